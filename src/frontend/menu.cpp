@@ -1,0 +1,124 @@
+// Start-up and the main menu: four game panels, the title box, the key help, the game keys.
+#include "frontend/menu.hpp"
+
+#include <array>
+#include <string_view>
+
+#include "frontend/game.hpp"
+#include "frontend/legend.hpp"
+#include "platform/platform.hpp"
+#include "puzzle/board.hpp"
+
+namespace kerval {
+
+namespace {
+
+// A game panel: left, right and bottom edge of its frame, and the x where its header band is
+// flood-filled.
+struct Panel {
+  int left;
+  int right;
+  int bottom;
+  int fill_x;
+};
+
+constexpr std::array<Panel, 4> panels = {{
+    {2, 122, 338, 20},     // Chess
+    {128, 248, 338, 160},  // Makruk
+    {254, 394, 386, 300},  // Xiangqi
+    {400, 637, 338, 440},  // Shogi
+}};
+
+constexpr int frame_colour = 14;   // yellow
+constexpr int header_colour = 8;   // dark grey
+constexpr int header_fill_y = 20;
+
+// A line of menu text: where it stands, its colours, and the text (code page 437 bytes).
+struct MenuText {
+  int row;
+  int column;
+  int foreground;
+  int background;
+  std::string_view text;
+};
+
+constexpr std::array<MenuText, 10> menu_texts = {{
+    {2, 4, 14, 8, "1 - Chess"},
+    {2, 19, 14, 8, "2 - Makruk"},
+    {2, 36, 14, 8, "3 - Xiangqi"},
+    {2, 61, 14, 8, "4 - Shogi"},
+    {23, 7, 12, 0, "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB"},
+    {24, 7, 12, 0, "\xBA Kerval generator \xBA"},
+    {25, 7, 12, 0, "\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBC"},
+    {23, 52, 10, 0, "Press number to select game,"},
+    {24, 57, 10, 0, "Enter to solution,"},
+    {25, 59, 10, 0, "or Esc to exit."},
+}};
+
+// The keys the menu acts on, and the game each starts.
+struct GameKey {
+  std::string_view key;
+  Variant variant;
+};
+
+constexpr std::array<GameKey, 4> game_keys = {{
+    {"1", Variant::Chess},
+    {"2", Variant::Makruk},
+    {"3", Variant::Xiangqi},
+    {"4", Variant::Shogi},
+}};
+
+constexpr std::string_view escape_key = "\x1b";
+
+void draw_panel(const Panel& p) {
+  // Each bar starts at the corner where the one before it ended: a closed frame 3 pixels thick.
+  fill_box(p.left, 2, p.right, 4, frame_colour);
+  fill_box(p.right, 4, p.right - 2, p.bottom, frame_colour);
+  fill_box(p.right - 2, p.bottom, p.left, p.bottom - 2, frame_colour);
+  fill_box(p.left, p.bottom - 2, p.left + 2, 2, frame_colour);
+  fill_box(p.left + 2, 42, p.right - 2, 44, frame_colour);
+  flood_fill(p.fill_x, header_fill_y, header_colour, frame_colour);
+}
+
+}  // namespace
+
+void start_program() {
+  set_colour_settings();
+  build_square_numbers();
+}
+
+void draw_menu() {
+  clear_screen();
+  clear_count_grids();
+  seed_random_from_clock();
+  set_graphics_mode();
+  for (const Panel& panel : panels) draw_panel(panel);
+  for (const MenuText& line : menu_texts) {
+    set_text_colour(line.foreground, line.background);
+    locate(line.row, line.column);
+    print_text(line.text);
+  }
+  set_text_colour(11, 0);
+  // The piece legend comes here.
+}
+
+void run_menu_pass() {
+  draw_menu();
+  for (;;) {
+    const std::string key = poll_key();
+    if (key == escape_key) end_program();
+    for (const GameKey& game : game_keys) {
+      if (key == game.key) {
+        play_game(game.variant);
+        return;
+      }
+    }
+  }
+}
+
+void run_program() {
+  start_program();
+  for (;;) run_menu_pass();
+}
+
+}  // namespace kerval

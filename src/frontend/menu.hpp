@@ -1,0 +1,18 @@
+// The main menu: start-up and the endless menu loop.
+#pragma once
+
+namespace kerval {
+
+// Once at start: the colour settings and the square-number tables.
+void start_program();
+
+// Draws the whole menu screen from nothing (steps 1 to 9 of a pass).
+void draw_menu();
+
+// One menu pass: draws the menu, then polls until a game key or Esc and acts on it.
+void run_menu_pass();
+
+// Start-up, then menu passes for ever; the program ends only through end_program.
+[[noreturn]] void run_program();
+
+}  // namespace kerval

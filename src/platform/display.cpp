@@ -1,0 +1,31 @@
+// Screen modes and program exit, on top of whichever backend is linked.
+#include "display.hpp"
+
+#include "backend.hpp"
+#include "screen.hpp"
+#include "text.hpp"
+
+namespace kerval {
+
+void set_graphics_mode() {
+  backend_open();
+  screen.fill(0);
+  screen_changed = true;
+  clear_text_shadow();
+  cursor_row = 1;
+  cursor_column = 1;
+  text_foreground = 15;
+  text_background = 0;
+}
+
+void clear_screen() {
+  screen.fill(static_cast<std::uint8_t>(text_background & 15));
+  screen_changed = true;
+  clear_text_shadow();
+  cursor_row = 1;
+  cursor_column = 1;
+}
+
+void end_program() { backend_end_program(); }
+
+}  // namespace kerval

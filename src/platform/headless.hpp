@@ -1,0 +1,33 @@
+// The headless backend: no window; keys come from a script, and ending the program throws.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <string>
+
+namespace kerval {
+
+// Thrown by end_program under the headless backend, so a test sees the exit and its status.
+struct ProgramEnded {
+  int status;
+};
+
+// Thrown when the program waits for a key and neither the script nor the feeder has one:
+// a scripted run that forgot its last key ends instead of spinning for ever.
+struct ScriptExhausted {};
+
+// Keys handed to the program one at a time, each when it next waits with an empty queue.
+inline std::deque<std::string> headless_script;
+
+// Asked for more keys when the script is empty; it may push_key or fill the script. When it
+// is unset, or leaves both empty, the wait throws ScriptExhausted.
+inline std::function<void()> headless_feeder;
+
+// How often the program asked to present a changed screen, and whether a display is open.
+inline int headless_presents = 0;
+inline bool headless_open = false;
+
+// Puts the whole platform back as a fresh process has it: screen, text, keys, script, seed.
+void reset_headless_platform();
+
+}  // namespace kerval

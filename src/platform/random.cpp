@@ -1,0 +1,20 @@
+// Seeding the random source.
+#include "random.hpp"
+
+#include <ctime>
+
+namespace kerval {
+
+void seed_random(std::uint64_t seed) {
+  for (auto& word : random_state) {
+    seed += 0x9E3779B97F4A7C15ULL;
+    std::uint64_t z = seed;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    word = z ^ (z >> 31);
+  }
+}
+
+void seed_random_from_clock() { seed_random(static_cast<std::uint64_t>(std::time(nullptr))); }
+
+}  // namespace kerval

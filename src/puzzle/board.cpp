@@ -1,0 +1,79 @@
+// Building and clearing the board model's tables, and its coordinate conversions.
+#include "board.hpp"
+
+namespace kerval {
+
+SquareNumberTable& square_numbers(Variant variant) {
+  switch (variant) {
+    case Variant::Xiangqi: return square_numbers_xiangqi;
+    case Variant::Shogi: return square_numbers_shogi;
+    default: return square_numbers_8x8;
+  }
+}
+
+CountGrid& count_grid(Variant variant) {
+  switch (variant) {
+    case Variant::Xiangqi: return count_grid_xiangqi;
+    case Variant::Shogi: return count_grid_shogi;
+    default: return count_grid_8x8;
+  }
+}
+
+namespace {
+
+void number_column_by_column(SquareNumberTable& table) {
+  int n = 100;
+  for (int c = 1; c <= table.columns; ++c)
+    for (int g = 1; g <= table.rows; ++g) table.at(c, g) = ++n;
+}
+
+void number_row_by_row(SquareNumberTable& table) {
+  int n = 100;
+  for (int g = 1; g <= table.rows; ++g)
+    for (int c = 1; c <= table.columns; ++c) table.at(c, g) = ++n;
+}
+
+void clear(CountGrid& grid) {
+  for (int c = 1; c <= grid.columns; ++c)
+    for (int g = 1; g <= grid.rows; ++g) grid.at(c, g) = 0;
+}
+
+}  // namespace
+
+void build_square_numbers() {
+  number_column_by_column(square_numbers_8x8);
+  number_row_by_row(square_numbers_xiangqi);
+  number_column_by_column(square_numbers_shogi);
+}
+
+void clear_count_grids() {
+  clear(count_grid_8x8);
+  clear(count_grid_xiangqi);
+  clear(count_grid_shogi);
+}
+
+void set_colour_settings() {
+  cell_fill_colour = 1;
+  label_colour = 7;
+  entry_colour = 7;
+  icon_colour = 7;
+  grid_colour = 7;
+  board_colour = 6;
+  light_square_colour = 3;
+  palace_colour = 13;
+  river_colour = 9;
+}
+
+int label_row_to_grid_row(Variant variant, int labelled_row) {
+  return board_shape(variant).rows + 1 - labelled_row;
+}
+
+Pixel cell_origin(Variant variant, int column, int row) {
+  switch (variant) {
+    case Variant::Xiangqi: return {100 + 40 * column, 40 * row};
+    case Variant::Shogi: return {100 + 40 * column, 20 + 40 * row};
+    default: return {120 + 40 * column, 40 + 40 * row};
+  }
+}
+
+}  // namespace kerval

@@ -1,0 +1,125 @@
+// The board model: games, boards, square numbers, count grids, placements, colour settings.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace kerval {
+
+// The four games, in menu order.
+enum class Variant { Chess, Makruk, Xiangqi, Shogi };
+
+inline constexpr std::array<Variant, 4> all_variants = {Variant::Chess, Variant::Makruk,
+                                                        Variant::Xiangqi, Variant::Shogi};
+
+// The size of a game's board and how many puzzle pieces (figures) it hides.
+struct BoardShape {
+  int columns;
+  int rows;
+  int figures;
+};
+
+inline constexpr std::array<BoardShape, 4> board_shapes = {{
+    {8, 8, 5},   // Chess
+    {8, 8, 4},   // Makruk
+    {9, 10, 5},  // Xiangqi
+    {9, 9, 5},   // Shogi
+}};
+
+constexpr const BoardShape& board_shape(Variant variant) {
+  return board_shapes[static_cast<int>(variant)];
+}
+
+// A square as (column, grid row), both from 1; column 1 is "A", grid row 1 the top row.
+struct Square {
+  std::int32_t column = 0;
+  std::int32_t row = 0;
+  friend bool operator==(const Square&, const Square&) = default;
+};
+
+// One signed 32-bit entry per square of a board shape, indexed at(column, grid row) from 1.
+// Rows and columns are padded to the largest board so that a look-up is a plain index.
+struct BoardEntries {
+  int columns;
+  int rows;
+  std::array<std::array<std::int32_t, 11>, 10> entries{};
+  std::int32_t& at(int column, int row) { return entries[column][row]; }
+  std::int32_t at(int column, int row) const { return entries[column][row]; }
+};
+
+// Square numbers, from 101; generation tests the differences between them.
+struct SquareNumberTable : BoardEntries {};
+
+// How many hidden pieces attack each square.
+struct CountGrid : BoardEntries {};
+
+// Chess and Makruk share the 8x8 table and grid.
+inline SquareNumberTable square_numbers_8x8{{8, 8}};
+inline SquareNumberTable square_numbers_xiangqi{{9, 10}};
+inline SquareNumberTable square_numbers_shogi{{9, 9}};
+inline CountGrid count_grid_8x8{{8, 8}};
+inline CountGrid count_grid_xiangqi{{9, 10}};
+inline CountGrid count_grid_shogi{{9, 9}};
+
+// The table and the grid that serve a game.
+SquareNumberTable& square_numbers(Variant variant);
+CountGrid& count_grid(Variant variant);
+
+// Fills the three square-number tables: 8x8 and Shogi column by column, Xiangqi row by row.
+void build_square_numbers();
+
+// Every on-board count of the three grids back to 0.
+void clear_count_grids();
+
+// The solution: seven slots, one per piece role across the games, numbered 1 to 7.
+struct HiddenPlacement {
+  std::array<Square, 7> slots{};
+  Square& operator[](int slot) { return slots[slot - 1]; }
+  const Square& operator[](int slot) const { return slots[slot - 1]; }
+};
+inline HiddenPlacement hidden_placement;
+
+// The player's answer: per figure (1 to 5) a column and a labelled row, 0 meaning not given.
+struct PlacedFigure {
+  std::int32_t column = 0;
+  std::int32_t labelled_row = 0;
+  friend bool operator==(const PlacedFigure&, const PlacedFigure&) = default;
+};
+struct PlayerPlacement {
+  std::array<PlacedFigure, 5> figures{};
+  PlacedFigure& operator[](int figure) { return figures[figure - 1]; }
+  const PlacedFigure& operator[](int figure) const { return figures[figure - 1]; }
+};
+inline PlayerPlacement player_placement;
+
+// The figure chosen last at the figure prompt; the column and row keys that follow are its.
+inline int selected_figure = 0;
+
+// Colour settings: palette indices read at the moment of drawing.
+inline int label_colour = 7;         // small glyphs: board labels, attack counts
+inline int entry_colour = 7;         // large glyphs: echo of the typed coordinates
+inline int icon_colour = 7;          // every piece icon
+inline int grid_colour = 7;          // board grid lines, outline of framed cells
+inline int board_colour = 6;         // board background
+inline int cell_fill_colour = 1;     // inside of framed cells
+inline int light_square_colour = 3;  // light squares of the Chess board
+inline int palace_colour = 13;       // Xiangqi palace frames
+inline int river_colour = 9;         // Xiangqi river band
+
+// Sets the colour settings to their values at program start.
+void set_colour_settings();
+
+// The grid row of a labelled row d, counted from the bottom: rows + 1 - d.
+int label_row_to_grid_row(Variant variant, int labelled_row);
+
+// A pixel position on the screen.
+struct Pixel {
+  int x;
+  int y;
+  friend bool operator==(const Pixel&, const Pixel&) = default;
+};
+
+// The top-left pixel of square (column, grid row), on its grid lines.
+Pixel cell_origin(Variant variant, int column, int row);
+
+}  // namespace kerval

@@ -1,0 +1,64 @@
+// The figure rosters: per game, the puzzle pieces in figure order.
+#pragma once
+
+#include <array>
+#include <span>
+#include <string_view>
+
+#include "draw/piece_icon.hpp"
+#include "puzzle/attacks.hpp"
+#include "puzzle/board.hpp"
+
+namespace kerval {
+
+// One puzzle piece of a game: its name, its hidden_placement slot, its icon, the routine that
+// counts its attacks from its slot, and its moves for counting from any square.
+struct Figure {
+  std::string_view piece;
+  int slot;
+  PieceIcon icon;
+  void (*count_attacks)();
+  PieceMoves moves;
+};
+
+using enum PieceIcon;
+
+inline constexpr std::array<Figure, 5> chess_roster = {{
+    {"King", 1, KingIcon, count_king_attacks, PieceMoves::King},
+    {"Queen", 2, QueenIcon, count_queen_attacks, PieceMoves::Queen},
+    {"Bishop", 3, BishopIcon, count_bishop_attacks, PieceMoves::Bishop},
+    {"Knight", 4, KnightIcon, count_knight_attacks, PieceMoves::Knight},
+    {"Rook", 5, RookIcon, count_rook_attacks, PieceMoves::Rook},
+}};
+inline constexpr std::array<Figure, 4> makruk_roster = {{
+    {"Lord", 1, KingIcon, count_king_attacks, PieceMoves::King},
+    {"Seed", 2, QueenIcon, count_seed_attacks, PieceMoves::Seed},
+    {"Horse", 4, KnightIcon, count_knight_attacks, PieceMoves::Knight},
+    {"Boat", 5, RookIcon, count_rook_attacks, PieceMoves::Rook},
+}};
+inline constexpr std::array<Figure, 5> xiangqi_roster = {{
+    {"General", 1, KingIcon, count_general_attacks, PieceMoves::General},
+    {"Advisor", 2, QueenIcon, count_advisor_attacks, PieceMoves::Advisor},
+    {"Elephant", 3, BishopIcon, count_elephant_attacks, PieceMoves::Elephant},
+    {"Horse", 4, KnightIcon, count_xiangqi_horse_attacks, PieceMoves::XiangqiHorse},
+    {"Chariot", 5, RookIcon, count_chariot_attacks, PieceMoves::Chariot},
+}};
+inline constexpr std::array<Figure, 5> shogi_roster = {{
+    {"King", 1, KingIcon, count_shogi_king_attacks, PieceMoves::ShogiKing},
+    {"Bishop", 3, BishopIcon, count_shogi_bishop_attacks, PieceMoves::ShogiBishop},
+    {"Rook", 5, RookIcon, count_shogi_rook_attacks, PieceMoves::ShogiRook},
+    {"Horse", 6, HorseIcon, count_shogi_horse_attacks, PieceMoves::ShogiHorse},
+    {"Dragon", 7, DragonIcon, count_dragon_attacks, PieceMoves::Dragon},
+}};
+
+// The roster of a game; figure k is element k - 1.
+constexpr std::span<const Figure> roster(Variant variant) {
+  switch (variant) {
+    case Variant::Makruk: return makruk_roster;
+    case Variant::Xiangqi: return xiangqi_roster;
+    case Variant::Shogi: return shogi_roster;
+    default: return chess_roster;
+  }
+}
+
+}  // namespace kerval
