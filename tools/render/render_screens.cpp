@@ -1,0 +1,131 @@
+// Renders the program's screens headlessly to PNG files: render_screens <folder> [screen...].
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "draw/board_drawing.hpp"
+#include "draw/glyphs.hpp"
+#include "draw/icons.hpp"
+#include "draw/pen.hpp"
+#ifdef KERVAL_RENDER_MENU
+#include "frontend/menu.hpp"
+#endif
+#include "platform/display.hpp"
+#include "platform/headless.hpp"
+#include "platform/screen.hpp"
+#include "png_writer.hpp"
+#include "puzzle/board.hpp"
+
+namespace kerval {
+namespace {
+
+// A fresh process as the program starts it, so every picture begins from the same state.
+void start_fresh() {
+  reset_headless_platform();
+  set_colour_settings();
+  build_square_numbers();
+  pen_x = 0;
+  pen_y = 0;
+}
+
+// A game's board as play_game shows it before the puzzle: cleared screen, then the board.
+void render_board(Variant variant) {
+  start_fresh();
+  clear_screen();
+  draw_board(variant);
+}
+
+// Every icon on a framed cell, then every large glyph on a framed cell and every small glyph
+// on a board-coloured patch, in table order; written scaled up for checking by eye.
+constexpr int sheet_height = 196;
+constexpr int sheet_scale = 3;
+
+void render_sheet() {
+  start_fresh();
+  clear_screen();
+  for (std::size_t i = 0; i < all_piece_icons.size(); ++i) {
+    pen_x = 10 + 48 * static_cast<int>(i);
+    pen_y = 10;
+    draw_framed_cell();
+    draw_icon(all_piece_icons[i]);
+  }
+  for (std::size_t i = 0; i < glyph_characters.size(); ++i) {
+    pen_x = 10 + 48 * static_cast<int>(i % 10);
+    pen_y = 62 + 52 * static_cast<int>(i / 10);
+    draw_framed_cell();
+    draw_large_glyph(glyph_characters[i]);
+  }
+  for (std::size_t i = 0; i < glyph_characters.size(); ++i) {
+    pen_x = 10 + 16 * static_cast<int>(i);
+    pen_y = 170;
+    fill_box(pen_x, pen_y, pen_x + 11, pen_y + 11, board_colour);
+    draw_small_glyph(glyph_characters[i]);
+  }
+}
+
+// One picture: its name on the command line, its file, how to draw it, and how to write it.
+struct Screen {
+  std::string_view name;
+  std::string_view file;
+  std::function<void()> render;
+  bool sheet = false;
+};
+
+const std::vector<Screen>& screens() {
+  static const std::vector<Screen> all = {
+#ifdef KERVAL_RENDER_MENU
+      {"menu", "menu.png", [] { start_fresh(); draw_menu(); }},
+#endif
+      {"chess", "board-chess.png", [] { render_board(Variant::Chess); }},
+      {"makruk", "board-makruk.png", [] { render_board(Variant::Makruk); }},
+      {"xiangqi", "board-xiangqi.png", [] { render_board(Variant::Xiangqi); }},
+      {"shogi", "board-shogi.png", [] { render_board(Variant::Shogi); }},
+      {"sheet", "icons-and-glyphs.png", render_sheet, true},
+  };
+  return all;
+}
+
+int usage() {
+  std::fprintf(stderr, "usage: render_screens <output folder> [screen...]\nscreens:");
+  for (const Screen& s : screens()) std::fprintf(stderr, " %.*s", int(s.name.size()), s.name.data());
+  std::fprintf(stderr, " (default: all)\n");
+  return 2;
+}
+
+int run(int argc, char** argv) {
+  if (argc < 2) return usage();
+  const std::filesystem::path folder = argv[1];
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error) {
+    std::fprintf(stderr, "%s: %s\n", folder.c_str(), error.message().c_str());
+    return 1;
+  }
+  std::vector<std::string_view> wanted(argv + 2, argv + argc);
+  for (const std::string_view name : wanted) {
+    bool known = false;
+    for (const Screen& s : screens()) known |= s.name == name;
+    if (!known) return usage();
+  }
+
+  int failures = 0;
+  for (const Screen& s : screens()) {
+    if (!wanted.empty() && std::find(wanted.begin(), wanted.end(), s.name) == wanted.end()) continue;
+    s.render();
+    const std::string path = (folder / s.file).string();
+    const bool ok = s.sheet ? write_screen_png(path, 0, 0, screen_width, sheet_height, sheet_scale)
+                            : write_screen_png(path);
+    if (ok) std::printf("%s\n", path.c_str());
+    failures += !ok;
+  }
+  return failures == 0 ? 0 : 1;
+}
+
+}  // namespace
+}  // namespace kerval
+
+int main(int argc, char** argv) { return kerval::run(argc, argv); }
