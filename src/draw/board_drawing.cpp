@@ -62,8 +62,7 @@ void draw_light_squares(Variant variant) {
       const int d = shape.rows + 1 - g;
       if ((c + d) % 2 == 0) continue;
       const Pixel o = cell_origin(variant, c, g);
-      fill_box(o.x + 1, o.y + 1, o.x + square_size - 1, o.y + square_size - 1,
-               light_square_colour);
+      fill_box(o.x + 1, o.y + 1, o.x + square_size - 1, o.y + square_size - 1, light_square_colour);
     }
   }
 }
@@ -73,8 +72,10 @@ void draw_light_squares(Variant variant) {
 void draw_board(Variant variant) {
   const BoardGeometry& b = board_geometries[static_cast<int>(variant)];
   fill_box(b.left, b.top, b.right, b.bottom, board_colour);
-  for (int x = b.left; x <= b.right; x += square_size) draw_line(x, b.top, x, b.bottom, grid_colour);
-  for (int y = b.top; y <= b.bottom; y += square_size) draw_line(b.left, y, b.right, y, grid_colour);
+  for (int x = b.left; x <= b.right; x += square_size)
+    draw_line(x, b.top, x, b.bottom, grid_colour);
+  for (int y = b.top; y <= b.bottom; y += square_size)
+    draw_line(b.left, y, b.right, y, grid_colour);
 
   if (b.light_squares) draw_light_squares(variant);
   for (const Mark& mark : b.marks) fill_box(mark.x1, mark.y1, mark.x2, mark.y2, *mark.colour);

@@ -9,7 +9,9 @@ namespace kerval {
 namespace {
 
 // The per-line move of one end of a stack; the tables guarantee it is whole.
-int stack_step(int first, int last, int lines) { return lines == 1 ? 0 : (last - first) / (lines - 1); }
+int stack_step(int first, int last, int lines) {
+  return lines == 1 ? 0 : (last - first) / (lines - 1);
+}
 
 // Expands a stack of parallel lines: line i runs from p + i * step to q + i * step.
 void draw_stack(const Stroke& s, int colour) {

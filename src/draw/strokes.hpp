@@ -42,8 +42,10 @@ constexpr Stroke stack(StrokeKind kind, int a, int b, int p, int q, int r, int s
   if (steps == 0 ? (p != r || q != s) : ((r - p) % steps != 0 || (s - q) % steps != 0)) {
     throw std::logic_error("stacked lines whose ends do not move evenly");
   }
+  // clang-format off
   return {kind, std::int8_t(a), std::int8_t(b), 0, 0,
           std::int8_t(p), std::int8_t(q), std::int8_t(r), std::int8_t(s)};
+  // clang-format on
 }
 
 }  // namespace detail

@@ -1,9 +1,10 @@
 // The four boards (background, grid, marks, labels) and the framed cell.
+#include "draw/board_drawing.hpp"
+
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "draw/board_drawing.hpp"
 #include "draw/glyphs.hpp"
 #include "draw_fixture.hpp"
 
@@ -71,7 +72,8 @@ TEST_F(BoardDrawingTest, ABoardPaintsOnlyItsRectangleAndItsLabels) {
       for (int x = 0; x < screen_width; ++x) {
         const bool on_board = inside(x, y, b.left, b.top, b.right, b.bottom);
         bool in_label = false;
-        for (const Label& l : labels) in_label |= inside(x, y, l.x + 1, l.y + 1, l.x + 10, l.y + 10);
+        for (const Label& l : labels)
+          in_label |= inside(x, y, l.x + 1, l.y + 1, l.x + 10, l.y + 10);
         if (on_board) {
           ASSERT_NE(pixel_at(x, y), untouched) << x << "," << y;
         } else if (!in_label) {
@@ -91,16 +93,18 @@ TEST_F(BoardDrawingTest, GridLinesStandEveryFortyPixels) {
     std::vector<int> vertical_lines;    // x of the grid pixels on the probe row
     std::vector<int> horizontal_lines;  // y of the grid pixels on the probe column
   };
+  // clang-format off
   const Probe probes[] = {
       {100, 180, {160, 200, 240, 280, 320, 360, 400, 440, 480},
-       {80, 120, 160, 200, 240, 280, 320, 360, 400}},
+                 {80, 120, 160, 200, 240, 280, 320, 360, 400}},
       {100, 180, {160, 200, 240, 280, 320, 360, 400, 440, 480},
-       {80, 120, 160, 200, 240, 280, 320, 360, 400}},
+                 {80, 120, 160, 200, 240, 280, 320, 360, 400}},
       {220, 160, {140, 180, 220, 260, 300, 340, 380, 420, 460, 500},
-       {40, 80, 120, 160, 200, 280, 320, 360, 400, 440}},
+                 {40, 80, 120, 160, 200, 280, 320, 360, 400, 440}},
       {80, 160, {140, 180, 220, 260, 300, 340, 380, 420, 460, 500},
-       {60, 100, 140, 180, 220, 260, 300, 340, 380, 420}},
+                {60, 100, 140, 180, 220, 260, 300, 340, 380, 420}},
   };
+  // clang-format on
   for (int i = 0; i < 4; ++i) {
     const BoardCase& b = board_cases[i];
     SCOPED_TRACE(b.name);
@@ -196,8 +200,8 @@ TEST_F(BoardDrawingTest, XiangqiHasTwoPalacesAndARiver) {
   EXPECT_EQ(pixel_at(190, 237), board_colour);
   EXPECT_EQ(pixel_at(190, 243), board_colour);
   // Squares away from the marks keep the board colour.
-  EXPECT_TRUE(all_of_colour(141, 41, 179, 79, board_colour));   // A10
-  EXPECT_TRUE(all_of_colour(301, 201, 339, 237, board_colour)); // E6 above the river
+  EXPECT_TRUE(all_of_colour(141, 41, 179, 79, board_colour));    // A10
+  EXPECT_TRUE(all_of_colour(301, 201, 339, 237, board_colour));  // E6 above the river
   // The palace interiors are plain board between the frames and the grid.
   EXPECT_TRUE(all_of_colour(262, 41, 299, 79, board_colour));
 }

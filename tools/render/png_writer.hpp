@@ -11,7 +11,6 @@ bool write_screen_png(const std::string& path);
 
 // Writes the rectangle of the screen with its top-left pixel at (left, top), each pixel blown
 // up to scale by scale pixels; the rectangle is clipped to the screen.
-bool write_screen_png(const std::string& path, int left, int top, int width, int height,
-                      int scale);
+bool write_screen_png(const std::string& path, int left, int top, int width, int height, int scale);
 
 }  // namespace kerval

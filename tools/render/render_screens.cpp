@@ -78,7 +78,11 @@ struct Screen {
 const std::vector<Screen>& screens() {
   static const std::vector<Screen> all = {
 #ifdef KERVAL_RENDER_MENU
-      {"menu", "menu.png", [] { start_fresh(); draw_menu(); }},
+      {"menu", "menu.png",
+       [] {
+         start_fresh();
+         draw_menu();
+       }},
 #endif
       {"chess", "board-chess.png", [] { render_board(Variant::Chess); }},
       {"makruk", "board-makruk.png", [] { render_board(Variant::Makruk); }},
@@ -91,7 +95,8 @@ const std::vector<Screen>& screens() {
 
 int usage() {
   std::fprintf(stderr, "usage: render_screens <output folder> [screen...]\nscreens:");
-  for (const Screen& s : screens()) std::fprintf(stderr, " %.*s", int(s.name.size()), s.name.data());
+  for (const Screen& s : screens())
+    std::fprintf(stderr, " %.*s", int(s.name.size()), s.name.data());
   std::fprintf(stderr, " (default: all)\n");
   return 2;
 }
@@ -114,7 +119,8 @@ int run(int argc, char** argv) {
 
   int failures = 0;
   for (const Screen& s : screens()) {
-    if (!wanted.empty() && std::find(wanted.begin(), wanted.end(), s.name) == wanted.end()) continue;
+    if (!wanted.empty() && std::find(wanted.begin(), wanted.end(), s.name) == wanted.end())
+      continue;
     s.render();
     const std::string path = (folder / s.file).string();
     const bool ok = s.sheet ? write_screen_png(path, 0, 0, screen_width, sheet_height, sheet_scale)
