@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Installs what is missing and builds kerval for the browser into build-web/site/; with --serve
+# it then serves that folder on http://localhost:8000/ (or the port given after --serve).
+#   scripts/web.sh [--build-dir DIR] [--serve [PORT]]
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+build="$kerval_root/build-web"
+serve=false
+port=8000
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --build-dir) build=$2; shift 2 ;;
+    --serve)
+      serve=true; shift
+      if [ $# -gt 0 ] && [[ $1 =~ ^[0-9]+$ ]]; then port=$1; shift; fi ;;
+    *) echo "usage: $0 [--build-dir DIR] [--serve [PORT]]" >&2; exit 2 ;;
+  esac
+done
+
+install_missing cmake ninja-build emscripten python3
+
+# Debian's emcc runs its JavaScript optimiser with the machine's node, which finds Debian's
+# JavaScript modules (acorn) only when told where they are.
+acorn_package=$(dpkg -L node-acorn 2>/dev/null | grep -m1 '/acorn/package.json$' || true)
+debian_node_modules=$(dirname "$(dirname "${acorn_package:-/usr/share/nodejs/acorn/package.json}")")
+export NODE_PATH="$debian_node_modules${NODE_PATH:+:$NODE_PATH}"
+
+cmake -S "$kerval_root" -B "$build" -G Ninja \
+  -DCMAKE_TOOLCHAIN_FILE="$kerval_root/web/toolchain.cmake" \
+  -DCMAKE_BUILD_TYPE=Release -DKERVAL_SDL=OFF -DKERVAL_TESTS=OFF -DKERVAL_BENCH=OFF
+cmake --build "$build" --target kerval_site
+echo "The page is in $build/site: serve that folder and open index.html."
+
+if $serve; then
+  echo "Serving on http://localhost:$port/ (Ctrl+C stops)"
+  exec python3 -m http.server --bind 127.0.0.1 --directory "$build/site" "$port"
+fi

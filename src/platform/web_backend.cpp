@@ -1,0 +1,85 @@
+// The browser backend: the screen on the page's canvas, keys from the page, waits handed back to
+// the browser (the build uses Asyncify, so the program's polling loops stay as they are).
+#include <emscripten.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "backend.hpp"
+#include "keyboard.hpp"
+#include "screen.hpp"
+
+// The page side lives in kerval_page.js (object kerval_page); these are the calls into it.
+EM_JS(void, kerval_page_open, (), { kerval_page.open(); });
+
+EM_JS(void, kerval_page_present, (const void* rgba, int width, int height), {
+  kerval_page.present(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width,
+                      height);
+});
+
+// Copies the oldest key the page has queued into buffer; its length, or -1 when none waits.
+EM_JS(int, kerval_page_take_key, (char* buffer, int size), {
+  const key = kerval_page.take_key();
+  if (key === null) return -1;
+  const length = Math.min(key.length, size);
+  for (let i = 0; i < length; ++i) HEAPU8[buffer + i] = key.charCodeAt(i);
+  return length;
+});
+
+EM_JS(void, kerval_page_end, (), { kerval_page.end(); });
+
+namespace kerval {
+
+namespace {
+
+// The palette as the canvas wants it: bytes R, G, B, A in memory, so 0xAABBGGRR on this
+// little-endian machine.
+constexpr std::array<std::uint32_t, 16> canvas_palette = [] {
+  std::array<std::uint32_t, 16> colours{};
+  for (std::size_t i = 0; i < colours.size(); ++i) {
+    const std::uint32_t rgb = palette_rgb[i];
+    colours[i] = 0xFF000000u | (rgb & 0x0000FFu) << 16 | (rgb & 0x00FF00u) | (rgb & 0xFF0000u) >> 16;
+  }
+  return colours;
+}();
+
+// The screen converted through the palette; the canvas reads it straight out of wasm memory.
+std::array<std::uint32_t, screen_width * screen_height> canvas_pixels;
+
+bool page_open = false;
+
+}  // namespace
+
+void backend_open() {
+  if (page_open) return;
+  page_open = true;
+  kerval_page_open();
+}
+
+void backend_present() {
+  if (!screen_changed) return;
+  screen_changed = false;
+  for (std::size_t i = 0; i < screen.size(); ++i) canvas_pixels[i] = canvas_palette[screen[i] & 15];
+  kerval_page_present(canvas_pixels.data(), screen_width, screen_height);
+}
+
+void backend_pump_events() {
+  // Keys are one byte, or two for keys without a character.
+  char buffer[8];
+  for (int length; (length = kerval_page_take_key(buffer, sizeof buffer)) >= 0;)
+    push_key(std::string(buffer, static_cast<std::size_t>(length)));
+}
+
+void backend_wait_for_event(int milliseconds) {
+  // Unwinds to the browser's event loop and comes back when the timer fires; keys typed in
+  // the meantime wait in the page's queue for the next pump.
+  emscripten_sleep(static_cast<unsigned>(milliseconds));
+}
+
+void backend_end_program() {
+  kerval_page_end();
+  emscripten_force_exit(0);
+}
+
+}  // namespace kerval
