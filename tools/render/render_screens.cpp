@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,9 +10,7 @@
 #include "draw/glyphs.hpp"
 #include "draw/icons.hpp"
 #include "draw/pen.hpp"
-#ifdef KERVAL_RENDER_MENU
 #include "frontend/menu.hpp"
-#endif
 #include "platform/display.hpp"
 #include "platform/headless.hpp"
 #include "platform/screen.hpp"
@@ -67,28 +64,31 @@ void render_sheet() {
   }
 }
 
-// One picture: its name on the command line, its file, how to draw it, and how to write it.
+// The menu as a pass of the menu loop draws it, before it waits for a key.
+void render_menu() {
+  start_fresh();
+  draw_menu();
+}
+
+// One picture: its name on the command line, its file, how to draw it, and the part of the
+// screen written, blown up by scale.
 struct Screen {
   std::string_view name;
   std::string_view file;
-  std::function<void()> render;
-  bool sheet = false;
+  void (*render)();
+  int left = 0, top = 0, width = screen_width, height = screen_height, scale = 1;
 };
 
+// New screens (a puzzle in play, a verdict) are one more row here.
 const std::vector<Screen>& screens() {
   static const std::vector<Screen> all = {
-#ifdef KERVAL_RENDER_MENU
-      {"menu", "menu.png",
-       [] {
-         start_fresh();
-         draw_menu();
-       }},
-#endif
+      {"menu", "menu.png", render_menu},
       {"chess", "board-chess.png", [] { render_board(Variant::Chess); }},
       {"makruk", "board-makruk.png", [] { render_board(Variant::Makruk); }},
       {"xiangqi", "board-xiangqi.png", [] { render_board(Variant::Xiangqi); }},
       {"shogi", "board-shogi.png", [] { render_board(Variant::Shogi); }},
-      {"sheet", "icons-and-glyphs.png", render_sheet, true},
+      {"sheet", "icons-and-glyphs.png", render_sheet, 0, 0, screen_width, sheet_height,
+       sheet_scale},
   };
   return all;
 }
@@ -123,8 +123,7 @@ int run(int argc, char** argv) {
       continue;
     s.render();
     const std::string path = (folder / s.file).string();
-    const bool ok = s.sheet ? write_screen_png(path, 0, 0, screen_width, sheet_height, sheet_scale)
-                            : write_screen_png(path);
+    const bool ok = write_screen_png(path, s.left, s.top, s.width, s.height, s.scale);
     if (ok) std::printf("%s\n", path.c_str());
     failures += !ok;
   }
