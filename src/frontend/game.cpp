@@ -1,13 +1,16 @@
 // A game key at the menu: the board of that game and one puzzle of it.
 #include "frontend/game.hpp"
 
+#include "draw/board_drawing.hpp"
 #include "platform/platform.hpp"
+#include "puzzle/play.hpp"
 
 namespace kerval {
 
-void play_game(Variant) {
-  // Boards and puzzles are not drawn yet: the key clears the screen and the menu comes back.
+void play_game(Variant variant) {
   clear_screen();
+  draw_board(variant);
+  play_puzzle(variant);
 }
 
 }  // namespace kerval

@@ -99,7 +99,7 @@ void draw_menu() {
     print_text(line.text);
   }
   set_text_colour(11, 0);
-  // The piece legend comes here.
+  draw_legend();
 }
 
 void run_menu_pass() {

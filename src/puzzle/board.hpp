@@ -89,6 +89,7 @@ struct PlayerPlacement {
   std::array<PlacedFigure, 5> figures{};
   PlacedFigure& operator[](int figure) { return figures[figure - 1]; }
   const PlacedFigure& operator[](int figure) const { return figures[figure - 1]; }
+  friend bool operator==(const PlayerPlacement&, const PlayerPlacement&) = default;
 };
 inline PlayerPlacement player_placement;
 

@@ -1,0 +1,26 @@
+# Shared by the scripts: installing what is missing and configuring the build.
+# shellcheck shell=bash
+
+kerval_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+# Installs, through apt, whichever of the given Debian packages are not installed yet.
+install_missing() {
+  local missing=()
+  for package in "$@"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
+      missing+=("$package")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# What building the game needs.
+build_packages=(build-essential cmake ninja-build libsdl2-dev)
+
+# What building and running every test needs besides.
+test_packages=(libgtest-dev libgmock-dev libbenchmark-dev libpng-dev xvfb xauth xdotool
+               x11-apps imagemagick python3)

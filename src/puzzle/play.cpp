@@ -1,0 +1,266 @@
+// The input dialogue of a puzzle: figure, column and row prompts, placement and verdict.
+#include "puzzle/play.hpp"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "draw/board_drawing.hpp"
+#include "draw/glyphs.hpp"
+#include "draw/icons.hpp"
+#include "draw/pen.hpp"
+#include "platform/platform.hpp"
+#include "puzzle/generate.hpp"
+#include "puzzle/roster.hpp"
+
+namespace kerval {
+
+namespace {
+
+// What differs between the games' screens during play.
+struct PlayLayout {
+  int figure_column_top;  // y of figure 1's cell; each next figure 69 pixels lower
+  std::string_view prompt;
+};
+
+constexpr std::array<PlayLayout, 4> play_layouts = {{
+    {82, "      Select figure number (1, 2, 3, 4, 5) and set coordinates (A-H, 1-8)."},
+    {117, "       Select figure number (1, 2, 3, 4) and set coordinates (A-H, 1-8)."},
+    {82, "      Select figure number (1, 2, 3, 4, 5) and set coordinates (A-I, 1-0)."},
+    {82, "      Select figure number (1, 2, 3, 4, 5) and set coordinates (A-I, 1-9)."},
+}};
+
+constexpr std::string_view success_verdict =
+    "                       C o n g r a t u l a t i o n   ! ! !                      ";
+constexpr std::string_view failure_verdict =
+    "                   I n a c c u r a c y   a d m i t t e d . . .                  ";
+
+constexpr int figure_column_x = 50;
+constexpr int figure_spacing = 69;
+constexpr Pixel column_echo = {540, 186};
+constexpr Pixel row_echo = {540, 255};
+constexpr int prompt_row = 2;
+constexpr int prompt_colour = 2;      // green
+constexpr int chosen_icon_colour = 8;  // dark grey: the figure being placed
+constexpr int plain_icon_colour = 7;
+
+constexpr std::string_view enter_key = "\r";
+constexpr std::string_view escape_key = "\x1b";
+
+const PlayLayout& layout(Variant variant) { return play_layouts[static_cast<int>(variant)]; }
+
+void set_pen(Pixel at) {
+  pen_x = at.x;
+  pen_y = at.y;
+}
+
+Pixel figure_cell(Variant variant, int figure) {
+  return {figure_column_x, layout(variant).figure_column_top + figure_spacing * (figure - 1)};
+}
+
+const Figure& figure_of(Variant variant, int figure) { return roster(variant)[figure - 1]; }
+
+bool is_placed(int figure) { return player_placement[figure].column != 0; }
+
+bool all_placed(Variant variant) {
+  for (int figure = 1; figure <= board_shape(variant).figures; ++figure)
+    if (!is_placed(figure)) return false;
+  return true;
+}
+
+// The key's single character, or 0 when it is empty or longer (keys without a character).
+char single_character(const std::string& key) { return key.size() == 1 ? key[0] : 0; }
+
+// The figure a key names, or 0.
+int figure_of_key(Variant variant, const std::string& key) {
+  const char c = single_character(key);
+  return c >= '1' && c < '1' + board_shape(variant).figures ? c - '0' : 0;
+}
+
+// The column a letter of either case names, or 0.
+int column_of_key(Variant variant, const std::string& key) {
+  const char c = single_character(key);
+  const int columns = board_shape(variant).columns;
+  if (c >= 'a' && c < 'a' + columns) return c - 'a' + 1;
+  if (c >= 'A' && c < 'A' + columns) return c - 'A' + 1;
+  return 0;
+}
+
+// The labelled row a digit names, or 0; on the ten-row board "0" is the tenth row.
+int row_of_key(Variant variant, const std::string& key) {
+  const char c = single_character(key);
+  const int rows = board_shape(variant).rows;
+  if (c >= '1' && c <= '9' && c - '0' <= rows) return c - '0';
+  if (c == '0' && rows == 10) return 10;
+  return 0;
+}
+
+void clear_square_and_draw(Variant variant, Square square, PieceIcon icon) {
+  const Pixel origin = cell_origin(variant, square.column, square.row);
+  fill_box(origin.x + 1, origin.y + 1, origin.x + 39, origin.y + 39, 0);
+  set_pen(origin);
+  draw_icon(icon);
+}
+
+void draw_figure_column(Variant variant) {
+  for (int figure = 1; figure <= board_shape(variant).figures; ++figure) {
+    set_pen(figure_cell(variant, figure));
+    draw_framed_cell();
+    draw_icon(figure_of(variant, figure).icon);
+  }
+}
+
+void draw_echo_cells() {
+  for (Pixel echo : {column_echo, row_echo}) {
+    set_pen(echo);
+    draw_framed_cell();
+  }
+}
+
+void print_on_prompt_row(std::string_view text) {
+  locate(prompt_row, 0);
+  set_text_colour(prompt_colour);
+  print_text(text);
+}
+
+void echo(Pixel cell, char character) {
+  set_pen(cell);
+  draw_framed_cell();
+  draw_large_glyph(character);
+}
+
+// Figure prompt: true once a figure not yet placed is chosen, false on Esc.
+bool choose_figure(Variant variant) {
+  for (;;) {
+    const std::string key = poll_key();
+    const int figure = figure_of_key(variant, key);
+    if (figure != 0 && !is_placed(figure)) {
+      selected_figure = figure;
+      set_pen(figure_cell(variant, figure));
+      draw_icon(figure_of(variant, figure).icon);
+      return true;
+    }
+    if (key == enter_key) reveal_solution(variant);
+    if (key == escape_key) return false;
+  }
+}
+
+void read_column(Variant variant) {
+  for (;;) {
+    const std::string key = poll_key();
+    if (const int column = column_of_key(variant, key); column != 0) {
+      player_placement[selected_figure].column = column;
+      echo(column_echo, static_cast<char>('A' + column - 1));
+      return;
+    }
+    if (key == enter_key) reveal_solution(variant);
+    if (key == escape_key) end_program();
+  }
+}
+
+void read_row(Variant variant) {
+  for (;;) {
+    const std::string key = poll_key();
+    if (const int row = row_of_key(variant, key); row != 0) {
+      player_placement[selected_figure].labelled_row = row;
+      echo(row_echo, key[0]);
+      return;
+    }
+    if (key == enter_key) reveal_solution(variant);
+    if (key == escape_key) end_program();
+  }
+}
+
+void place_selected_figure(Variant variant) {
+  const PlacedFigure& placed = player_placement[selected_figure];
+  const Square square = {placed.column, label_row_to_grid_row(variant, placed.labelled_row)};
+  clear_square_and_draw(variant, square, figure_of(variant, selected_figure).icon);
+  icon_colour = plain_icon_colour;
+}
+
+// The input loop: false when the player left with Esc at the figure prompt.
+bool place_every_figure(Variant variant) {
+  while (!all_placed(variant)) {
+    print_on_prompt_row(layout(variant).prompt);
+    icon_colour = chosen_icon_colour;
+    if (!choose_figure(variant)) return false;
+    read_column(variant);
+    read_row(variant);
+    place_selected_figure(variant);
+  }
+  return true;
+}
+
+void give_verdict(Variant variant) {
+  if (placement_explains_counts(variant)) {
+    print_on_prompt_row(success_verdict);
+  } else {
+    print_on_prompt_row(failure_verdict);
+    reveal_solution(variant);
+  }
+}
+
+void wait_for_any_key() {
+  while (poll_key().empty()) {
+  }
+}
+
+}  // namespace
+
+void draw_counts(Variant variant) {
+  const CountGrid& grid = count_grid(variant);
+  const int figures = board_shape(variant).figures;
+  label_colour = 1;
+  for (int row = 1; row <= grid.rows; ++row) {
+    for (int column = 1; column <= grid.columns; ++column) {
+      const Pixel origin = cell_origin(variant, column, row);
+      set_pen({origin.x + 15, origin.y + 15});
+      const int count = grid.at(column, row);
+      if (count >= 0 && count <= figures) draw_small_glyph(static_cast<char>('0' + count));
+    }
+    print_newline();
+  }
+  label_colour = 7;
+}
+
+void reveal_solution(Variant variant) {
+  icon_colour = plain_icon_colour;
+  for (const Figure& figure : roster(variant))
+    clear_square_and_draw(variant, hidden_placement[figure.slot], figure.icon);
+  icon_colour = chosen_icon_colour;
+}
+
+bool placement_explains_counts(Variant variant) {
+  const int figures = board_shape(variant).figures;
+  std::array<Square, 5> squares{};
+  for (int figure = 1; figure <= figures; ++figure) {
+    const PlacedFigure& placed = player_placement[figure];
+    squares[figure - 1] = {placed.column, label_row_to_grid_row(variant, placed.labelled_row)};
+    for (int earlier = 0; earlier < figure - 1; ++earlier)
+      if (squares[earlier] == squares[figure - 1]) return false;
+  }
+  const CountGrid& shown = count_grid(variant);
+  CountGrid counted{{shown.columns, shown.rows}};
+  for (int figure = 1; figure <= figures; ++figure)
+    add_attacks(figure_of(variant, figure).moves, squares[figure - 1], counted);
+  for (int column = 1; column <= shown.columns; ++column)
+    for (int row = 1; row <= shown.rows; ++row)
+      if (counted.at(column, row) != shown.at(column, row)) return false;
+  return true;
+}
+
+void play_puzzle(Variant variant) {
+  draw_figure_column(variant);
+  draw_echo_cells();
+  player_placement = {};
+  generate_puzzle(variant);
+  for (const Figure& figure : roster(variant)) figure.count_attacks();
+  draw_counts(variant);
+  if (place_every_figure(variant)) {
+    give_verdict(variant);
+    wait_for_any_key();
+  }
+  player_placement = {};
+}
+
+}  // namespace kerval

@@ -1,0 +1,456 @@
+// The puzzle dialogue, driven by key scripts: prompts, placement, reveal, verdict, Esc.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "draw/board_drawing.hpp"
+#include "draw/glyphs.hpp"
+#include "draw/icons.hpp"
+#include "draw/pen.hpp"
+#include "platform/headless.hpp"
+#include "platform/platform.hpp"
+#include "puzzle/attacks.hpp"
+#include "puzzle/generate.hpp"
+#include "puzzle/play.hpp"
+#include "puzzle/roster.hpp"
+
+namespace kerval {
+namespace {
+
+const std::string success =
+    "                       C o n g r a t u l a t i o n   ! ! !                      ";
+const std::string failure =
+    "                   I n a c c u r a c y   a d m i t t e d . . .                  ";
+const std::string enter = "\r";
+const std::string esc = "\x1b";
+
+const char* const prompts[] = {
+    "      Select figure number (1, 2, 3, 4, 5) and set coordinates (A-H, 1-8).",
+    "       Select figure number (1, 2, 3, 4) and set coordinates (A-H, 1-8).",
+    "      Select figure number (1, 2, 3, 4, 5) and set coordinates (A-I, 1-0).",
+    "      Select figure number (1, 2, 3, 4, 5) and set coordinates (A-I, 1-9).",
+};
+
+std::string prompt_row_text(Variant variant) {
+  std::string text = prompts[static_cast<int>(variant)];
+  return text + std::string(80 - text.size(), ' ');
+}
+
+// The keys that place figure k on square (column, grid row): its number, letter and digit.
+std::vector<std::string> keys_for(Variant variant, int figure, Square square, bool lower = false) {
+  const int labelled = board_shape(variant).rows + 1 - square.row;
+  const char letter = static_cast<char>((lower ? 'a' : 'A') + square.column - 1);
+  const char digit = labelled == 10 ? '0' : static_cast<char>('0' + labelled);
+  return {std::to_string(figure), std::string(1, letter), std::string(1, digit)};
+}
+
+Square hidden_square(Variant variant, int figure) {
+  return hidden_placement[roster(variant)[figure - 1].slot];
+}
+
+// Keys that place every figure where the hidden placement has it.
+std::vector<std::string> right_answer(Variant variant) {
+  std::vector<std::string> keys;
+  for (int figure = 1; figure <= board_shape(variant).figures; ++figure)
+    for (auto& key : keys_for(variant, figure, hidden_square(variant, figure))) keys.push_back(key);
+  return keys;
+}
+
+void append(std::vector<std::string>& keys, const std::vector<std::string>& more) {
+  keys.insert(keys.end(), more.begin(), more.end());
+}
+
+class PlayTest : public ::testing::TestWithParam<Variant> {
+ protected:
+  void SetUp() override {
+    reset_headless_platform();
+    set_colour_settings();
+    build_square_numbers();
+    clear_count_grids();
+    seed_random(12345);
+    set_graphics_mode();
+  }
+
+  // Plays one puzzle. Each time the program waits for a key with none left, the next stage
+  // runs: it may look at the screen and gives the next keys. The first stage runs once the
+  // counts are drawn, so it can make its keys from the hidden placement. A wait with no stage
+  // left fails the test.
+  using Stage = std::function<std::vector<std::string>()>;
+  void play_in_stages(Variant variant, std::vector<Stage> stages) {
+    std::size_t next = 0;
+    headless_feeder = [&stages, &next] {
+      if (next == stages.size()) return;
+      for (auto& key : stages[next++]()) headless_script.push_back(key);
+    };
+    clear_screen();
+    draw_board(variant);
+    play_puzzle(variant);
+  }
+  void play(Variant variant, const Stage& script) { play_in_stages(variant, {script}); }
+
+  // Pixels of the inside of a square, (origin + 1) to (origin + 39).
+  static std::vector<int> square_inside(Variant variant, Square square) {
+    const Pixel o = cell_origin(variant, square.column, square.row);
+    std::vector<int> pixels;
+    for (int y = o.y + 1; y <= o.y + 39; ++y)
+      for (int x = o.x + 1; x <= o.x + 39; ++x) pixels.push_back(pixel_at(x, y));
+    return pixels;
+  }
+
+  // What a square's inside looks like holding only the icon in the colour, on black.
+  static std::vector<int> icon_on_black(Variant variant, Square square, PieceIcon icon,
+                                        int colour) {
+    const auto saved = screen;
+    const int saved_colour = icon_colour;
+    const Pixel o = cell_origin(variant, square.column, square.row);
+    fill_box(o.x + 1, o.y + 1, o.x + 39, o.y + 39, 0);
+    pen_x = o.x;
+    pen_y = o.y;
+    icon_colour = colour;
+    draw_icon(icon);
+    auto pixels = square_inside(variant, square);
+    screen = saved;
+    icon_colour = saved_colour;
+    return pixels;
+  }
+
+  // The text on prompt row 2, and that it is green on black.
+  static void expect_row_two(const std::string& text) {
+    EXPECT_EQ(shadow_row(2), text);
+    for (int y = 16; y < 32; ++y)
+      for (int x = 0; x < 640; ++x) {
+        const int colour = pixel_at(x, y);
+        ASSERT_TRUE(colour == 2 || colour == 0) << x << "," << y;
+      }
+  }
+};
+
+TEST_P(PlayTest, ARightAnswerGetsTheSuccessVerdictAndNoSolution) {
+  const Variant variant = GetParam();
+  play(variant, [&] {
+    auto keys = right_answer(variant);
+    keys.push_back("x");  // ends the wait after the verdict
+    return keys;
+  });
+  expect_row_two(success);
+  for (int figure = 1; figure <= board_shape(variant).figures; ++figure) {
+    const Square square = hidden_square(variant, figure);
+    EXPECT_EQ(square_inside(variant, square),
+              icon_on_black(variant, square, roster(variant)[figure - 1].icon, 8))
+        << "figure " << figure << " is the player's dark grey piece, not the solution";
+  }
+  EXPECT_EQ(icon_colour, 7);
+  EXPECT_EQ(player_placement, PlayerPlacement{});
+  EXPECT_EQ(key_queue.count, 0u);
+}
+
+TEST_P(PlayTest, AWrongAnswerGetsTheFailureVerdictAndTheSolution) {
+  const Variant variant = GetParam();
+  play(variant, [&] {
+    // Everything right but figure 1 moved one column over (to the left where it can).
+    std::vector<std::string> keys;
+    for (int figure = 1; figure <= board_shape(variant).figures; ++figure) {
+      Square square = hidden_square(variant, figure);
+      if (figure == 1) square.column += square.column > 1 ? -1 : 1;
+      append(keys, keys_for(variant, figure, square));
+    }
+    keys.push_back(enter);  // any key ends the wait, Enter too
+    return keys;
+  });
+  expect_row_two(failure);
+  for (int figure = 1; figure <= board_shape(variant).figures; ++figure) {
+    const Square square = hidden_square(variant, figure);
+    EXPECT_EQ(square_inside(variant, square),
+              icon_on_black(variant, square, roster(variant)[figure - 1].icon, 7))
+        << "figure " << figure << " of the solution, light grey on black";
+  }
+  EXPECT_EQ(icon_colour, 8);
+}
+
+TEST_P(PlayTest, EnterAtEachPromptRevealsAndThePromptGoesOn) {
+  const Variant variant = GetParam();
+  play(variant, [&] {
+    auto first = keys_for(variant, 1, hidden_square(variant, 1));
+    std::vector<std::string> keys = {enter, first[0], enter, first[1], enter, first[2]};
+    auto rest = right_answer(variant);
+    keys.insert(keys.end(), rest.begin() + 3, rest.end());
+    keys.push_back("x");
+    return keys;
+  });
+  // The figures were placed over the revealed pieces, and the verdict still came.
+  expect_row_two(success);
+  EXPECT_EQ(key_queue.count, 0u);
+}
+
+TEST_P(PlayTest, TheRevealShowsEverySolutionPieceWhileThePromptWaits) {
+  const Variant variant = GetParam();
+  bool checked = false;
+  play_in_stages(variant, {[] { return std::vector<std::string>{"\r"}; },
+                           [&] {
+                             // The figure prompt still waits; the solution is light grey.
+                             EXPECT_EQ(shadow_row(2), prompt_row_text(variant));
+                             for (int figure = 1; figure <= board_shape(variant).figures; ++figure) {
+                               const Square square = hidden_square(variant, figure);
+                               EXPECT_EQ(square_inside(variant, square),
+                                         icon_on_black(variant, square,
+                                                       roster(variant)[figure - 1].icon, 7));
+                             }
+                             EXPECT_EQ(icon_colour, 8);
+                             checked = true;
+                             return std::vector<std::string>{"\x1b"};
+                           }});
+  EXPECT_TRUE(checked);
+}
+
+TEST_P(PlayTest, EscAtTheFigurePromptReturnsWithoutAVerdict) {
+  const Variant variant = GetParam();
+  play(variant, [&] {
+    auto keys = keys_for(variant, 1, hidden_square(variant, 1));
+    keys.push_back(esc);
+    return keys;
+  });
+  EXPECT_EQ(shadow_row(2), prompt_row_text(variant));
+  EXPECT_EQ(player_placement, PlayerPlacement{});
+  EXPECT_EQ(icon_colour, 8);
+}
+
+TEST_P(PlayTest, EscAtTheColumnOrRowPromptEndsTheProgram) {
+  const Variant variant = GetParam();
+  for (int typed = 1; typed <= 2; ++typed) {
+    SCOPED_TRACE(typed == 1 ? "column prompt" : "row prompt");
+    SetUp();
+    try {
+      play(variant, [&] {
+        auto keys = keys_for(variant, 2, hidden_square(variant, 2));
+        keys.resize(typed);
+        keys.push_back(esc);
+        return keys;
+      });
+      FAIL() << "Esc did not end the program";
+    } catch (const ProgramEnded& ended) {
+      EXPECT_EQ(ended.status, 0);
+    }
+  }
+}
+
+TEST_P(PlayTest, ThePromptShowsOnRowTwoInGreen) {
+  const Variant variant = GetParam();
+  play(variant, [&] {
+    EXPECT_EQ(shadow_row(2), prompt_row_text(variant));
+    for (int x = 0; x < 640; ++x)
+      for (int y = 16; y < 32; ++y) EXPECT_TRUE(pixel_at(x, y) == 2 || pixel_at(x, y) == 0);
+    return std::vector<std::string>{esc};
+  });
+}
+
+TEST_P(PlayTest, TwoFiguresOnOneSquareAreJudgedWrong) {
+  const Variant variant = GetParam();
+  play(variant, [&] {
+    std::vector<std::string> keys;
+    for (int figure = 1; figure <= board_shape(variant).figures; ++figure)
+      append(keys, keys_for(variant, figure,
+                            hidden_square(variant, figure == 2 ? 1 : figure)));
+    keys.push_back("x");
+    return keys;
+  });
+  expect_row_two(failure);
+}
+
+TEST_P(PlayTest, EveryCountIsABlueDigitAndTheLabelsStayGrey) {
+  const Variant variant = GetParam();
+  play(variant, [&] {
+    // Compare each square with its digit drawn alone at origin + (15, 15) in blue.
+    const CountGrid& grid = count_grid(variant);
+    for (int column = 1; column <= grid.columns; ++column)
+      for (int row = 1; row <= grid.rows; ++row) {
+        const int count = grid.at(column, row);
+        EXPECT_GE(count, 0);
+        EXPECT_LE(count, board_shape(variant).figures);
+        const Pixel o = cell_origin(variant, column, row);
+        int blue = 0;
+        for (int y = o.y + 1; y <= o.y + 39; ++y)
+          for (int x = o.x + 1; x <= o.x + 39; ++x) blue += pixel_at(x, y) == 1;
+        EXPECT_GT(blue, 0) << column << "," << row;
+        const auto saved = screen;
+        fill_box(o.x + 1, o.y + 1, o.x + 39, o.y + 39, 0);
+        pen_x = o.x + 15;
+        pen_y = o.y + 15;
+        label_colour = 1;
+        draw_small_glyph(static_cast<char>('0' + count));
+        label_colour = 7;
+        int expected_blue = 0;
+        for (int y = o.y + 1; y <= o.y + 39; ++y)
+          for (int x = o.x + 1; x <= o.x + 39; ++x) {
+            if (pixel_at(x, y) == 1) {
+              ++expected_blue;
+              EXPECT_EQ(saved[y * 640 + x], 1) << x << "," << y;
+            }
+          }
+        screen = saved;
+        EXPECT_EQ(blue, expected_blue) << column << "," << row;
+      }
+    EXPECT_EQ(label_colour, 7);
+    return std::vector<std::string>{esc};
+  });
+}
+
+// The echo cell at (540, y) holds exactly the large glyph of the character on the cell's blue.
+void expect_echo(int y, char character) {
+  const auto saved = screen;
+  pen_x = 540;
+  pen_y = y;
+  draw_framed_cell();
+  draw_large_glyph(character);
+  const auto expected = screen;
+  screen = saved;
+  for (int py = y - 1; py <= y + 41; ++py)
+    for (int px = 539; px <= 581; ++px)
+      ASSERT_EQ(pixel_at(px, py), expected[py * 640 + px]) << character << " at " << px << "," << py;
+}
+
+using PlayCaseTest = PlayTest;
+
+TEST_F(PlayCaseTest, MakrukHasFourFiguresAndIgnoresTheKeyFive) {
+  play(Variant::Makruk, [&] {
+    // Four framed cells at x 50 with y 117, 186, 255 and 324, nothing below them.
+    for (int y : {117, 186, 255, 324}) {
+      EXPECT_EQ(pixel_at(49, y - 1), 7) << y;
+      EXPECT_EQ(pixel_at(50, y), 1) << y;
+    }
+    EXPECT_EQ(pixel_at(49, 392), 0);
+    std::vector<std::string> keys = {"5"};
+    append(keys, right_answer(Variant::Makruk));
+    keys.push_back("x");
+    return keys;
+  });
+  EXPECT_EQ(shadow_row(2), success);
+}
+
+TEST_F(PlayCaseTest, XiangqiTakesOnlyTheLettersAToIForColumns) {
+  play(Variant::Xiangqi, [&] {
+    std::vector<std::string> keys;
+    for (int figure = 1; figure <= 5; ++figure) {
+      auto typed = keys_for(Variant::Xiangqi, figure, hidden_square(Variant::Xiangqi, figure));
+      append(keys, {typed[0], "J", "j", typed[1], typed[2]});
+    }
+    keys.push_back("x");
+    return keys;
+  });
+  EXPECT_EQ(shadow_row(2), success);
+}
+
+TEST_F(PlayCaseTest, XiangqiZeroPlacesOnTheTopRowAndEchoesALargeZero) {
+  play(Variant::Xiangqi, [&] {
+    return std::vector<std::string>{"1", "e", "0", esc};
+  });
+  EXPECT_EQ(player_placement, PlayerPlacement{});  // discarded when the play ended
+  const Square top_e = {5, 1};
+  EXPECT_EQ(square_inside(Variant::Xiangqi, top_e),
+            icon_on_black(Variant::Xiangqi, top_e, PieceIcon::KingIcon, 8));
+  expect_echo(186, 'E');
+  expect_echo(255, '0');
+}
+
+TEST_F(PlayCaseTest, ColumnLettersOfEitherCaseEchoTheUpperCaseGlyph) {
+  for (const char* letter : {"c", "C"}) {
+    SCOPED_TRACE(letter);
+    SetUp();
+    play(Variant::Chess, [&] { return std::vector<std::string>{"3", letter, "5", esc}; });
+    expect_echo(186, 'C');
+    expect_echo(255, '5');
+    const Square c5 = {3, 4};
+    EXPECT_EQ(square_inside(Variant::Chess, c5),
+              icon_on_black(Variant::Chess, c5, PieceIcon::BishopIcon, 8));
+  }
+}
+
+TEST_F(PlayCaseTest, ChessA1IsTheSquareWithOrigin160By360) {
+  play(Variant::Chess, [&] { return std::vector<std::string>{"5", "a", "1", esc}; });
+  EXPECT_EQ(pixel_at(160 + 20, 360 + 33), 8);  // the RookIcon base, bar 8,32-32,36
+  EXPECT_EQ(pixel_at(161, 361), 0);            // the square's inside cleared to black
+}
+
+TEST_F(PlayCaseTest, TheKeyOfAPlacedFigureDoesNothing) {
+  std::array<std::uint8_t, 640 * 480> before{};
+  play_in_stages(Variant::Chess, {[] { return std::vector<std::string>{"1", "a", "1"}; },
+                                  [&] {
+                                    before = screen;
+                                    // "1" is placed: ignored twice, so "h" and "8" meet the
+                                    // figure prompt and are ignored too.
+                                    return std::vector<std::string>{"1", "1", "h", "8"};
+                                  },
+                                  [] { return std::vector<std::string>{"\x1b"}; }});
+  EXPECT_EQ(screen, before);
+}
+
+// A seed whose Xiangqi puzzle has the Advisor on a palace corner, with a free corner of the
+// same palace and its free centre for the player's Advisor instead.
+struct CornerCase {
+  std::uint64_t seed;
+  Square other_corner;
+  Square palace_centre;
+};
+
+CornerCase find_advisor_on_a_corner() {
+  for (std::uint64_t seed = 1;; ++seed) {
+    seed_random(seed);
+    generate_puzzle(Variant::Xiangqi);
+    const Square advisor = hidden_placement[2];
+    if (advisor.column == 5) continue;  // the palace centre
+    const int near = advisor.row <= 3 ? 1 : 8;
+    const Square centre = {5, near + 1};
+    bool centre_free = true;
+    for (int slot = 1; slot <= 5; ++slot) centre_free = centre_free && !(hidden_placement[slot] == centre);
+    if (!centre_free) continue;
+    for (Square corner : {Square{4, near}, Square{6, near}, Square{4, near + 2},
+                          Square{6, near + 2}}) {
+      bool free = !(corner == advisor);
+      for (int slot = 1; slot <= 5; ++slot) free = free && !(hidden_placement[slot] == corner);
+      if (free) return {seed, corner, centre};
+    }
+  }
+}
+
+TEST_F(PlayCaseTest, AnAdvisorOnAnotherCornerOfItsPalaceExplainsTheCountsAndIsRight) {
+  const CornerCase corner = find_advisor_on_a_corner();
+  seed_random(corner.seed);
+  play(Variant::Xiangqi, [&] {
+    std::vector<std::string> keys;
+    for (int figure = 1; figure <= 5; ++figure)
+      append(keys, keys_for(Variant::Xiangqi, figure,
+                            figure == 2 ? corner.other_corner : hidden_square(Variant::Xiangqi, figure)));
+    keys.push_back("x");
+    return keys;
+  });
+  EXPECT_EQ(shadow_row(2), success);
+}
+
+TEST_F(PlayCaseTest, AnAnswerWhoseCountsDifferAnywhereIsWrong) {
+  const CornerCase corner = find_advisor_on_a_corner();
+  seed_random(corner.seed);
+  play(Variant::Xiangqi, [&] {
+    // From the palace centre the Advisor attacks the four corners, not the centre.
+    std::vector<std::string> keys;
+    for (int figure = 1; figure <= 5; ++figure)
+      append(keys, keys_for(Variant::Xiangqi, figure,
+                            figure == 2 ? corner.palace_centre : hidden_square(Variant::Xiangqi, figure)));
+    keys.push_back("x");
+    return keys;
+  });
+  EXPECT_EQ(shadow_row(2), failure);
+}
+
+std::string game_name(const ::testing::TestParamInfo<Variant>& info) {
+  constexpr const char* names[] = {"Chess", "Makruk", "Xiangqi", "Shogi"};
+  return names[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryGame, PlayTest,
+                         ::testing::Values(Variant::Chess, Variant::Makruk, Variant::Xiangqi,
+                                           Variant::Shogi),
+                         game_name);
+
+}  // namespace
+}  // namespace kerval

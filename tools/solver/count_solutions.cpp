@@ -1,0 +1,57 @@
+// Generates many puzzles of each game and prints how many have one, two, four, ... placements
+// that explain their counts.
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string_view>
+
+#include "platform/random.hpp"
+#include "puzzle/attacks.hpp"
+#include "puzzle/generate.hpp"
+#include "puzzle/roster.hpp"
+#include "solver.hpp"
+
+using namespace kerval;
+
+namespace {
+
+constexpr std::string_view game_names[] = {"Chess", "Makruk", "Xiangqi", "Shogi"};
+
+// The bucket of a solution count: 1, 2, 3-4, 5-8, ... as the power of two that bounds it.
+std::size_t bucket(std::size_t n) {
+  std::size_t top = 1;
+  while (top < n) top *= 2;
+  return top;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int puzzles = argc > 1 ? std::atoi(argv[1]) : 1000;
+  const unsigned long long seed = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 1;
+  build_square_numbers();
+  seed_random(seed);
+  std::printf("%d puzzles per game, seed %llu\n", puzzles, seed);
+  for (Variant variant : all_variants) {
+    std::map<std::size_t, int> histogram;
+    int ambiguous = 0;
+    for (int k = 0; k < puzzles; ++k) {
+      clear_count_grids();
+      generate_puzzle(variant);
+      for (const Figure& figure : roster(variant)) figure.count_attacks();
+      const std::size_t n = solve_counts(variant, count_grid(variant)).size();
+      ++histogram[bucket(n)];
+      ambiguous += n > 1;
+    }
+    std::printf("%-8s more than one answer: %5.1f%%   by number of answers:",
+                game_names[static_cast<int>(variant)].data(), 100.0 * ambiguous / puzzles);
+    for (const auto& [top, count] : histogram) {
+      if (top <= 2) {
+        std::printf("  %zu: %d", top, count);
+      } else {
+        std::printf("  %zu-%zu: %d", top / 2 + 1, top, count);
+      }
+    }
+    std::printf("\n");
+  }
+}
