@@ -23,8 +23,7 @@ namespace {
 // A fresh process as the program starts it, so every picture begins from the same state.
 void start_fresh() {
   reset_headless_platform();
-  set_colour_settings();
-  build_square_numbers();
+  start_program();
   pen_x = 0;
   pen_y = 0;
 }
