@@ -1,0 +1,375 @@
+#!/usr/bin/env python3
+"""The real kerval window in a real X server: start it, type at it, read it back from screenshots.
+
+Usage: kerval_e2e.py KERVAL CASE, CASE one of the names in CASES. Each case starts its own Xvfb
+(on a display number Xvfb picks itself), an EWMH window manager (openbox, so that desktop
+full-screen and closing the window happen as on a desktop) and the program. Exit status 0 when
+the case passed, 77 when Xvfb is not installed, anything else when it failed.
+"""
+
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+SKIP = 77
+
+# The X screen: the 640x480 picture fits twice but not three times, with a margin all round.
+SCREEN_WIDTH, SCREEN_HEIGHT = 1600, 1200
+SCALE = 2
+FULL_SCREEN_ORIGIN = ((SCREEN_WIDTH - 640 * SCALE) // 2, (SCREEN_HEIGHT - 480 * SCALE) // 2)
+
+WINDOW_NAME = "Kerval generator"
+
+# The palette indices the checks name, as the X screen shows them.
+BLACK, BLUE, BROWN, CYAN, LIGHT_GREY, DARK_GREY, YELLOW = (
+    0x000000, 0x0000AA, 0xAA5500, 0x00AAAA, 0xAAAAAA, 0x555555, 0xFFFF55)
+
+# The menu: points of the 640x480 picture and the colour each must show.
+MENU_PIXELS = [
+    # The yellow frame of panel 1: top bar x 2..122, y 2..4, and its left bar.
+    ((2, 2), YELLOW), ((60, 3), YELLOW), ((122, 4), YELLOW), ((3, 200), YELLOW),
+    # The top bar of panel 4, x 400..637.
+    ((400, 2), YELLOW), ((637, 4), YELLOW),
+    # The dark grey header band inside panel 1's frame, x 5..119, y 5..41, clear of its text.
+    ((5, 5), DARK_GREY), ((119, 41), DARK_GREY), ((10, 38), DARK_GREY),
+    # Black: outside the frames, between panels, below the panels.
+    ((0, 0), BLACK), ((1, 1), BLACK), ((125, 100), BLACK), ((320, 470), BLACK),
+    ((639, 479), BLACK), ((638, 0), BLACK),
+]
+
+# The Chess board that "1" brings: square A1 (origin 160, 360) keeps the board colour, H1
+# (origin 440, 360) is light, a grid line runs between them; the menu's frames are gone.
+CHESS_PIXELS = [
+    ((162, 362), BROWN), ((198, 398), BROWN), ((442, 362), CYAN), ((478, 398), CYAN),
+    ((200, 380), LIGHT_GREY), ((160, 80), LIGHT_GREY),
+    ((60, 3), BLACK), ((500, 3), BLACK),
+]
+
+REQUIRED_TOOLS = {
+    "xdotool": "xdotool",
+    "import": "imagemagick",
+    "openbox": "openbox",
+    "wmctrl": "wmctrl",
+    "xprop": "x11-utils",
+}
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def hex_colour(rgb):
+    return "#%06X" % rgb
+
+
+class Screenshot:
+    """One capture of the X screen, or of one window, as 8-bit RGB."""
+
+    def __init__(self, width, height, data):
+        self.width, self.height, self.data = width, height, data
+
+    def at(self, x, y):
+        i = 3 * (y * self.width + x)
+        return self.data[i] << 16 | self.data[i + 1] << 8 | self.data[i + 2]
+
+    def picture_mismatches(self, origin, scale, pixels):
+        """Where the picture drawn at origin with the given whole scale differs from pixels.
+
+        Every screen pixel of a scaled picture pixel is checked, so a blurred (not nearest
+        neighbour) scaling or a wrong scale or offset shows up at the frame edges."""
+        wrong = []
+        for (x, y), colour in pixels:
+            for dy in range(scale):
+                for dx in range(scale):
+                    sx, sy = origin[0] + x * scale + dx, origin[1] + y * scale + dy
+                    if not (0 <= sx < self.width and 0 <= sy < self.height):
+                        wrong.append(f"({x},{y}) lies outside the capture at ({sx},{sy})")
+                        continue
+                    seen = self.at(sx, sy)
+                    if seen != colour:
+                        wrong.append(f"({x},{y}) at screen ({sx},{sy}) is {hex_colour(seen)},"
+                                     f" not {hex_colour(colour)}")
+        return wrong
+
+
+def parse_ppm(blob):
+    """A binary PPM (P6, maximum value 255) as the screenshot tool writes it."""
+    fields, position = [], 0
+    while len(fields) < 4:
+        while blob[position:position + 1].isspace():
+            position += 1
+        if blob[position:position + 1] == b"#":
+            position = blob.index(b"\n", position) + 1
+            continue
+        end = position
+        while not blob[end:end + 1].isspace():
+            end += 1
+        fields.append(blob[position:end])
+        position = end
+    check(fields[0] == b"P6" and fields[3] == b"255", f"unexpected screenshot header {fields}")
+    width, height = int(fields[1]), int(fields[2])
+    data = blob[position + 1:position + 1 + 3 * width * height]
+    check(len(data) == 3 * width * height, "short screenshot")
+    return Screenshot(width, height, data)
+
+
+class Session:
+    """Xvfb, openbox and kerval, each started here and each stopped here by its own process."""
+
+    def __init__(self, kerval):
+        self.kerval = kerval
+        self.workdir = tempfile.mkdtemp(prefix="kerval-e2e-")
+        self.processes = []
+        self.program = None
+        self.window = None
+        self.env = None
+
+    def __enter__(self):
+        self.start_server()
+        self.start_window_manager()
+        self.start_program()
+        return self
+
+    def __exit__(self, *exc):
+        for process in reversed(self.processes):
+            if process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(timeout=5)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait(timeout=5)
+        shutil.rmtree(self.workdir, ignore_errors=True)
+        return False
+
+    def log(self, name):
+        return open(os.path.join(self.workdir, name), "wb")
+
+    def start_server(self):
+        # Xvfb writes the display number it chose to the pipe once it accepts clients.
+        read_end, write_end = os.pipe()
+        server = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+             f"{SCREEN_WIDTH}x{SCREEN_HEIGHT}x24", "-nolisten", "tcp"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=self.log("xvfb.log"))
+        self.processes.append(server)
+        os.close(write_end)
+        number = b""
+        deadline = time.monotonic() + 20
+        while not number.endswith(b"\n") and time.monotonic() < deadline:
+            chunk = os.read(read_end, 16)
+            if not chunk:
+                break
+            number += chunk
+        os.close(read_end)
+        check(number.strip().isdigit(), "Xvfb did not report a display number")
+        self.env = dict(os.environ, DISPLAY=":" + number.decode().strip(),
+                        XDG_CONFIG_HOME=self.workdir, HOME=self.workdir)
+        self.env.pop("SDL_VIDEODRIVER", None)
+        self.env.pop("SDL_RENDER_DRIVER", None)
+
+    def run(self, *command, timeout=10, check_status=True):
+        result = subprocess.run(command, env=self.env, capture_output=True, timeout=timeout)
+        if check_status:
+            check(result.returncode == 0,
+                  f"{' '.join(command)} failed: {result.stderr.decode(errors='replace')}")
+        return result.stdout.decode(errors="replace")
+
+    def start_window_manager(self):
+        manager = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
+                                   stdout=subprocess.DEVNULL, stderr=self.log("openbox.log"))
+        self.processes.append(manager)
+        wait_until(lambda: self.run("wmctrl", "-m", check_status=False).startswith("Name:"),
+                   10, "openbox did not start")
+
+    def start_program(self):
+        self.program = subprocess.Popen([self.kerval], env=self.env, stdin=subprocess.DEVNULL,
+                                        stdout=self.log("kerval.out"),
+                                        stderr=self.log("kerval.err"))
+        self.processes.append(self.program)
+        found = self.run("xdotool", "search", "--sync", "--onlyvisible", "--name",
+                         f"^{WINDOW_NAME}$", timeout=20).split()
+        check(found, "the kerval window did not appear")
+        self.window = found[0]
+        self.run("xdotool", "windowactivate", "--sync", self.window, timeout=10)
+
+    def program_errors(self):
+        with open(os.path.join(self.workdir, "kerval.err"), "rb") as err:
+            return err.read().decode(errors="replace")
+
+    def screenshot(self, window="root"):
+        blob = subprocess.run(["import", "-window", window, "-depth", "8", "ppm:-"],
+                              env=self.env, capture_output=True, timeout=20, check=True).stdout
+        return parse_ppm(blob)
+
+    def key(self, *keys):
+        self.run("xdotool", "key", "--delay", "60", *keys)
+
+    def geometry(self):
+        """The window's size and whether the window manager has it full-screen."""
+        lines = self.run("xdotool", "getwindowgeometry", self.window)
+        size = lines.split("Geometry:")[1].split()[0]
+        width, height = (int(n) for n in size.split("x"))
+        state = self.run("xprop", "-id", self.window, "_NET_WM_STATE")
+        return width, height, "_NET_WM_STATE_FULLSCREEN" in state
+
+    def wait_for_picture(self, origin, pixels, what, window="root", timeout=15):
+        """Polls screenshots until the picture at origin shows pixels at SCALE."""
+        wrong = []
+
+        def shows():
+            wrong[:] = self.screenshot(window).picture_mismatches(origin, SCALE, pixels)
+            return not wrong
+
+        wait_until(shows, timeout, lambda: f"{what}: " + "; ".join(wrong[:6]))
+
+    def wait_for_exit(self, timeout=10):
+        try:
+            return self.program.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            raise Failure(f"kerval still runs {timeout} s later")
+
+    def alive_for(self, seconds):
+        time.sleep(seconds)
+        return self.program.poll() is None
+
+
+def wait_until(condition, timeout, message):
+    deadline = time.monotonic() + timeout
+    while True:
+        if condition():
+            return
+        if time.monotonic() > deadline:
+            raise Failure(message() if callable(message) else message)
+        time.sleep(0.2)
+
+
+def expect_status_zero(session, how):
+    status = session.wait_for_exit()
+    check(status == 0, f"{how} ended kerval with status {status}: {session.program_errors()}")
+
+
+# The cases.
+
+def menu_full_screen(session):
+    """The program starts full-screen, the menu scaled by 2 and centred on black."""
+    wait_until(lambda: session.geometry() == (SCREEN_WIDTH, SCREEN_HEIGHT, True), 10,
+               lambda: f"not full-screen: {session.geometry()}")
+    session.wait_for_picture(FULL_SCREEN_ORIGIN, MENU_PIXELS, "menu")
+    shot = session.screenshot()
+    margins = [(0, 0), (SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1), (FULL_SCREEN_ORIGIN[0] - 1, 600),
+               (800, FULL_SCREEN_ORIGIN[1] - 1), (SCREEN_WIDTH - FULL_SCREEN_ORIGIN[0], 600),
+               (800, SCREEN_HEIGHT - FULL_SCREEN_ORIGIN[1])]
+    for x, y in margins:
+        check(shot.at(x, y) == BLACK, f"the margin at ({x},{y}) is {hex_colour(shot.at(x, y))}")
+
+
+def alt_enter_switches_mode(session):
+    """Alt+Enter: a window at the largest whole scale that fits, then full-screen again."""
+    session.wait_for_picture(FULL_SCREEN_ORIGIN, MENU_PIXELS, "menu")
+    for keys in (["alt+Return"], ["alt+KP_Enter"]):
+        session.key(*keys)
+        wait_until(lambda: session.geometry() == (640 * SCALE, 480 * SCALE, False), 10,
+                   lambda: f"after {keys} the window is {session.geometry()}")
+        session.wait_for_picture((0, 0), MENU_PIXELS, f"windowed menu after {keys}",
+                                 window=session.window)
+        session.key(*keys)
+        wait_until(lambda: session.geometry() == (SCREEN_WIDTH, SCREEN_HEIGHT, True), 10,
+                   lambda: f"after the second {keys} the window is {session.geometry()}")
+        session.wait_for_picture(FULL_SCREEN_ORIGIN, MENU_PIXELS, f"menu after two {keys}")
+    check(session.program.poll() is None, "Alt+Enter ended the program")
+
+
+def game_key_and_escape(session):
+    """"1" brings the Chess board, Esc at its figure prompt the menu, Esc there ends it."""
+    session.wait_for_picture(FULL_SCREEN_ORIGIN, MENU_PIXELS, "menu")
+    session.key("1")
+    session.wait_for_picture(FULL_SCREEN_ORIGIN, CHESS_PIXELS, "Chess board after 1")
+    session.key("Escape")
+    session.wait_for_picture(FULL_SCREEN_ORIGIN, MENU_PIXELS, "menu after Esc in the game")
+    session.key("Escape")
+    expect_status_zero(session, "Esc at the menu")
+
+
+def held_escape_counts_once(session):
+    """Esc held at the figure prompt leaves the puzzle; its auto-repeat must not end the program."""
+    session.wait_for_picture(FULL_SCREEN_ORIGIN, MENU_PIXELS, "menu")
+    session.key("1")
+    session.wait_for_picture(FULL_SCREEN_ORIGIN, CHESS_PIXELS, "Chess board after 1")
+    session.run("xdotool", "keydown", "Escape")
+    time.sleep(1.5)  # well past the X server's auto-repeat delay of 660 ms
+    session.run("xdotool", "keyup", "Escape")
+    check(session.alive_for(1), "a held Esc ended the program")
+    session.wait_for_picture(FULL_SCREEN_ORIGIN, MENU_PIXELS, "menu after a held Esc")
+
+
+def escape_ends(session):
+    session.wait_for_picture(FULL_SCREEN_ORIGIN, MENU_PIXELS, "menu")
+    session.key("Escape")
+    expect_status_zero(session, "Esc at the menu")
+
+
+def window_close_ends(session):
+    session.wait_for_picture(FULL_SCREEN_ORIGIN, MENU_PIXELS, "menu")
+    session.run("wmctrl", "-i", "-c", session.window)
+    expect_status_zero(session, "closing the window")
+
+
+def sigint_ends(session):
+    session.wait_for_picture(FULL_SCREEN_ORIGIN, MENU_PIXELS, "menu")
+    session.program.send_signal(signal.SIGINT)
+    expect_status_zero(session, "SIGINT")
+
+
+def sigterm_ends(session):
+    session.wait_for_picture(FULL_SCREEN_ORIGIN, MENU_PIXELS, "menu")
+    session.program.send_signal(signal.SIGTERM)
+    expect_status_zero(session, "SIGTERM")
+
+
+CASES = {
+    "menu_full_screen": menu_full_screen,
+    "alt_enter_switches_mode": alt_enter_switches_mode,
+    "game_key_and_escape": game_key_and_escape,
+    "held_escape_counts_once": held_escape_counts_once,
+    "escape_ends": escape_ends,
+    "window_close_ends": window_close_ends,
+    "sigint_ends": sigint_ends,
+    "sigterm_ends": sigterm_ends,
+}
+
+
+def main():
+    if len(sys.argv) != 3 or sys.argv[2] not in CASES:
+        print(f"usage: {sys.argv[0]} KERVAL {{{','.join(CASES)}}}", file=sys.stderr)
+        return 2
+    kerval, case = sys.argv[1], sys.argv[2]
+    if shutil.which("Xvfb") is None:
+        print("SKIPPED: Xvfb is not installed (Debian package xvfb); the real window is not tested")
+        return SKIP
+    missing = sorted({package for tool, package in REQUIRED_TOOLS.items()
+                      if shutil.which(tool) is None})
+    if missing:
+        print(f"FAILED: Xvfb is here but these Debian packages are missing: {' '.join(missing)}")
+        return 1
+    try:
+        with Session(kerval) as session:
+            CASES[case](session)
+    except (Failure, subprocess.SubprocessError, OSError) as fault:
+        print(f"FAILED {case}: {fault}")
+        return 1
+    print(f"passed {case}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,205 @@
+// How the SDL window turns keyboard events into queued keys: events go in through SDL's own
+// queue, as the video driver would post them, and come out of poll_key.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/backend.hpp"
+#include "platform/keyboard.hpp"
+
+namespace kerval {
+namespace {
+
+using Keys = std::vector<std::string>;
+
+// A key press as SDL reports it; the text, when given, is the text input SDL posts right behind.
+struct Press {
+  SDL_Keycode key;
+  SDL_Scancode scancode;
+  Uint16 modifiers = KMOD_NONE;
+  const char* text = nullptr;
+  bool repeat = false;
+};
+
+void post_key(Uint32 type, const Press& press) {
+  SDL_Event event{};
+  event.type = type;
+  event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+  event.key.repeat = press.repeat ? 1 : 0;
+  event.key.keysym.sym = press.key;
+  event.key.keysym.scancode = press.scancode;
+  event.key.keysym.mod = press.modifiers;
+  ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+}
+
+void post_text(const char* text) {
+  SDL_Event event{};
+  event.type = SDL_TEXTINPUT;
+  std::strncpy(event.text.text, text, sizeof event.text.text - 1);
+  ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+}
+
+void post_press(const Press& press) {
+  post_key(SDL_KEYDOWN, press);
+  if (press.text != nullptr) post_text(press.text);
+}
+
+void post_release(const Press& press) { post_key(SDL_KEYUP, press); }
+
+void post_window_event(Uint8 what) {
+  SDL_Event event{};
+  event.type = SDL_WINDOWEVENT;
+  event.window.event = what;
+  ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+}
+
+// Everything the events so far put into the key queue, oldest first.
+Keys queued_keys() {
+  Keys keys;
+  backend_pump_events();
+  while (key_queue.count > 0) keys.push_back(poll_key());
+  return keys;
+}
+
+std::string key_code(int code) { return std::string{'\0', static_cast<char>(code)}; }
+
+class SdlKeysTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    // No display needed: SDL's dummy video driver has windows and a software renderer.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    backend_open();
+  }
+
+  void SetUp() override {
+    backend_pump_events();
+    clear_key_queue();
+  }
+};
+
+const Press a_key{SDLK_a, SDL_SCANCODE_A, KMOD_NONE, "a"};
+const Press escape{SDLK_ESCAPE, SDL_SCANCODE_ESCAPE};
+const Press enter{SDLK_RETURN, SDL_SCANCODE_RETURN};
+
+struct PressCase {
+  const char* what;
+  Press press;
+  Keys expected;
+};
+
+TEST_F(SdlKeysTest, EachPressGivesExactlyOneKey) {
+  const PressCase cases[] = {
+      {"letter", a_key, {"a"}},
+      {"shifted letter", {SDLK_b, SDL_SCANCODE_B, KMOD_LSHIFT, "B"}, {"B"}},
+      {"digit", {SDLK_1, SDL_SCANCODE_1, KMOD_NONE, "1"}, {"1"}},
+      // A layout where the key types "&" unshifted: the character comes from the text.
+      {"shifted digit of another layout", {SDLK_AMPERSAND, SDL_SCANCODE_1, KMOD_LSHIFT, "1"},
+       {"1"}},
+      {"letter of another layout", {SDLK_q, SDL_SCANCODE_A, KMOD_NONE, "q"}, {"q"}},
+      {"keypad digit with Num Lock", {SDLK_KP_5, SDL_SCANCODE_KP_5, KMOD_NUM, "5"}, {"5"}},
+      {"space", {SDLK_SPACE, SDL_SCANCODE_SPACE, KMOD_NONE, " "}, {" "}},
+      {"Enter", enter, {"\r"}},
+      {"keypad Enter", {SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER}, {"\r"}},
+      {"Esc", escape, {"\x1b"}},
+      {"Backspace", {SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE}, {"\b"}},
+      {"Tab", {SDLK_TAB, SDL_SCANCODE_TAB}, {"\t"}},
+      {"F1", {SDLK_F1, SDL_SCANCODE_F1}, {key_code(59)}},
+      {"F12", {SDLK_F12, SDL_SCANCODE_F12}, {key_code(134)}},
+      {"arrow up", {SDLK_UP, SDL_SCANCODE_UP}, {key_code(72)}},
+      {"Delete", {SDLK_DELETE, SDL_SCANCODE_DELETE}, {key_code(83)}},
+      {"keypad digit without Num Lock", {SDLK_KP_1, SDL_SCANCODE_KP_1}, {key_code(89)}},
+      {"Ctrl+C, which types nothing", {SDLK_c, SDL_SCANCODE_C, KMOD_LCTRL}, {key_code(6)}},
+      {"a character outside ASCII", {SDLK_2, SDL_SCANCODE_2, KMOD_NONE, "\xC3\xA9"},
+       {key_code(SDL_SCANCODE_2)}},
+      {"Shift alone", {SDLK_LSHIFT, SDL_SCANCODE_LSHIFT}, {}},
+      {"Ctrl alone", {SDLK_RCTRL, SDL_SCANCODE_RCTRL}, {}},
+      {"Alt alone", {SDLK_LALT, SDL_SCANCODE_LALT}, {}},
+      {"Caps Lock", {SDLK_CAPSLOCK, SDL_SCANCODE_CAPSLOCK}, {}},
+  };
+  for (const PressCase& c : cases) {
+    post_press(c.press);
+    post_release(c.press);
+    EXPECT_EQ(queued_keys(), c.expected) << c.what;
+  }
+}
+
+TEST_F(SdlKeysTest, AutoRepeatIsIgnored) {
+  post_press(escape);
+  for (int k = 0; k < 5; ++k) post_press({SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, KMOD_NONE, nullptr, true});
+  post_release(escape);
+  post_press(a_key);
+  for (int k = 0; k < 5; ++k) post_press({SDLK_a, SDL_SCANCODE_A, KMOD_NONE, "a", true});
+  post_release(a_key);
+  EXPECT_EQ(queued_keys(), (Keys{"\x1b", "a"}));
+}
+
+TEST_F(SdlKeysTest, AltEnterSwitchesModeWithoutAKey) {
+  // Each switch twice, so the window ends as it began.
+  for (const SDL_Keycode key : {SDLK_RETURN, SDLK_RETURN, SDLK_KP_ENTER, SDLK_KP_ENTER}) {
+    const Press press{key, SDL_GetScancodeFromKey(key), KMOD_LALT};
+    post_press(press);
+    post_release(press);
+  }
+  post_press(enter);
+  EXPECT_EQ(queued_keys(), (Keys{"\r"}));
+}
+
+TEST_F(SdlKeysTest, KeysHeldWhenFocusReturnsAreNotPresses) {
+  post_window_event(SDL_WINDOWEVENT_FOCUS_GAINED);
+  post_press({SDLK_LSHIFT, SDL_SCANCODE_LSHIFT});
+  post_press(escape);
+  post_press({SDLK_F5, SDL_SCANCODE_F5});
+  EXPECT_EQ(queued_keys(), Keys{});
+  // Released and pressed again, Esc is a key; so is a character typed right after focus.
+  post_release(escape);
+  post_press(escape);
+  post_window_event(SDL_WINDOWEVENT_FOCUS_GAINED);
+  post_press(a_key);
+  EXPECT_EQ(queued_keys(), (Keys{"\x1b", "a"}));
+}
+
+TEST_F(SdlKeysTest, TextWithoutAKeyDownGivesItsCharacters) {
+  post_text("x1");
+  post_text("\xC3\xA9");
+  EXPECT_EQ(queued_keys(), (Keys{"x", "1"}));
+}
+
+TEST_F(SdlKeysTest, KeysKeepTheirOrderThroughWaitsAndPumps) {
+  post_press({SDLK_1, SDL_SCANCODE_1, KMOD_NONE, "1"});
+  post_press({SDLK_c, SDL_SCANCODE_C, KMOD_NONE, "c"});
+  // A wait that sees events must leave them for the pump, never swallow one.
+  backend_wait_for_event(frame_milliseconds);
+  post_press(enter);
+  post_press({SDLK_F1, SDL_SCANCODE_F1});
+  backend_wait_for_event(frame_milliseconds);
+  post_press({SDLK_5, SDL_SCANCODE_5, KMOD_NONE, "5"});
+  post_press(escape);
+  EXPECT_EQ(queued_keys(), (Keys{"1", "c", "\r", key_code(59), "5", "\x1b"}));
+}
+
+using SdlEndTest = SdlKeysTest;
+
+TEST_F(SdlEndTest, QuitAndWindowCloseEndWithStatusZero) {
+  EXPECT_EXIT(
+      {
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+        backend_pump_events();
+        std::exit(3);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(
+      {
+        post_window_event(SDL_WINDOWEVENT_CLOSE);
+        backend_pump_events();
+        std::exit(3);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+}  // namespace kerval
