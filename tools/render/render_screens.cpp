@@ -12,10 +12,13 @@
 #include "draw/pen.hpp"
 #include "frontend/menu.hpp"
 #include "platform/display.hpp"
+#include "platform/random.hpp"
 #include "platform/headless.hpp"
 #include "platform/screen.hpp"
 #include "png_writer.hpp"
 #include "puzzle/board.hpp"
+#include "puzzle/play.hpp"
+#include "puzzle/roster.hpp"
 
 namespace kerval {
 namespace {
@@ -69,6 +72,61 @@ void render_menu() {
   draw_menu();
 }
 
+// The keys that put figure k on the square where the hidden placement has it, or, when
+// `off_by_one`, one column beside it.
+std::vector<std::string> keys_for_figure(Variant variant, int figure, bool off_by_one) {
+  Square square = hidden_placement[roster(variant)[figure - 1].slot];
+  if (off_by_one) square.column += square.column > 1 ? -1 : 1;
+  const int labelled = board_shape(variant).rows + 1 - square.row;
+  return {std::to_string(figure), std::string(1, static_cast<char>('A' + square.column - 1)),
+          std::string(1, labelled == 10 ? '0' : static_cast<char>('0' + labelled))};
+}
+
+// A puzzle played from a fixed seed up to the point where `keys` run out: the first time the
+// play waits for a key, `keys` makes them from the hidden placement; the next wait stops the
+// play with the screen as it stands.
+void render_play(Variant variant, std::uint64_t seed,
+                 std::vector<std::string> (*keys)(Variant variant)) {
+  start_fresh();
+  draw_menu();
+  seed_random(seed);
+  bool fed = false;
+  headless_feeder = [&] {
+    if (fed) return;
+    fed = true;
+    for (auto& key : keys(variant)) headless_script.push_back(key);
+  };
+  clear_screen();
+  draw_board(variant);
+  try {
+    play_puzzle(variant);
+  } catch (const ScriptExhausted&) {
+  }
+  headless_feeder = nullptr;
+}
+
+// Two figures placed where they belong, the third chosen and its column typed.
+std::vector<std::string> keys_in_progress(Variant variant) {
+  std::vector<std::string> keys;
+  for (int figure : {2, 5}) {
+    const auto typed = keys_for_figure(variant, figure, false);
+    keys.insert(keys.end(), typed.begin(), typed.end());
+  }
+  const auto third = keys_for_figure(variant, 3, false);
+  keys.insert(keys.end(), third.begin(), third.begin() + 2);
+  return keys;
+}
+
+// Every figure where it belongs, or the first one a column off.
+std::vector<std::string> keys_for_answer(Variant variant, bool wrong) {
+  std::vector<std::string> keys;
+  for (int figure = 1; figure <= board_shape(variant).figures; ++figure) {
+    const auto typed = keys_for_figure(variant, figure, wrong && figure == 1);
+    keys.insert(keys.end(), typed.begin(), typed.end());
+  }
+  return keys;
+}
+
 // One picture: its name on the command line, its file, how to draw it, and the part of the
 // screen written, blown up by scale.
 struct Screen {
@@ -78,7 +136,6 @@ struct Screen {
   int left = 0, top = 0, width = screen_width, height = screen_height, scale = 1;
 };
 
-// New screens (a puzzle in play, a verdict) are one more row here.
 const std::vector<Screen>& screens() {
   static const std::vector<Screen> all = {
       {"menu", "menu.png", render_menu},
@@ -86,6 +143,16 @@ const std::vector<Screen>& screens() {
       {"makruk", "board-makruk.png", [] { render_board(Variant::Makruk); }},
       {"xiangqi", "board-xiangqi.png", [] { render_board(Variant::Xiangqi); }},
       {"shogi", "board-shogi.png", [] { render_board(Variant::Shogi); }},
+      {"puzzle", "puzzle-chess.png",
+       [] { render_play(Variant::Chess, 20261222, keys_in_progress); }},
+      {"success", "verdict-success.png",
+       [] {
+         render_play(Variant::Xiangqi, 20261222, [](Variant v) { return keys_for_answer(v, false); });
+       }},
+      {"failure", "verdict-failure.png",
+       [] {
+         render_play(Variant::Shogi, 20261222, [](Variant v) { return keys_for_answer(v, true); });
+       }},
       {"sheet", "icons-and-glyphs.png", render_sheet, 0, 0, screen_width, sheet_height,
        sheet_scale},
   };
