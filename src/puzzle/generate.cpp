@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <span>
+#include <utility>
 
 #include "platform/random.hpp"
 #include "puzzle/xiangqi_regions.hpp"
@@ -43,16 +44,11 @@ struct GenerationRule {
 };
 
 // clang-format off
-//                                   game             pieces  slot order        square lists
-constexpr GenerationRule chess_rule   = {Variant::Chess,   5, {1, 2, 3, 4, 5}, {},
-                                         true,  false, chess_conflicts};
-constexpr GenerationRule makruk_rule  = {Variant::Makruk,  4, {1, 2, 4, 5},    {},
-                                         true,  false, chess_conflicts};
-constexpr GenerationRule xiangqi_rule = {Variant::Xiangqi, 5, {1, 2, 3, 4, 5},
-                                         {general_squares, advisor_squares, elephant_squares},
-                                         false, true,  xiangqi_conflicts};
-constexpr GenerationRule shogi_rule   = {Variant::Shogi,   5, {1, 3, 5, 6, 7}, {},
-                                         true,  true,  shogi_conflicts};
+//                                       game              pieces  slot order       square lists                                          first once  lines   differences
+constexpr GenerationRule chess_rule   = {Variant::Chess,   5,      {1, 2, 3, 4, 5}, {},                                                   true,       false,  chess_conflicts};
+constexpr GenerationRule makruk_rule  = {Variant::Makruk,  4,      {1, 2, 4, 5},    {},                                                   true,       false,  chess_conflicts};
+constexpr GenerationRule xiangqi_rule = {Variant::Xiangqi, 5,      {1, 2, 3, 4, 5}, {general_squares, advisor_squares, elephant_squares}, false,      true,   xiangqi_conflicts};
+constexpr GenerationRule shogi_rule   = {Variant::Shogi,   5,      {1, 3, 5, 6, 7}, {},                                                   true,       true,   shogi_conflicts};
 // clang-format on
 
 // floor(u * n) for u in [0, 1), computed exactly on the bits of u. Rounding u * n + base in
@@ -71,25 +67,67 @@ int floor_of_product(double u, int n) {
   return static_cast<int>((static_cast<WideProduct>(mantissa) * static_cast<unsigned>(n)) >> shift);
 }
 
-template <const GenerationRule& rule>
-Square draw_square(int piece) {
-  const std::span<const Square> list = rule.square_lists[piece];
-  if (!list.empty()) return list[random_draw(static_cast<int>(list.size()), 1) - 1];
-  const BoardShape& shape = board_shape(rule.variant);
-  const int column = random_draw(shape.columns, 1);
-  const int row = random_draw(shape.rows, 1);
-  return {column, row};
+// The values of random_unit when a test scripts them; each draw goes through random_draw.
+struct ScriptedSource {
+  int draw(int n, int base) { return random_draw(n, base); }
+  void give_back() const {}
+};
+
+// The generator's own steps, exactly as random_unit takes them, on a copy of its state that
+// stays in registers while a puzzle is drawn; the state goes back when generation ends, so the
+// sequence goes on as if random_unit had been called. The unit value is (result >> 11) / 2^53,
+// so its product with n is floored exactly in integers (n stays far below 2^11).
+struct GeneratorSource {
+  std::uint64_t s0 = random_state[0], s1 = random_state[1];
+  std::uint64_t s2 = random_state[2], s3 = random_state[3];
+
+  [[gnu::always_inline]] int draw(int n, int base) {
+    const std::uint64_t result = std::rotl(s1 * 5, 7) * 9;
+    const std::uint64_t t = s1 << 17;
+    s2 ^= s0;
+    s3 ^= s1;
+    s1 ^= s2;
+    s0 ^= s3;
+    s2 ^= t;
+    s3 = std::rotl(s3, 45);
+    return static_cast<int>(((result >> 11) * static_cast<std::uint64_t>(n)) >> 53) + base;
+  }
+  void give_back() const { random_state = {s0, s1, s2, s3}; }
+};
+
+// The piece's square: an index into its list, or a column and then a grid row.
+template <const GenerationRule& rule, int piece, class Source>
+[[gnu::always_inline]] inline Square draw_square(Source& source) {
+  constexpr std::size_t list_size = std::get<piece>(rule.square_lists).size();
+  if constexpr (list_size != 0) {
+    return std::get<piece>(rule.square_lists)[source.draw(static_cast<int>(list_size), 1) - 1];
+  } else {
+    constexpr BoardShape shape = board_shape(rule.variant);
+    const int column = source.draw(shape.columns, 1);
+    const int row = source.draw(shape.rows, 1);
+    return {column, row};
+  }
 }
 
 // Draws the piece into its slot and tests it against every piece before it.
-template <const GenerationRule& rule>
-bool draw_and_test(int piece, const SquareNumberTable& numbers, std::array<int, 5>& number) {
-  const Square square = draw_square<rule>(piece);
+template <const GenerationRule& rule, int piece, class Source>
+[[gnu::always_inline]] inline bool draw_and_test(Source& source, const SquareNumberTable& numbers,
+                                                 std::array<int, 5>& number) {
+  const Square square = draw_square<rule, piece>(source);
   hidden_placement[rule.slots[piece]] = square;
   number[piece] = numbers.at(square.column, square.row);
   for (int earlier = 0; earlier < piece; ++earlier)
     if (rule.conflicts[std::abs(number[piece] - number[earlier])]) return false;
   return true;
+}
+
+// One attempt: the pieces in slot order until the first conflict. The pieces are template
+// arguments so that each draw is written out with its own list and board size.
+template <const GenerationRule& rule, class Source, int... pieces>
+bool attempt_succeeds(Source& source, const SquareNumberTable& numbers,
+                      std::array<int, 5>& number, std::integer_sequence<int, pieces...>) {
+  constexpr int first = rule.first_piece_once ? 1 : 0;
+  return (draw_and_test<rule, first + pieces>(source, numbers, number) && ...);
 }
 
 // Every pair once more, straight from the slots.
@@ -109,20 +147,30 @@ bool final_pass_accepts(const SquareNumberTable& numbers) {
   return true;
 }
 
+template <const GenerationRule& rule, class Source>
+void generate() {
+  Source source;
+  // A private copy of the numbers, which the slot writes cannot touch.
+  const SquareNumberTable numbers = square_numbers(rule.variant);
+  std::array<int, 5> number{};
+  constexpr int drawn_per_attempt = rule.pieces - (rule.first_piece_once ? 1 : 0);
+  if constexpr (rule.first_piece_once) draw_and_test<rule, 0>(source, numbers, number);
+  long attempts = 0;
+  do {
+    ++attempts;
+  } while (!attempt_succeeds<rule>(source, numbers, number,
+                                   std::make_integer_sequence<int, drawn_per_attempt>{}) ||
+           !final_pass_accepts<rule>(numbers));
+  source.give_back();
+  generation_attempts = attempts;
+}
+
 template <const GenerationRule& rule>
 void generate() {
-  const SquareNumberTable& numbers = square_numbers(rule.variant);
-  std::array<int, 5> number{};
-  const int first = rule.first_piece_once ? 1 : 0;
-  if (rule.first_piece_once) draw_and_test<rule>(0, numbers, number);
-  long attempts = 0;
-  for (;;) {
-    ++attempts;
-    int piece = first;
-    while (piece < rule.pieces && draw_and_test<rule>(piece, numbers, number)) ++piece;
-    if (piece == rule.pieces && final_pass_accepts<rule>(numbers)) break;
-  }
-  generation_attempts = attempts;
+  if (scripted_random_unit != nullptr)
+    generate<rule, ScriptedSource>();
+  else
+    generate<rule, GeneratorSource>();
 }
 
 }  // namespace
