@@ -49,6 +49,35 @@ CHESS_PIXELS = [
     ((60, 3), BLACK), ((500, 3), BLACK),
 ]
 
+# The Chess screen during play: the echo cells' fill (pens 540,186 and 540,255; 41 by 41), the
+# figure column's cells (pen x 50, y 82 + 69 (k - 1)), and the square origin of column c and
+# labelled row d.
+COLUMN_ECHO = (540, 186, 580, 226)
+ROW_ECHO = (540, 255, 580, 295)
+LARGE_C_PIXELS, LARGE_5_PIXELS = 445, 585
+
+
+def figure_cell(k):
+    return (50, 82 + 69 * (k - 1), 90, 122 + 69 * (k - 1))
+
+
+def chess_square(column, row):
+    return 120 + 40 * column, 400 - 40 * row
+
+
+def squares_cleared(shot):
+    """The Chess squares whose inside was painted black: placed pieces and revealed ones."""
+    cleared = []
+    for column in range(1, 9):
+        for row in range(1, 9):
+            ox, oy = chess_square(column, row)
+            if all(shot.picture_at(FULL_SCREEN_ORIGIN, SCALE, x, y) == BLACK
+                   for x, y in ((ox + 1, oy + 1), (ox + 39, oy + 1), (ox + 1, oy + 39),
+                                (ox + 39, oy + 39))):
+                cleared.append("ABCDEFGH"[column - 1] + str(row))
+    return cleared
+
+
 REQUIRED_TOOLS = {
     "xdotool": "xdotool",
     "import": "imagemagick",
@@ -80,6 +109,16 @@ class Screenshot:
     def at(self, x, y):
         i = 3 * (y * self.width + x)
         return self.data[i] << 16 | self.data[i + 1] << 8 | self.data[i + 2]
+
+    def picture_at(self, origin, scale, x, y):
+        """The colour of pixel (x, y) of the 640x480 picture drawn at origin and scale."""
+        return self.at(origin[0] + x * scale, origin[1] + y * scale)
+
+    def count_in_picture(self, origin, scale, box, colour):
+        """How many pixels of the picture's box (x1, y1, x2, y2, both included) show colour."""
+        x1, y1, x2, y2 = box
+        return sum(self.picture_at(origin, scale, x, y) == colour
+                   for y in range(y1, y2 + 1) for x in range(x1, x2 + 1))
 
     def picture_mismatches(self, origin, scale, pixels):
         """Where the picture drawn at origin with the given whole scale differs from pixels.
@@ -300,6 +339,44 @@ def game_key_and_escape(session):
     expect_status_zero(session, "Esc at the menu")
 
 
+def typed_keys_in_a_puzzle(session):
+    """Characters come from text input, once per press; Alt+Enter is no Enter; keypad Enter is."""
+    session.wait_for_picture(FULL_SCREEN_ORIGIN, MENU_PIXELS, "menu")
+    session.key("1")
+    session.wait_for_picture(FULL_SCREEN_ORIGIN, CHESS_PIXELS, "Chess board after 1")
+    # Figure 2, column C typed with Shift, row 5: the piece goes to C5 and both are echoed.
+    session.key("2", "shift+c", "5")
+    origin = FULL_SCREEN_ORIGIN
+
+    def placed():
+        shot = session.screenshot()
+        return (shot.count_in_picture(origin, SCALE, COLUMN_ECHO, LIGHT_GREY) == LARGE_C_PIXELS
+                and shot.count_in_picture(origin, SCALE, ROW_ECHO, LIGHT_GREY) == LARGE_5_PIXELS
+                and squares_cleared(shot) == ["C5"])
+
+    wait_until(placed, 15, lambda: "after 2, C, 5 the echo cells and board show "
+               f"{squares_cleared(session.screenshot())} cleared")
+    shot = session.screenshot()
+    # A press that queued twice would have selected figure 5 with its second "5".
+    check(shot.count_in_picture(origin, SCALE, figure_cell(5), DARK_GREY) == 0,
+          "figure 5 was selected: a key press gave two keys")
+    check(shot.count_in_picture(origin, SCALE, figure_cell(2), DARK_GREY) > 0,
+          "figure 2 does not show as chosen")
+    # Alt+Enter there and back must not reach the puzzle as Enter, which shows the solution.
+    for _ in range(2):
+        session.key("alt+Return")
+        time.sleep(1)
+    wait_until(lambda: session.geometry() == (SCREEN_WIDTH, SCREEN_HEIGHT, True), 10,
+               lambda: f"not full-screen again: {session.geometry()}")
+    time.sleep(0.5)
+    check(squares_cleared(session.screenshot()) == ["C5"], "Alt+Enter showed the solution")
+    session.key("KP_Enter")
+    wait_until(lambda: len(squares_cleared(session.screenshot())) >= 5, 10,
+               "keypad Enter did not show the solution")
+    session.key("Escape")
+    session.wait_for_picture(FULL_SCREEN_ORIGIN, MENU_PIXELS, "menu after Esc in the game")
+
+
 def held_escape_counts_once(session):
     """Esc held at the figure prompt leaves the puzzle; its auto-repeat must not end the program."""
     session.wait_for_picture(FULL_SCREEN_ORIGIN, MENU_PIXELS, "menu")
@@ -340,6 +417,7 @@ CASES = {
     "menu_full_screen": menu_full_screen,
     "alt_enter_switches_mode": alt_enter_switches_mode,
     "game_key_and_escape": game_key_and_escape,
+    "typed_keys_in_a_puzzle": typed_keys_in_a_puzzle,
     "held_escape_counts_once": held_escape_counts_once,
     "escape_ends": escape_ends,
     "window_close_ends": window_close_ends,
