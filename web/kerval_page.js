@@ -99,14 +99,17 @@ var kerval_page = (function () {
     else document.documentElement.requestFullscreen?.();
   }
 
-  // The largest whole scale in device pixels that fits the window, so every screen pixel
-  // becomes a crisp square of device pixels.
+  // The largest whole scale in device pixels that fits the window, and a place on whole device
+  // pixels, so every screen pixel becomes a crisp square of device pixels.
   function fit() {
     const ratio = window.devicePixelRatio || 1;
-    const scale = Math.max(1, Math.floor(Math.min(window.innerWidth * ratio / screen_width,
-                                                  window.innerHeight * ratio / screen_height)));
+    const room_x = window.innerWidth * ratio;
+    const room_y = window.innerHeight * ratio;
+    const scale = Math.max(1, Math.floor(Math.min(room_x / screen_width, room_y / screen_height)));
     canvas.style.width = screen_width * scale / ratio + 'px';
     canvas.style.height = screen_height * scale / ratio + 'px';
+    canvas.style.left = Math.floor(Math.max(0, room_x - screen_width * scale) / 2) / ratio + 'px';
+    canvas.style.top = Math.floor(Math.max(0, room_y - screen_height * scale) / 2) / ratio + 'px';
   }
 
   function open() {

@@ -1,0 +1,97 @@
+// Screens of the desktop build's headless run, written raw (one palette index a pixel) for the
+// browser test to hold the canvas against.
+//   web_reference_screens menu FILE               the menu as start_program and draw_menu leave it
+//   web_reference_screens play FILE SEED KEY...   the screen when the program, seeded with SEED at
+//                                                 its first menu, waits after the keys (Enter and
+//                                                 Escape by name)
+//   web_reference_screens verdicts FILE           the success verdict, then the failure verdict,
+//                                                 each alone on text row 2: 2 x 640 x 16 indices
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <string_view>
+
+#include "frontend/menu.hpp"
+#include "platform/headless.hpp"
+#include "platform/platform.hpp"
+
+namespace {
+
+using namespace kerval;
+
+// The two verdicts as the player reads them, each the full 80 columns of text row 2.
+constexpr std::string_view success_verdict =
+    "                       C o n g r a t u l a t i o n   ! ! !                      ";
+constexpr std::string_view failure_verdict =
+    "                   I n a c c u r a c y   a d m i t t e d . . .                  ";
+
+void write_bytes(const std::string& file, const std::uint8_t* bytes, std::size_t count) {
+  std::ofstream out(file, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes), static_cast<std::streamsize>(count));
+  if (!out) {
+    std::cerr << "cannot write " << file << "\n";
+    std::exit(1);
+  }
+}
+
+void write_screen(const std::string& file) { write_bytes(file, screen.data(), screen.size()); }
+
+std::string key_from_argument(std::string_view argument) {
+  if (argument == "Enter") return "\r";
+  if (argument == "Escape") return "\x1b";
+  return std::string(argument);
+}
+
+// Runs the program itself; the seed replaces the clock's at the first wait of the first menu,
+// the moment the browser test's fixed clock gives the page the same seed.
+void play(const std::string& file, std::uint64_t seed, char** keys, int key_count) {
+  // Asked once, at the first wait; an empty script afterwards ends the run.
+  headless_feeder = [=, asked = false]() mutable {
+    if (asked) return;
+    asked = true;
+    seed_random(seed);
+    for (int i = 0; i < key_count; ++i) headless_script.push_back(key_from_argument(keys[i]));
+  };
+  try {
+    run_program();
+  } catch (const ScriptExhausted&) {
+    write_screen(file);
+    return;
+  } catch (const ProgramEnded&) {
+  }
+  std::cerr << "the program ended before it waited for another key\n";
+  std::exit(1);
+}
+
+void verdicts(const std::string& file) {
+  std::string rows;
+  for (const std::string_view verdict : {success_verdict, failure_verdict}) {
+    set_graphics_mode();
+    locate(2, 1);
+    set_text_colour(2, 0);
+    print_text(verdict);
+    const auto* row_2 = screen.data() + 16 * screen_width;
+    rows.append(reinterpret_cast<const char*>(row_2), 16 * screen_width);
+  }
+  write_bytes(file, reinterpret_cast<const std::uint8_t*>(rows.data()), rows.size());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string_view mode = argc > 2 ? argv[1] : "";
+  if (mode == "menu") {
+    start_program();
+    draw_menu();
+    write_screen(argv[2]);
+  } else if (mode == "play" && argc > 3) {
+    play(argv[2], std::strtoull(argv[3], nullptr, 10), argv + 4, argc - 4);
+  } else if (mode == "verdicts") {
+    verdicts(argv[2]);
+  } else {
+    std::cerr << "usage: " << argv[0] << " menu FILE | play FILE SEED KEY... | verdicts FILE\n";
+    return 2;
+  }
+}
