@@ -35,7 +35,11 @@ for _ in $(seq 100); do
   [ -s "$work/display" ] && break
   sleep 0.1
 done
-[ -s "$work/display" ] || { echo "idle_cpu: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+if [ ! -s "$work/display" ]; then
+  echo "idle_cpu: Xvfb did not start" >&2
+  cat "$work/xvfb.log" >&2
+  exit 1
+fi
 export DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
 
 "$kerval" </dev/null >"$work/kerval.log" 2>&1 &
@@ -62,6 +66,6 @@ end=$(date +%s.%N)
 awk -v ticks=$((ticks_after - ticks_before)) -v hz="$(getconf CLK_TCK)" \
     -v wakes=$((wakeups_after - wakeups_before)) -v start="$start" -v end="$end" 'BEGIN {
   elapsed = end - start
-  printf "idle CPU of the menu: %.2f %% of one core (%d ticks of 1/%d s in %.1f s), %.0f wake-ups/s\n",
-         100 * ticks / hz / elapsed, ticks, hz, elapsed, wakes / elapsed
+  printf "idle CPU of the menu: %.2f %% of one core", 100 * ticks / hz / elapsed
+  printf " (%d ticks of 1/%d s in %.1f s), %.0f wake-ups/s\n", ticks, hz, elapsed, wakes / elapsed
 }'

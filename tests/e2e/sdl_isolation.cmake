@@ -1,6 +1,7 @@
 # Fails when SDL shows up outside the platform: only src/platform/*.cpp may include it (its
 # headers stay free of it, so nothing includes it through them), and besides only the SDL
-# backend's own tests in tests/e2e/, which post SDL events to it. Run as cmake -DROOT=<source tree> -P sdl_isolation.cmake.
+# backend's own tests in tests/e2e/, which post SDL events to it.
+# Run as cmake -DROOT=<source tree> -P sdl_isolation.cmake.
 cmake_minimum_required(VERSION 3.20)
 if(NOT ROOT)
   message(FATAL_ERROR "ROOT is not set")

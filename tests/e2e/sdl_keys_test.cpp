@@ -126,12 +126,19 @@ TEST_F(SdlKeysTest, EachPressGivesExactlyOneKey) {
   }
 }
 
+TEST_F(SdlKeysTest, TheWindowTakesTextAndLeavesTheScreenSaverAllowed) {
+  EXPECT_TRUE(SDL_IsTextInputActive());
+  EXPECT_TRUE(SDL_IsScreenSaverEnabled());
+}
+
 TEST_F(SdlKeysTest, AutoRepeatIsIgnored) {
+  const Press escape_repeat{SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, KMOD_NONE, nullptr, true};
+  const Press a_repeat{SDLK_a, SDL_SCANCODE_A, KMOD_NONE, "a", true};
   post_press(escape);
-  for (int k = 0; k < 5; ++k) post_press({SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, KMOD_NONE, nullptr, true});
+  for (int k = 0; k < 5; ++k) post_press(escape_repeat);
   post_release(escape);
   post_press(a_key);
-  for (int k = 0; k < 5; ++k) post_press({SDLK_a, SDL_SCANCODE_A, KMOD_NONE, "a", true});
+  for (int k = 0; k < 5; ++k) post_press(a_repeat);
   post_release(a_key);
   EXPECT_EQ(queued_keys(), (Keys{"\x1b", "a"}));
 }
