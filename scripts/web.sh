@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing and builds kerval for the browser into build-web/site/; with --serve
-# it then serves that folder on http://localhost:8000/ (or the port given after --serve).
+# it then serves that folder on http://127.0.0.1:8000/ (or the port given after --serve).
 #   scripts/web.sh [--build-dir DIR] [--serve [PORT]]
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
@@ -28,11 +28,12 @@ export NODE_PATH="$debian_node_modules${NODE_PATH:+:$NODE_PATH}"
 
 cmake -S "$kerval_root" -B "$build" -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE="$kerval_root/web/toolchain.cmake" \
-  -DCMAKE_BUILD_TYPE=Release -DKERVAL_SDL=OFF -DKERVAL_TESTS=OFF -DKERVAL_BENCH=OFF
+  -DCMAKE_BUILD_TYPE=Release -DKERVAL_SDL=OFF -DKERVAL_TESTS=OFF -DKERVAL_BENCH=OFF \
+  -DKERVAL_TOOLS=OFF
 cmake --build "$build" --target kerval_site
 echo "The page is in $build/site: serve that folder and open index.html."
 
 if $serve; then
-  echo "Serving on http://localhost:$port/ (Ctrl+C stops)"
+  echo "Serving on http://127.0.0.1:$port/ (Ctrl+C stops)"
   exec python3 -m http.server --bind 127.0.0.1 --directory "$build/site" "$port"
 fi

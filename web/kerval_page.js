@@ -126,10 +126,11 @@ var kerval_page = (function () {
   }
 
   // The display handed back: the canvas goes, the notice with its way back comes.
-  function end() {
+  function end(notice = 'kerval has ended.') {
     running = false;
     keys.length = 0;
     canvas.hidden = true;
+    document.getElementById('ended-text').textContent = notice;
     ended_notice.hidden = false;
     document.getElementById('again').focus();
   }
@@ -142,11 +143,8 @@ var kerval_page = (function () {
   return { open, present, take_key, end, key_for };
 })();
 
-// Settings for the Emscripten runtime, which reads them from this global when it starts.
+// Settings for the Emscripten runtime, which reads them from this global when it starts. The
+// program itself has no failures; this is for a browser that cannot run it.
 var Module = {
-  onAbort: function () {
-    document.getElementById('ended').hidden = false;
-    document.getElementById('ended-text').textContent = 'kerval stopped with an error.';
-    document.getElementById('screen').hidden = true;
-  },
+  onAbort: () => kerval_page.end('kerval stopped: this browser could not run it.'),
 };
