@@ -294,8 +294,12 @@ describe('kerval in the browser', () => {
       const what = `${viewport_width}x${viewport_height} at ${deviceScaleFactor}`;
       const other = await browser.newPage({
         viewport: { width: viewport_width, height: viewport_height }, deviceScaleFactor });
-      await other.route('**/*', (route) =>
-        route.request().url().startsWith(origin + '/') ? route.continue() : route.abort());
+      await other.route('**/*', (route) => {
+        const url = route.request().url();
+        if (url.startsWith(origin + '/')) return route.continue();
+        blocked.push(url);
+        return route.abort('blockedbyclient');
+      });
       await other.goto(origin + '/');
       await expect_screen(other, menu, `menu on ${what}`);
       const other_box = await other.locator('#screen').boundingBox();
