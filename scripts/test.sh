@@ -3,6 +3,9 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 install_missing "${build_packages[@]}" "${test_packages[@]}"
+# The browser test drives Chromium with playwright-core from npm; Debian's npm only where the
+# machine's Node.js came without one.
+command -v npm >/dev/null || install_missing npm
 build="$kerval_root/build-test"
 cmake -S "$kerval_root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build"
