@@ -43,12 +43,17 @@ struct GenerationRule {
   const DifferenceTable& conflicts;
 };
 
+// The General, the Advisor and the Elephant come from their lists; the Horse and the Chariot
+// get a column and a grid row.
+constexpr std::array<std::span<const Square>, 5> xiangqi_lists = {general_squares, advisor_squares,
+                                                                   elephant_squares};
+
 // clang-format off
-//                                       game              pieces  slot order       square lists                                          first once  lines   differences
-constexpr GenerationRule chess_rule   = {Variant::Chess,   5,      {1, 2, 3, 4, 5}, {},                                                   true,       false,  chess_conflicts};
-constexpr GenerationRule makruk_rule  = {Variant::Makruk,  4,      {1, 2, 4, 5},    {},                                                   true,       false,  chess_conflicts};
-constexpr GenerationRule xiangqi_rule = {Variant::Xiangqi, 5,      {1, 2, 3, 4, 5}, {general_squares, advisor_squares, elephant_squares}, false,      true,   xiangqi_conflicts};
-constexpr GenerationRule shogi_rule   = {Variant::Shogi,   5,      {1, 3, 5, 6, 7}, {},                                                   true,       true,   shogi_conflicts};
+//                                       game         pieces  slot order       lists          once   lines  differences
+constexpr GenerationRule chess_rule   = {Variant::Chess,   5, {1, 2, 3, 4, 5}, {},            true,  false, chess_conflicts};
+constexpr GenerationRule makruk_rule  = {Variant::Makruk,  4, {1, 2, 4, 5},    {},            true,  false, chess_conflicts};
+constexpr GenerationRule xiangqi_rule = {Variant::Xiangqi, 5, {1, 2, 3, 4, 5}, xiangqi_lists, false, true,  xiangqi_conflicts};
+constexpr GenerationRule shogi_rule   = {Variant::Shogi,   5, {1, 3, 5, 6, 7}, {},            true,  true,  shogi_conflicts};
 // clang-format on
 
 // floor(u * n) for u in [0, 1), computed exactly on the bits of u. Rounding u * n + base in
