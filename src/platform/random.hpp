@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 
 namespace kerval {
@@ -18,20 +19,28 @@ void seed_random(std::uint64_t seed);
 // Seeds from the whole seconds of the wall clock: two seedings in one second give one sequence.
 void seed_random_from_clock();
 
-// The next value, uniform in [0, 1) and never 1: the top 53 bits of the next output.
-inline double random_unit() {
-  if (scripted_random_unit != nullptr) [[unlikely]]
-    return scripted_random_unit();
-  auto& s = random_state;
-  const std::uint64_t result = ((s[1] * 5) << 7 | (s[1] * 5) >> 57) * 9;
+// One step of xoshiro256** on a state: the next 64 random bits. Callers that draw many values
+// in a row (generation) may step a copy of random_state and store it back afterwards.
+inline std::uint64_t next_random_bits(std::array<std::uint64_t, 4>& s) {
+  const std::uint64_t result = std::rotl(s[1] * 5, 7) * 9;
   const std::uint64_t t = s[1] << 17;
   s[2] ^= s[0];
   s[3] ^= s[1];
   s[1] ^= s[2];
   s[0] ^= s[3];
   s[2] ^= t;
-  s[3] = s[3] << 45 | s[3] >> 19;
-  return static_cast<double>(result >> 11) * 0x1.0p-53;
+  s[3] = std::rotl(s[3], 45);
+  return result;
+}
+
+// The unit value of 64 random bits: their top 53 bits over 2^53, so never 1.
+inline double unit_of_bits(std::uint64_t bits) { return static_cast<double>(bits >> 11) * 0x1.0p-53; }
+
+// The next value, uniform in [0, 1) and never 1.
+inline double random_unit() {
+  if (scripted_random_unit != nullptr) [[unlikely]]
+    return scripted_random_unit();
+  return unit_of_bits(next_random_bits(random_state));
 }
 
 }  // namespace kerval

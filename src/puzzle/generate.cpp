@@ -1,7 +1,6 @@
 // Puzzle generation: rejection sampling, one piece at a time, under each game's conflict rule.
 #include "generate.hpp"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -56,20 +55,13 @@ constexpr GenerationRule xiangqi_rule = {Variant::Xiangqi, 5, {1, 2, 3, 4, 5}, x
 constexpr GenerationRule shogi_rule   = {Variant::Shogi,   5, {1, 3, 5, 6, 7}, {},            true,  true,  shogi_conflicts};
 // clang-format on
 
-// floor(u * n) for u in [0, 1), computed exactly on the bits of u. Rounding u * n + base in
-// floating point would turn the largest value below 1 into base + n on the 8x8 board.
-__extension__ typedef unsigned __int128 WideProduct;
-
+// floor(u * n), exactly: the product may round up onto the next whole number (for the
+// largest value below 1 and n = 8 it rounds to 8 itself, and adding a base first would round
+// again), so the remainder, computed without rounding by fma, says when to step back.
 int floor_of_product(double u, int n) {
-  if (!(u >= 0.0 && u < 1.0) || n <= 0) [[unlikely]]
-    return static_cast<int>(std::floor(u * n));
-  const auto bits = std::bit_cast<std::uint64_t>(u);
-  const int exponent = static_cast<int>(bits >> 52);
-  if (exponent == 0) return 0;  // zero or subnormal: far below 1 / n
-  const std::uint64_t mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) | std::uint64_t{1} << 52;
-  const int shift = 1075 - exponent;  // u = mantissa / 2^shift, and shift >= 53 below 1
-  if (shift >= 53 + 32) return 0;     // mantissa * n stays below 2^84
-  return static_cast<int>((static_cast<WideProduct>(mantissa) * static_cast<unsigned>(n)) >> shift);
+  double whole = std::floor(u * n);
+  if (std::fma(u, n, -whole) < 0) whole -= 1;
+  return static_cast<int>(whole);
 }
 
 // The values of random_unit when a test scripts them; each draw goes through random_draw.
@@ -80,24 +72,16 @@ struct ScriptedSource {
 
 // The generator's own steps, exactly as random_unit takes them, on a copy of its state that
 // stays in registers while a puzzle is drawn; the state goes back when generation ends, so the
-// sequence goes on as if random_unit had been called. The unit value is (result >> 11) / 2^53,
+// sequence goes on as if random_unit had been called. The unit value is (bits >> 11) / 2^53,
 // so its product with n is floored exactly in integers (n stays far below 2^11).
 struct GeneratorSource {
-  std::uint64_t s0 = random_state[0], s1 = random_state[1];
-  std::uint64_t s2 = random_state[2], s3 = random_state[3];
+  std::array<std::uint64_t, 4> state = random_state;
 
   [[gnu::always_inline]] int draw(int n, int base) {
-    const std::uint64_t result = std::rotl(s1 * 5, 7) * 9;
-    const std::uint64_t t = s1 << 17;
-    s2 ^= s0;
-    s3 ^= s1;
-    s1 ^= s2;
-    s0 ^= s3;
-    s2 ^= t;
-    s3 = std::rotl(s3, 45);
-    return static_cast<int>(((result >> 11) * static_cast<std::uint64_t>(n)) >> 53) + base;
+    const std::uint64_t bits = next_random_bits(state);
+    return static_cast<int>(((bits >> 11) * static_cast<std::uint64_t>(n)) >> 53) + base;
   }
-  void give_back() const { random_state = {s0, s1, s2, s3}; }
+  void give_back() const { random_state = state; }
 };
 
 // The piece's square: an index into its list, or a column and then a grid row.
