@@ -7,6 +7,7 @@ full-screen and closing the window happen as on a desktop) and the program. Exit
 the case passed, 77 when Xvfb is not installed, anything else when it failed.
 """
 
+import ctypes
 import os
 import shutil
 import signal
@@ -85,6 +86,11 @@ REQUIRED_TOOLS = {
     "wmctrl": "wmctrl",
     "xprop": "x11-utils",
 }
+
+
+def die_with_parent():
+    """Run in each child before it starts: it gets SIGTERM should this script be killed."""
+    ctypes.CDLL(None, use_errno=True).prctl(1, signal.SIGTERM)  # PR_SET_PDEATHSIG
 
 
 class Failure(Exception):
@@ -199,7 +205,8 @@ class Session:
         server = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
              f"{SCREEN_WIDTH}x{SCREEN_HEIGHT}x24", "-nolisten", "tcp"],
-            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=self.log("xvfb.log"))
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=self.log("xvfb.log"),
+            preexec_fn=die_with_parent)
         self.processes.append(server)
         os.close(write_end)
         number = b""
@@ -225,7 +232,8 @@ class Session:
 
     def start_window_manager(self):
         manager = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
-                                   stdout=subprocess.DEVNULL, stderr=self.log("openbox.log"))
+                                   stdout=subprocess.DEVNULL, stderr=self.log("openbox.log"),
+                                   preexec_fn=die_with_parent)
         self.processes.append(manager)
         wait_until(lambda: self.run("wmctrl", "-m", check_status=False).startswith("Name:"),
                    10, "openbox did not start")
@@ -233,7 +241,8 @@ class Session:
     def start_program(self):
         self.program = subprocess.Popen([self.kerval], env=self.env, stdin=subprocess.DEVNULL,
                                         stdout=self.log("kerval.out"),
-                                        stderr=self.log("kerval.err"))
+                                        stderr=self.log("kerval.err"),
+                                        preexec_fn=die_with_parent)
         self.processes.append(self.program)
         found = self.run("xdotool", "search", "--sync", "--onlyvisible", "--name",
                          f"^{WINDOW_NAME}$", timeout=20).split()
@@ -431,6 +440,8 @@ def main():
         print(f"usage: {sys.argv[0]} KERVAL {{{','.join(CASES)}}}", file=sys.stderr)
         return 2
     kerval, case = sys.argv[1], sys.argv[2]
+    # A test runner's timeout sends SIGTERM: leave through the cleanup, not around it.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
     if shutil.which("Xvfb") is None:
         print("SKIPPED: Xvfb is not installed (Debian package xvfb); the real window is not tested")
         return SKIP
