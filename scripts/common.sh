@@ -22,5 +22,5 @@ install_missing() {
 build_packages=(build-essential cmake ninja-build libsdl2-dev)
 
 # What building and running every test needs besides.
-test_packages=(libgtest-dev libgmock-dev libbenchmark-dev libpng-dev xvfb xauth xdotool
-               x11-apps imagemagick python3 emscripten chromium)
+test_packages=(libgtest-dev libgmock-dev libbenchmark-dev libpng-dev xvfb xdotool openbox wmctrl x11-utils
+               imagemagick python3 emscripten chromium)

@@ -422,12 +422,86 @@ def sigterm_ends(session):
     expect_status_zero(session, "SIGTERM")
 
 
+# Each game's board: the game key, its columns and rows, the origin of the square in column c
+# and labelled row d, and the pixel count of each figure's icon in figure order (the icons'
+# counts are all different, so a revealed square tells which figure stands on it).
+GAMES = {
+    "Chess": ("1", 8, 8, lambda c, d: (120 + 40 * c, 400 - 40 * d), [639, 651, 367, 642, 723]),
+    "Makruk": ("2", 8, 8, lambda c, d: (120 + 40 * c, 400 - 40 * d), [639, 651, 642, 723]),
+    "Xiangqi": ("3", 9, 10, lambda c, d: (100 + 40 * c, 440 - 40 * d), [639, 651, 367, 642, 723]),
+    "Shogi": ("4", 9, 9, lambda c, d: (100 + 40 * c, 420 - 40 * d), [639, 367, 723, 683, 613]),
+}
+GREEN = 0x00AA00
+PROMPT_ROW = (0, 16, 639, 31)
+
+
+def green_from_column(shot, column):
+    """Whether text row 2 shows green from text column `column` on, and none before it."""
+    before = shot.count_in_picture(FULL_SCREEN_ORIGIN, SCALE, (0, 16, 8 * (column - 1) - 1, 31),
+                                   GREEN)
+    at = shot.count_in_picture(FULL_SCREEN_ORIGIN, SCALE,
+                               (8 * (column - 1), 16, 8 * column - 1, 31), GREEN)
+    return before == 0 and at > 0
+
+
+def revealed_figures(shot, game):
+    """The solution on the board: for each figure, the column and labelled row it stands on."""
+    _, columns, rows, origin, icon_pixels = GAMES[game]
+    found = {}
+    for c in range(1, columns + 1):
+        for d in range(1, rows + 1):
+            ox, oy = origin(c, d)
+            grey = shot.count_in_picture(FULL_SCREEN_ORIGIN, SCALE,
+                                         (ox + 1, oy + 1, ox + 39, oy + 39), LIGHT_GREY)
+            if grey in icon_pixels:
+                found[icon_pixels.index(grey) + 1] = (c, d)
+    return found
+
+
+def play_every_game(session):
+    """Each game from the menu to the verdict and back: Enter reveals the solution, which is
+    then typed in (Makruk with two pieces swapped); the verdicts come on text row 2."""
+    session.wait_for_picture(FULL_SCREEN_ORIGIN, MENU_PIXELS, "menu")
+    for game, (key, columns, rows, _, icon_pixels) in GAMES.items():
+        session.key(key)
+        # The prompt: six spaces (seven in Makruk), then green text.
+        first = 8 if game == "Makruk" else 7
+        wait_until(lambda: green_from_column(session.screenshot(), first), 15,
+                   f"no {game} prompt on text row 2")
+        session.key("Return")
+        figures = {}
+
+        def revealed():
+            figures.update(revealed_figures(session.screenshot(), game))
+            return len(figures) == len(icon_pixels)
+
+        wait_until(revealed, 15, lambda: f"{game}: Enter revealed {figures}")
+        wrong = game == "Makruk"
+        order = list(range(1, len(icon_pixels) + 1))
+        if wrong:
+            order[0], order[1] = order[1], order[0]
+        keys = []
+        for figure, square_of in zip(range(1, len(order) + 1), order):
+            c, d = figures[square_of]
+            keys += [str(figure), "abcdefghi"[c - 1], str(d % 10)]
+        session.key(*keys)
+        # Success: 23 spaces before "C o n g r a t"; failure: 19 before "I n a c c".
+        verdict_column = 20 if wrong else 24
+        wait_until(lambda: green_from_column(session.screenshot(), verdict_column), 15,
+                   f"{game}: no {'failure' if wrong else 'success'} verdict on text row 2")
+        session.key("space")
+        session.wait_for_picture(FULL_SCREEN_ORIGIN, MENU_PIXELS, f"menu after {game}")
+    session.key("Escape")
+    expect_status_zero(session, "Esc at the menu after four games")
+
+
 CASES = {
     "menu_full_screen": menu_full_screen,
     "alt_enter_switches_mode": alt_enter_switches_mode,
     "game_key_and_escape": game_key_and_escape,
     "typed_keys_in_a_puzzle": typed_keys_in_a_puzzle,
     "held_escape_counts_once": held_escape_counts_once,
+    "play_every_game": play_every_game,
     "escape_ends": escape_ends,
     "window_close_ends": window_close_ends,
     "sigint_ends": sigint_ends,
