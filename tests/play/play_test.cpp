@@ -393,6 +393,12 @@ struct CornerCase {
   Square palace_centre;
 };
 
+bool no_hidden_piece_on(Square square) {
+  for (int slot = 1; slot <= 5; ++slot)
+    if (hidden_placement[slot] == square) return false;
+  return true;
+}
+
 CornerCase find_advisor_on_a_corner() {
   for (std::uint64_t seed = 1;; ++seed) {
     seed_random(seed);
@@ -401,44 +407,36 @@ CornerCase find_advisor_on_a_corner() {
     if (advisor.column == 5) continue;  // the palace centre
     const int near = advisor.row <= 3 ? 1 : 8;
     const Square centre = {5, near + 1};
-    bool centre_free = true;
-    for (int slot = 1; slot <= 5; ++slot) centre_free = centre_free && !(hidden_placement[slot] == centre);
-    if (!centre_free) continue;
+    if (!no_hidden_piece_on(centre)) continue;
     for (Square corner : {Square{4, near}, Square{6, near}, Square{4, near + 2},
                           Square{6, near + 2}}) {
-      bool free = !(corner == advisor);
-      for (int slot = 1; slot <= 5; ++slot) free = free && !(hidden_placement[slot] == corner);
-      if (free) return {seed, corner, centre};
+      if (no_hidden_piece_on(corner)) return {seed, corner, centre};
     }
   }
+}
+
+// The right answer's keys but for the Advisor, which goes to `advisor`; then a key for the wait.
+std::vector<std::string> keys_with_advisor_on(Square advisor) {
+  std::vector<std::string> keys;
+  for (int figure = 1; figure <= 5; ++figure)
+    append(keys, keys_for(Variant::Xiangqi, figure,
+                          figure == 2 ? advisor : hidden_square(Variant::Xiangqi, figure)));
+  keys.push_back("x");
+  return keys;
 }
 
 TEST_F(PlayCaseTest, AnAdvisorOnAnotherCornerOfItsPalaceExplainsTheCountsAndIsRight) {
   const CornerCase corner = find_advisor_on_a_corner();
   seed_random(corner.seed);
-  play(Variant::Xiangqi, [&] {
-    std::vector<std::string> keys;
-    for (int figure = 1; figure <= 5; ++figure)
-      append(keys, keys_for(Variant::Xiangqi, figure,
-                            figure == 2 ? corner.other_corner : hidden_square(Variant::Xiangqi, figure)));
-    keys.push_back("x");
-    return keys;
-  });
+  play(Variant::Xiangqi, [&] { return keys_with_advisor_on(corner.other_corner); });
   EXPECT_EQ(shadow_row(2), success);
 }
 
 TEST_F(PlayCaseTest, AnAnswerWhoseCountsDifferAnywhereIsWrong) {
   const CornerCase corner = find_advisor_on_a_corner();
   seed_random(corner.seed);
-  play(Variant::Xiangqi, [&] {
-    // From the palace centre the Advisor attacks the four corners, not the centre.
-    std::vector<std::string> keys;
-    for (int figure = 1; figure <= 5; ++figure)
-      append(keys, keys_for(Variant::Xiangqi, figure,
-                            figure == 2 ? corner.palace_centre : hidden_square(Variant::Xiangqi, figure)));
-    keys.push_back("x");
-    return keys;
-  });
+  // From the palace centre the Advisor attacks the four corners, not the centre.
+  play(Variant::Xiangqi, [&] { return keys_with_advisor_on(corner.palace_centre); });
   EXPECT_EQ(shadow_row(2), failure);
 }
 
