@@ -111,6 +111,20 @@ bool square_cleared(Variant game, Square square) {
          pixel_at(o.x + 1, o.y + 39) == 0 && pixel_at(o.x + 39, o.y + 39) == 0;
 }
 
+// Every pixel ORed together. This reads the whole screen at every wait, so it goes without
+// the sanitizers' checks and coverage, which would make it most of a sanitized run; it only
+// reads the screen array in its bounds.
+#if defined(__clang__)
+__attribute__((no_sanitize("address", "undefined", "coverage")))
+#else
+__attribute__((no_sanitize("address", "undefined")))
+#endif
+std::uint8_t screen_bits() {
+  std::uint8_t bits = 0;
+  for (const std::uint8_t pixel : screen) bits |= pixel;
+  return bits;
+}
+
 void check_platform() {
   FUZZ_EXPECT(key_queue.count <= key_queue_capacity && key_queue.first < key_queue_capacity,
               "key queue holds " << key_queue.count << " keys from slot " << key_queue.first);
@@ -124,9 +138,7 @@ void check_platform() {
   FUZZ_EXPECT(pen_x >= 0 && pen_x <= pen_x_limit && pen_y >= 0 && pen_y <= pen_y_limit,
               "pen at (" << pen_x << ", " << pen_y << ")");
   static_assert(sizeof(screen) == 640 * 480, "the screen is 640x480 palette indices");
-  std::uint8_t bits = 0;
-  for (const std::uint8_t pixel : screen) bits |= pixel;
-  if (bits > 15) {
+  if (screen_bits() > 15) {
     const auto* bad = std::find_if(screen.begin(), screen.end(), [](std::uint8_t p) { return p > 15; });
     const auto at = bad - screen.begin();
     fail("pixel (" + std::to_string(at % screen_width) + ", " + std::to_string(at / screen_width) +

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# A bounded fuzz run under AddressSanitizer and UndefinedBehaviorSanitizer: the key fuzzer from
+# a fixed seed for a fixed number of keys, then libFuzzer from a fixed seed for a fixed number
+# of inputs (and never longer than its time cap). Built with clang in its own build folder;
+# where clang is missing, gcc builds the key fuzzer alone.
+#   scripts/fuzz.sh [--seed N] [--keys N] [--runs N] [--seconds N] [--build-dir DIR]
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+build="$kerval_root/build-fuzz"
+seed=1
+keys=150000
+runs=3000
+seconds=25
+usage() { echo "usage: $0 [--seed N] [--keys N] [--runs N] [--seconds N] [--build-dir DIR]" >&2; exit 2; }
+while [ $# -gt 0 ]; do
+  [ $# -ge 2 ] || usage
+  case "$1" in
+    --seed) seed=$2 ;;
+    --keys) keys=$2 ;;
+    --runs) runs=$2 ;;
+    --seconds) seconds=$2 ;;
+    --build-dir) build=$2 ;;
+    *) usage ;;
+  esac
+  shift 2
+done
+
+install_missing "${build_packages[@]}" "${test_packages[@]}" clang-14 libclang-rt-14-dev
+
+sanitizers="address,undefined"
+compiler=()
+targets=(kerval_fuzz_keys)
+if command -v clang++-14 >/dev/null; then
+  compiler=(-DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14)
+  # Coverage for libFuzzer in every library, not just in the target itself.
+  sanitizers="fuzzer-no-link,$sanitizers"
+  targets+=(kerval_fuzzer)
+fi
+flags="-fsanitize=$sanitizers -fno-sanitize-recover=all -fno-omit-frame-pointer"
+cmake -S "$kerval_root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${compiler[@]}" \
+  -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
+  -DKERVAL_SDL=OFF -DKERVAL_BENCH=OFF
+cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
+
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+
+echo "== key fuzzer: seed $seed, $keys keys"
+"$build/tests/fuzz/kerval_fuzz_keys" --seed "$seed" --keys "$keys"
+
+if [ -x "$build/tests/fuzz/kerval_fuzzer" ]; then
+  echo "== libFuzzer: seed $seed, $runs inputs, $seconds s at most"
+  corpus=$(mktemp -d)
+  trap 'rm -rf "$corpus"' EXIT
+  # Crash files go into the build folder, where a failing run leaves its reproducer.
+  "$build/tests/fuzz/kerval_fuzzer" -seed="$seed" -runs="$runs" -max_total_time="$seconds" \
+    -max_len=4096 -timeout=20 -print_final_stats=1 -artifact_prefix="$build/" "$corpus"
+fi

@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# Installs kerval into a temporary prefix, checks and validates what was installed (desktop
+# entry, AppStream metainfo, icons, manual) and starts the installed program in Xvfb through
+# its desktop entry's command: the window must appear and Esc must end it with status 0.
+#   scripts/install-check.sh                  builds a release of its own first (build-install)
+#   scripts/install-check.sh --build-dir DIR  checks that build as it is; exits 77 (skipped)
+#                                             when a validator or an X tool is missing
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+build=""
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --build-dir) build=$2; shift 2 ;;
+    *) echo "usage: $0 [--build-dir DIR]" >&2; exit 2 ;;
+  esac
+done
+
+tools=(desktop-file-validate appstreamcli Xvfb xdotool openbox wmctrl readelf)
+if [ -z "$build" ]; then
+  install_missing "${build_packages[@]}" libpng-dev desktop-file-utils appstream xvfb xauth \
+    xdotool openbox wmctrl binutils
+  build="$kerval_root/build-install"
+  # No tests and no tools: the icons must come out of a plain release build too.
+  cmake -S "$kerval_root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DKERVAL_TESTS=OFF -DKERVAL_BENCH=OFF -DKERVAL_TOOLS=OFF
+  cmake --build "$build" -j "$(nproc)"
+else
+  for tool in "${tools[@]}"; do
+    command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
+  done
+fi
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  local pid
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+failures=0
+fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
+
+prefix="$work/prefix"
+cmake --install "$build" --prefix "$prefix" > "$work/install.log"
+app_id=$(sed -n 's|.*<id>\(.*\)</id>.*|\1|p' "$prefix"/share/metainfo/*.metainfo.xml | head -n1)
+echo "installed $app_id into $prefix:"
+(cd "$prefix" && find . -type f | sort | sed 's|^\./|  |')
+
+desktop="$prefix/share/applications/$app_id.desktop"
+metainfo="$prefix/share/metainfo/$app_id.metainfo.xml"
+for file in "$prefix/bin/kerval" "$desktop" "$metainfo" "$prefix/share/man/man6/kerval.6"; do
+  [ -f "$file" ] || fail "${file#"$prefix"/} was not installed"
+done
+[ -x "$prefix/bin/kerval" ] || fail "bin/kerval is not executable"
+
+# Each icon is a PNG of its folder's size: width and height stand in the IHDR chunk.
+for size in 16 32 48 64 128 256; do
+  icon="$prefix/share/icons/hicolor/${size}x${size}/apps/$app_id.png"
+  if [ ! -f "$icon" ]; then fail "no ${size}x${size} icon"; continue; fi
+  signature=$(od -An -tx1 -N8 "$icon" | tr -d ' \n')
+  dimensions=$(od -An -tu4 --endian=big -j16 -N8 "$icon" | xargs)
+  [ "$signature" = 89504e470d0a1a0a ] || fail "the ${size}x${size} icon is not a PNG"
+  [ "$dimensions" = "$size $size" ] || fail "the ${size}x${size} icon is $dimensions"
+done
+
+grep -qx "Icon=$app_id" "$desktop" || fail "the desktop entry does not name the icon $app_id"
+desktop-file-validate "$desktop" || fail "desktop-file-validate"
+appstreamcli validate --no-net --explain "$metainfo" || fail "appstreamcli validate"
+appstreamcli validate-tree --no-net "$prefix" || fail "appstreamcli validate-tree"
+man -l --warnings "$prefix/share/man/man6/kerval.6" > /dev/null 2> "$work/man.log" || true
+[ ! -s "$work/man.log" ] || { cat "$work/man.log"; fail "the manual has warnings"; }
+# An installed program must not reach back into the build tree for its libraries.
+if readelf -d "$prefix/bin/kerval" | grep -E 'R(UN)?PATH' | grep -q "$build"; then
+  fail "bin/kerval keeps a library path into the build folder"
+fi
+
+# The installed program, started as its desktop entry says, with only the prefix on PATH.
+command_line=$(sed -n 's/^Exec=//p' "$desktop")
+exec 3<> <(:)
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
+pids+=($!)
+read -r -t 10 display <&3 || { cat "$work/xvfb.log"; fail "Xvfb did not start"; exit 1; }
+export DISPLAY=":$display"
+openbox --sm-disable > "$work/openbox.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 50); do wmctrl -m > /dev/null 2>&1 && break; sleep 0.1; done
+
+env PATH="$prefix/bin:/usr/bin:/bin" $command_line > "$work/kerval.log" 2>&1 &
+kerval_pid=$!
+pids+=("$kerval_pid")
+if window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Kerval generator$' | head -n1) &&
+   [ -n "$window" ]; then
+  echo "the installed kerval opened its window ($window) on display $DISPLAY"
+  xdotool windowactivate --sync "$window" || true
+  sleep 0.5
+  xdotool key Escape
+  status=0
+  for _ in $(seq 100); do kill -0 "$kerval_pid" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$kerval_pid" 2>/dev/null; then
+    fail "Esc at the menu did not end the installed kerval"
+  else
+    wait "$kerval_pid" || status=$?
+    [ "$status" -eq 0 ] || fail "the installed kerval ended with status $status"
+    [ "$status" -eq 0 ] && echo "Esc ended it with status 0"
+  fi
+else
+  fail "the installed kerval showed no window"
+fi
+[ -s "$work/kerval.log" ] && { echo "kerval said:"; cat "$work/kerval.log"; }
+
+if [ "$failures" -gt 0 ]; then
+  echo "$failures check(s) failed"
+  exit 1
+fi
+echo "the installed tree validates and the installed kerval runs"

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Builds everything with AddressSanitizer (LeakSanitizer with it) and UndefinedBehaviorSanitizer
+# in its own build folder and runs the whole test suite there; any report fails the run. The
+# browser test is left out: it builds its own program with Emscripten, which these flags do not
+# reach.
+#   scripts/sanitize.sh [--build-dir DIR]
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+build="$kerval_root/build-sanitize"
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --build-dir) build=$2; shift 2 ;;
+    *) echo "usage: $0 [--build-dir DIR]" >&2; exit 2 ;;
+  esac
+done
+
+install_missing "${build_packages[@]}" "${test_packages[@]}"
+
+sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=all"
+cmake -S "$kerval_root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_FLAGS="$sanitizers -fno-omit-frame-pointer" \
+  -DCMAKE_EXE_LINKER_FLAGS="$sanitizers" -DKERVAL_BENCH=OFF
+cmake --build "$build" -j "$(nproc)"
+
+# Every report is fatal, leaks included.
+asan_options="detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1:strict_init_order=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+
+# The real window's tests run the program with SDL, whose D-Bus and GL driver libraries keep
+# a few blocks to the end of the process. Those stacks are only whole with the slow unwinder
+# (the system libraries have no frame pointers), so those tests get it with the suppressions;
+# every other test keeps the fast one and no suppression at all.
+suppressions="$build/lsan-system-libraries.supp"
+cat > "$suppressions" <<'SUPP'
+# Blocks that the system's display libraries keep until the process ends.
+leak:libSDL2-2.0.so
+leak:libdbus-1.so
+leak:libGLX_mesa.so
+SUPP
+
+status=0
+ASAN_OPTIONS="$asan_options" \
+  ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --label-exclude '^(web|e2e)$' ||
+  status=$?
+ASAN_OPTIONS="$asan_options:fast_unwind_on_malloc=0" LSAN_OPTIONS="suppressions=$suppressions" \
+  ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --label-regex '^e2e$' || status=$?
+exit $status
