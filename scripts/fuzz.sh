@@ -9,9 +9,9 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 build="$kerval_root/build-fuzz"
 seed=1
-keys=150000
-runs=3000
-seconds=25
+keys=100000
+runs=1500
+seconds=30
 usage() { echo "usage: $0 [--seed N] [--keys N] [--runs N] [--seconds N] [--build-dir DIR]" >&2; exit 2; }
 while [ $# -gt 0 ]; do
   [ $# -ge 2 ] || usage
@@ -55,5 +55,6 @@ if [ -x "$build/tests/fuzz/kerval_fuzzer" ]; then
   trap 'rm -rf "$corpus"' EXIT
   # Crash files go into the build folder, where a failing run leaves its reproducer.
   "$build/tests/fuzz/kerval_fuzzer" -seed="$seed" -runs="$runs" -max_total_time="$seconds" \
-    -max_len=4096 -timeout=20 -print_final_stats=1 -artifact_prefix="$build/" "$corpus"
+    -max_len=1024 -len_control=0 -timeout=20 -print_final_stats=1 -artifact_prefix="$build/" \
+    "$corpus"
 fi

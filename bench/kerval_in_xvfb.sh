@@ -1,0 +1,99 @@
+# Sourced by the measurement scripts: the real kerval in Xvfb under openbox, keys typed with
+# xdotool, pixels read back from the X screen. The screen is 640x480, so the full-screen picture
+# stands at scale 1 from (0, 0) and a picture pixel is the screen pixel of the same coordinates.
+# shellcheck shell=bash
+
+kx_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+kx_work=$(mktemp -d)
+kx_pids=()
+kx_pid=""
+kx_window=""
+
+kx_cleanup() {
+  local pid
+  for pid in "${kx_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${kx_pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  rm -rf "$kx_work"
+}
+trap kx_cleanup EXIT
+
+kx_die() {
+  echo "$(basename "$0"): $*" >&2
+  exit 1
+}
+
+kx_require() {
+  local tool
+  for tool in "$@"; do command -v "$tool" >/dev/null || kx_die "$tool is not installed"; done
+}
+
+# Xvfb on a display it picks itself, and openbox, so that full screen and focus work as on a
+# desktop.
+kx_start_display() {
+  kx_require Xvfb openbox wmctrl xdotool
+  Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$kx_work/display" 2>"$kx_work/xvfb.log" &
+  kx_pids+=($!)
+  local _
+  for _ in $(seq 100); do
+    [ -s "$kx_work/display" ] && break
+    sleep 0.1
+  done
+  [ -s "$kx_work/display" ] || { cat "$kx_work/xvfb.log" >&2; kx_die "Xvfb did not start"; }
+  export DISPLAY=":$(tr -d '[:space:]' <"$kx_work/display")"
+  openbox --sm-disable >"$kx_work/openbox.log" 2>&1 &
+  kx_pids+=($!)
+  for _ in $(seq 100); do
+    wmctrl -m >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  kx_die "openbox did not start"
+}
+
+# Starts kerval (a command before it, such as /usr/bin/time, may wrap it) and waits for its
+# window, which it then gives the focus. Sets kx_pid (the started process) and kx_window.
+kx_start_kerval() {
+  "$@" </dev/null >"$kx_work/kerval.log" 2>&1 &
+  kx_pid=$!
+  kx_pids+=("$kx_pid")
+  kx_window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Kerval generator$' | head -n1) ||
+    true
+  [ -n "$kx_window" ] || { cat "$kx_work/kerval.log" >&2; kx_die "no kerval window"; }
+  xdotool windowactivate --sync "$kx_window" >/dev/null 2>&1 || true
+}
+
+# The colour of screen pixel (x, y) as RRGGBB.
+kx_pixel() {
+  import -silent -window root -crop "1x1+$1+$2" -depth 8 rgb:- | od -An -tx1 | tr -d ' \n' |
+    tr '[:lower:]' '[:upper:]'
+}
+
+# Waits up to ten seconds for pixel (x, y) to show RRGGBB.
+kx_wait_pixel() {
+  local _
+  for _ in $(seq 100); do
+    [ "$(kx_pixel "$1" "$2")" = "$3" ] && return 0
+    sleep 0.1
+  done
+  kx_die "pixel ($1, $2) never showed $3 (it shows $(kx_pixel "$1" "$2"))"
+}
+
+kx_keys() { xdotool key --delay 60 "$@"; }
+
+# Waits up to ten seconds for the started process to end; prints its exit status.
+kx_wait_end() {
+  local _ status=0
+  for _ in $(seq 100); do
+    kill -0 "$kx_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$kx_pid" 2>/dev/null && kx_die "kerval did not end"
+  wait "$kx_pid" || status=$?
+  echo "$status"
+}
+
+# CPU ticks (user and system) of a process: fields 14 and 15 of /proc/PID/stat.
+kx_cpu_ticks() { sed 's/.*) //' "/proc/$1/stat" | awk '{print $12 + $13}'; }
+
+# The colours that the measurements look for.
+kx_yellow=FFFF55
+kx_brown=AA5500
