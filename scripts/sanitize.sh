@@ -27,8 +27,8 @@ cmake --build "$build" -j "$(nproc)"
 asan_options="detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1:strict_init_order=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
-# The real window's tests run the program with SDL, whose D-Bus and GL driver libraries keep
-# a few blocks to the end of the process. Those stacks are only whole with the slow unwinder
+# The real window's tests and the install check run the program with SDL, whose D-Bus and GL
+# driver libraries keep a few blocks to the end of the process. Those stacks are only whole with the slow unwinder
 # (the system libraries have no frame pointers), so those tests get it with the suppressions;
 # every other test keeps the fast one and no suppression at all.
 suppressions="$build/lsan-system-libraries.supp"
@@ -41,8 +41,8 @@ SUPP
 
 status=0
 ASAN_OPTIONS="$asan_options" \
-  ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --label-exclude '^(web|e2e)$' ||
+  ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --label-exclude '^(web|e2e|install)$' ||
   status=$?
 ASAN_OPTIONS="$asan_options:fast_unwind_on_malloc=0" LSAN_OPTIONS="suppressions=$suppressions" \
-  ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --label-regex '^e2e$' || status=$?
+  ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --label-regex '^(e2e|install)$' || status=$?
 exit $status

@@ -2,9 +2,11 @@
 // catch the broken state it is there for.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "draw/pen.hpp"
@@ -67,6 +69,29 @@ TEST(KeyFuzz, FuzzerBytesOfAnyShapeEndTheRun) {
       ADD_FAILURE() << fault.message;
     }
   }
+}
+
+// A source that stops answering after a few keys, the way a program that hangs stops asking.
+class StallingChoices final : public ChoiceSource {
+ public:
+  std::uint32_t next(std::uint32_t bound) override {
+    if (++calls_ > 200) std::this_thread::sleep_for(std::chrono::hours(1));
+    return calls_ % bound;
+  }
+  bool has_more() const override { return true; }
+
+ private:
+  int calls_ = 0;
+};
+
+TEST(KeyFuzzDeathTest, AHangAbortsWithTheKeysSoFar) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        StallingChoices choices;
+        run_key_stream(choices, 1000, 1);
+      },
+      "asked for no key in 1 s: it hangs(.|\n)*keys since that program started");
 }
 
 // Runs a fresh program from the menu on the keys, one per wait, then calls probe at the wait
