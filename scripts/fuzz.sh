@@ -53,8 +53,16 @@ if [ -x "$build/tests/fuzz/kerval_fuzzer" ]; then
   echo "== libFuzzer: seed $seed, $runs inputs, $seconds s at most"
   corpus=$(mktemp -d)
   trap 'rm -rf "$corpus"' EXIT
-  # Crash files go into the build folder, where a failing run leaves its reproducer.
-  "$build/tests/fuzz/kerval_fuzzer" -seed="$seed" -runs="$runs" -max_total_time="$seconds" \
-    -max_len=1024 -len_control=0 -timeout=20 -print_final_stats=1 -artifact_prefix="$build/" \
-    "$corpus"
+  # libFuzzer reports every new input; its log stays in the build folder, and a failing run
+  # leaves its reproducing input there too.
+  log="$build/libfuzzer.log"
+  if "$build/tests/fuzz/kerval_fuzzer" -seed="$seed" -runs="$runs" -max_total_time="$seconds" \
+       -max_len=1024 -len_control=0 -timeout=20 -print_final_stats=1 -artifact_prefix="$build/" \
+       "$corpus" > "$log" 2>&1; then
+    grep -E '^(#[0-9]+[[:space:]]+DONE|Done|stat::)' "$log"
+  else
+    tail -n 80 "$log"
+    echo "libFuzzer failed; its whole log is $log"
+    exit 1
+  fi
 fi

@@ -576,8 +576,8 @@ void check_state(Dialogue& d, FuzzStats& stats) {
   FUZZ_EXPECT(d.phase != Phase::Ended, "the program waits for a key after an Esc that ends it");
   check_platform();
   if (d.phase == Phase::Menu) {
-    check_colour_settings(d, true);
     check_menu(d);
+    check_colour_settings(d, true);
   } else {
     check_puzzle(d, stats);
   }
