@@ -39,7 +39,8 @@ kx_start_display() {
     sleep 0.1
   done
   [ -s "$kx_work/display" ] || { cat "$kx_work/xvfb.log" >&2; kx_die "Xvfb did not start"; }
-  export DISPLAY=":$(tr -d '[:space:]' <"$kx_work/display")"
+  DISPLAY=":$(tr -d '[:space:]' <"$kx_work/display")"
+  export DISPLAY
   openbox --sm-disable >"$kx_work/openbox.log" 2>&1 &
   kx_pids+=($!)
   for _ in $(seq 100); do

@@ -22,8 +22,10 @@ for game in 1 2 3 4; do
   kx_keys Return
   figures=5
   [ "$game" = 2 ] && figures=4
+  # Figure k on column k, row k: a1, b2, c3, d4, e5.
+  columns=(a b c d e)
   for figure in $(seq "$figures"); do
-    kx_keys "$figure" "$(printf "\\x$(printf %x $((96 + figure)))")" "$figure"
+    kx_keys "$figure" "${columns[figure - 1]}" "$figure"
   done
   kx_keys space  # ends the wait after the verdict
   kx_wait_pixel 60 3 "$kx_yellow"

@@ -89,6 +89,8 @@ openbox --sm-disable > "$work/openbox.log" 2>&1 &
 pids+=($!)
 for _ in $(seq 50); do wmctrl -m > /dev/null 2>&1 && break; sleep 0.1; done
 
+# The Exec line is split into words as the desktop does (it has no quoting to honour).
+# shellcheck disable=SC2086
 env PATH="$prefix/bin:/usr/bin:/bin" $command_line > "$work/kerval.log" 2>&1 &
 kerval_pid=$!
 pids+=("$kerval_pid")

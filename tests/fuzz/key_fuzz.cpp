@@ -39,9 +39,11 @@ constexpr std::string_view success_verdict =
 constexpr std::string_view failure_verdict =
     "                   I n a c c u r a c y   a d m i t t e d . . .                  ";
 
-// The pen stays where a framed cell drawn at it, outline included, fits on the screen.
-constexpr int pen_x_limit = screen_width - 41;
-constexpr int pen_y_limit = screen_height - 41;
+// The pen stays where a framed cell drawn at it fits on the screen with its outline, which
+// runs from one pixel before the pen to 41 pixels after it.
+constexpr int pen_low = 1;
+constexpr int pen_x_high = screen_width - 42;
+constexpr int pen_y_high = screen_height - 42;
 
 const char* phase_name(Phase phase) {
   switch (phase) {
@@ -135,7 +137,7 @@ void check_platform() {
   FUZZ_EXPECT(text_foreground >= 0 && text_foreground <= 15 && text_background >= 0 &&
                   text_background <= 15,
               "text colours " << text_foreground << " on " << text_background);
-  FUZZ_EXPECT(pen_x >= 0 && pen_x <= pen_x_limit && pen_y >= 0 && pen_y <= pen_y_limit,
+  FUZZ_EXPECT(pen_x >= pen_low && pen_x <= pen_x_high && pen_y >= pen_low && pen_y <= pen_y_high,
               "pen at (" << pen_x << ", " << pen_y << ")");
   static_assert(sizeof(screen) == 640 * 480, "the screen is 640x480 palette indices");
   if (screen_bits() > 15) {
@@ -295,7 +297,6 @@ struct Run {
   std::deque<std::string> in_queue;    // keys pushed since the last wait, as the queue holds them
   std::vector<std::string> history;    // keys the program consumed since it started
   std::uint64_t puzzle_seed = 0;
-  std::uint64_t keys_before_program = 0;
   std::mutex history_mutex;            // the hang watchdog reads the history from its thread
   std::atomic<std::uint64_t> progress{0};
 };
@@ -433,7 +434,6 @@ void start_program_in_run(Run& run) {
     std::lock_guard lock(run.history_mutex);
     run.history.clear();
   }
-  run.keys_before_program = run.stats.keys;
   headless_feeder = [&run] { on_wait(run); };
 }
 
