@@ -19,8 +19,9 @@ install_missing() {
 }
 
 # What building the game needs.
-build_packages=(build-essential cmake ninja-build libsdl2-dev)
+build_packages=(build-essential cmake ninja-build libsdl2-dev libpng-dev)
 
 # What building and running every test needs besides.
-test_packages=(libgtest-dev libgmock-dev libbenchmark-dev libpng-dev xvfb xdotool openbox wmctrl x11-utils
-               imagemagick python3 emscripten chromium)
+test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool openbox wmctrl x11-utils
+               imagemagick python3 emscripten chromium desktop-file-utils appstream
+               clang-14 libclang-rt-14-dev)
