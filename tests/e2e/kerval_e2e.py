@@ -236,7 +236,7 @@ class Session:
                                    preexec_fn=die_with_parent)
         self.processes.append(manager)
         wait_until(lambda: self.run("wmctrl", "-m", check_status=False).startswith("Name:"),
-                   10, "openbox did not start")
+                   30, "openbox did not start")
 
     def start_program(self):
         self.program = subprocess.Popen([self.kerval], env=self.env, stdin=subprocess.DEVNULL,
