@@ -37,6 +37,12 @@ TEST(RandomTest, DifferentSecondsGiveDifferentSequences) {
   EXPECT_NE(first, sequence(10));
 }
 
+TEST(RandomTest, TheExtremeBitsGiveZeroAndTheLargestValueBelowOne) {
+  EXPECT_EQ(unit_of_bits(0), 0.0);
+  EXPECT_EQ(unit_of_bits(~std::uint64_t{0}), 1.0 - 0x1.0p-53);
+  EXPECT_LT(unit_of_bits(~std::uint64_t{0}), 1.0);
+}
+
 TEST(RandomTest, ValuesAreUniformInTheHalfOpenUnitInterval) {
   seed_random(7);
   constexpr int n = 200000;
