@@ -5,7 +5,7 @@
 #   bench/peak_memory.sh [BUILD]   (default: build, holding src/frontend/kerval and
 #                                   tests/fuzz/kerval_session)
 set -euo pipefail
-source "$(dirname "${BASH_SOURCE[0]}")/kerval_in_xvfb.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../scripts/kerval_in_xvfb.sh"
 build=${1:-$kx_root/build}
 kerval=$build/src/frontend/kerval
 session=$build/tests/fuzz/kerval_session
@@ -31,8 +31,8 @@ for game in 1 2 3 4; do
   kx_wait_pixel 60 3 "$kx_yellow"
 done
 kx_keys Escape
-status=$(kx_wait_end)
-[ "$status" = 0 ] || kx_die "kerval ended with status $status"
+kx_wait_end
+[ "$kx_status" = 0 ] || kx_die "kerval ended with status $kx_status"
 echo "peak memory of the real window, four puzzles played: $(peak_kib "$kx_work/window.time") KiB"
 
 if [ -x "$session" ]; then

@@ -5,7 +5,7 @@
 # (bench/idle_cpu.sh) and stay well under 1 % of a core.
 #   bench/prompt_cpu.sh [KERVAL] [SECONDS]   (defaults: build/src/frontend/kerval, 10)
 set -euo pipefail
-source "$(dirname "${BASH_SOURCE[0]}")/kerval_in_xvfb.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../scripts/kerval_in_xvfb.sh"
 kerval=${1:-$kx_root/build/src/frontend/kerval}
 span=${2:-10}
 settle=2

@@ -5,7 +5,7 @@
 # Prints each run and the median of each time.
 #   bench/startup_time.sh [KERVAL] [RUNS]   (defaults: build/src/frontend/kerval, 10)
 set -euo pipefail
-source "$(dirname "${BASH_SOURCE[0]}")/kerval_in_xvfb.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../scripts/kerval_in_xvfb.sh"
 kerval=${1:-$kx_root/build/src/frontend/kerval}
 runs=${2:-10}
 kx_require "$kerval" python3

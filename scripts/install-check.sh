@@ -31,21 +31,14 @@ else
   done
 fi
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  local pid
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# A temporary folder ($kx_work, removed at exit) and the X session helpers.
+source "$kerval_root/scripts/kerval_in_xvfb.sh"
 
 failures=0
 fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
 
-prefix="$work/prefix"
-cmake --install "$build" --prefix "$prefix" > "$work/install.log"
+prefix="$kx_work/prefix"
+cmake --install "$build" --prefix "$prefix" > "$kx_work/install.log"
 app_id=$(sed -n 's|.*<id>\(.*\)</id>.*|\1|p' "$prefix"/share/metainfo/*.metainfo.xml | head -n1)
 echo "installed $app_id into $prefix:"
 (cd "$prefix" && find . -type f | sort | sed 's|^\./|  |')
@@ -71,8 +64,8 @@ grep -qx "Icon=$app_id" "$desktop" || fail "the desktop entry does not name the 
 desktop-file-validate "$desktop" || fail "desktop-file-validate"
 appstreamcli validate --no-net --explain "$metainfo" || fail "appstreamcli validate"
 appstreamcli validate-tree --no-net "$prefix" || fail "appstreamcli validate-tree"
-man -l --warnings "$prefix/share/man/man6/kerval.6" > /dev/null 2> "$work/man.log" || true
-[ ! -s "$work/man.log" ] || { cat "$work/man.log"; fail "the manual has warnings"; }
+man -l --warnings "$prefix/share/man/man6/kerval.6" > /dev/null 2> "$kx_work/man.log" || true
+[ ! -s "$kx_work/man.log" ] || { cat "$kx_work/man.log"; fail "the manual has warnings"; }
 # An installed program must not reach back into the build tree for its libraries.
 if readelf -d "$prefix/bin/kerval" | grep -E 'R(UN)?PATH' | grep -q "$build"; then
   fail "bin/kerval keeps a library path into the build folder"
@@ -80,39 +73,20 @@ fi
 
 # The installed program, started as its desktop entry says, with only the prefix on PATH.
 command_line=$(sed -n 's/^Exec=//p' "$desktop")
-exec 3<> <(:)
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
-pids+=($!)
-read -r -t 10 display <&3 || { cat "$work/xvfb.log"; fail "Xvfb did not start"; exit 1; }
-export DISPLAY=":$display"
-openbox --sm-disable > "$work/openbox.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 50); do wmctrl -m > /dev/null 2>&1 && break; sleep 0.1; done
-
+kx_start_display
 # The Exec line is split into words as the desktop does (it has no quoting to honour).
 # shellcheck disable=SC2086
-env PATH="$prefix/bin:/usr/bin:/bin" $command_line > "$work/kerval.log" 2>&1 &
-kerval_pid=$!
-pids+=("$kerval_pid")
-if window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Kerval generator$' | head -n1) &&
-   [ -n "$window" ]; then
-  echo "the installed kerval opened its window ($window) on display $DISPLAY"
-  xdotool windowactivate --sync "$window" || true
-  sleep 0.5
-  xdotool key Escape
-  status=0
-  for _ in $(seq 100); do kill -0 "$kerval_pid" 2>/dev/null || break; sleep 0.1; done
-  if kill -0 "$kerval_pid" 2>/dev/null; then
-    fail "Esc at the menu did not end the installed kerval"
-  else
-    wait "$kerval_pid" || status=$?
-    [ "$status" -eq 0 ] || fail "the installed kerval ended with status $status"
-    [ "$status" -eq 0 ] && echo "Esc ended it with status 0"
-  fi
+kx_start_kerval env PATH="$prefix/bin:/usr/bin:/bin" $command_line
+echo "the installed kerval opened its window ($kx_window) on display $DISPLAY"
+sleep 0.5
+kx_keys Escape
+kx_wait_end
+if [ "$kx_status" -eq 0 ]; then
+  echo "Esc ended it with status 0"
 else
-  fail "the installed kerval showed no window"
+  fail "the installed kerval ended with status $kx_status"
 fi
-[ -s "$work/kerval.log" ] && { echo "kerval said:"; cat "$work/kerval.log"; }
+[ -s "$kx_work/kerval.log" ] && { echo "kerval said:"; cat "$kx_work/kerval.log"; }
 
 if [ "$failures" -gt 0 ]; then
   echo "$failures check(s) failed"

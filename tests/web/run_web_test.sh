@@ -34,4 +34,4 @@ export KERVAL_WEB_WORK="$work"
 export KERVAL_WEB_NODE_MODULES="$node_dir/node_modules"
 export KERVAL_WEB_CHROMIUM
 KERVAL_WEB_CHROMIUM=$(command -v chromium)
-exec node --test --test-reporter=spec "$here/web_test.mjs"
+exec node --test "$here/web_test.mjs"

@@ -1,4 +1,4 @@
-# Sourced by the measurement scripts: the real kerval in Xvfb under openbox, keys typed with
+# Sourced by the measurement scripts and the install check: the real kerval in Xvfb under openbox, keys typed with
 # xdotool, pixels read back from the X screen. The screen is 640x480, so the full-screen picture
 # stands at scale 1 from (0, 0) and a picture pixel is the screen pixel of the same coordinates.
 # shellcheck shell=bash
@@ -80,16 +80,18 @@ kx_wait_pixel() {
 
 kx_keys() { xdotool key --delay 60 "$@"; }
 
-# Waits up to ten seconds for the started process to end; prints its exit status.
+# Waits up to ten seconds for the started process to end and sets kx_status to its exit
+# status (a variable, not output: only this shell can wait for its own children).
+kx_status=""
 kx_wait_end() {
-  local _ status=0
+  local _
   for _ in $(seq 100); do
     kill -0 "$kx_pid" 2>/dev/null || break
     sleep 0.1
   done
   kill -0 "$kx_pid" 2>/dev/null && kx_die "kerval did not end"
-  wait "$kx_pid" || status=$?
-  echo "$status"
+  kx_status=0
+  wait "$kx_pid" || kx_status=$?
 }
 
 # CPU ticks (user and system) of a process: fields 14 and 15 of /proc/PID/stat.
