@@ -145,30 +145,27 @@ bool choose_figure(Variant variant) {
   }
 }
 
-void read_column(Variant variant) {
+// Column or row prompt: reads keys until one that `value_of` gives a value; meanwhile Enter
+// shows the solution and Esc ends the program.
+std::string read_coordinate_key(Variant variant, int (*value_of)(Variant, const std::string&)) {
   for (;;) {
-    const std::string key = poll_key();
-    if (const int column = column_of_key(variant, key); column != 0) {
-      player_placement[selected_figure].column = column;
-      echo(column_echo, static_cast<char>('A' + column - 1));
-      return;
-    }
+    std::string key = poll_key();
+    if (value_of(variant, key) != 0) return key;
     if (key == enter_key) reveal_solution(variant);
     if (key == escape_key) end_program();
   }
 }
 
+void read_column(Variant variant) {
+  const int column = column_of_key(variant, read_coordinate_key(variant, column_of_key));
+  player_placement[selected_figure].column = column;
+  echo(column_echo, static_cast<char>('A' + column - 1));
+}
+
 void read_row(Variant variant) {
-  for (;;) {
-    const std::string key = poll_key();
-    if (const int row = row_of_key(variant, key); row != 0) {
-      player_placement[selected_figure].labelled_row = row;
-      echo(row_echo, key[0]);
-      return;
-    }
-    if (key == enter_key) reveal_solution(variant);
-    if (key == escape_key) end_program();
-  }
+  const std::string key = read_coordinate_key(variant, row_of_key);
+  player_placement[selected_figure].labelled_row = row_of_key(variant, key);
+  echo(row_echo, key[0]);
 }
 
 void place_selected_figure(Variant variant) {

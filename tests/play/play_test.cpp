@@ -15,6 +15,7 @@
 #include "puzzle/generate.hpp"
 #include "puzzle/play.hpp"
 #include "puzzle/roster.hpp"
+#include "game_name.hpp"
 
 namespace kerval {
 namespace {
@@ -116,6 +117,16 @@ class PlayTest : public ::testing::TestWithParam<Variant> {
     return pixels;
   }
 
+  // Every square of the hidden placement holds just its figure's icon in the colour, on black.
+  static void expect_every_hidden_square_holds_its_icon(Variant variant, int colour) {
+    for (int figure = 1; figure <= board_shape(variant).figures; ++figure) {
+      const Square square = hidden_square(variant, figure);
+      EXPECT_EQ(square_inside(variant, square),
+                icon_on_black(variant, square, roster(variant)[figure - 1].icon, colour))
+          << "figure " << figure;
+    }
+  }
+
   // The text on prompt row 2, and that it is green on black.
   static void expect_row_two(const std::string& text) {
     EXPECT_EQ(shadow_row(2), text);
@@ -135,12 +146,8 @@ TEST_P(PlayTest, ARightAnswerGetsTheSuccessVerdictAndNoSolution) {
     return keys;
   });
   expect_row_two(success);
-  for (int figure = 1; figure <= board_shape(variant).figures; ++figure) {
-    const Square square = hidden_square(variant, figure);
-    EXPECT_EQ(square_inside(variant, square),
-              icon_on_black(variant, square, roster(variant)[figure - 1].icon, 8))
-        << "figure " << figure << " is the player's dark grey piece, not the solution";
-  }
+  // The player's dark grey pieces, not the solution.
+  expect_every_hidden_square_holds_its_icon(variant, 8);
   EXPECT_EQ(icon_colour, 7);
   EXPECT_EQ(player_placement, PlayerPlacement{});
   EXPECT_EQ(key_queue.count, 0u);
@@ -160,12 +167,8 @@ TEST_P(PlayTest, AWrongAnswerGetsTheFailureVerdictAndTheSolution) {
     return keys;
   });
   expect_row_two(failure);
-  for (int figure = 1; figure <= board_shape(variant).figures; ++figure) {
-    const Square square = hidden_square(variant, figure);
-    EXPECT_EQ(square_inside(variant, square),
-              icon_on_black(variant, square, roster(variant)[figure - 1].icon, 7))
-        << "figure " << figure << " of the solution, light grey on black";
-  }
+  // The solution, light grey on black.
+  expect_every_hidden_square_holds_its_icon(variant, 7);
   EXPECT_EQ(icon_colour, 8);
 }
 
@@ -191,12 +194,7 @@ TEST_P(PlayTest, TheRevealShowsEverySolutionPieceWhileThePromptWaits) {
                            [&] {
                              // The figure prompt still waits; the solution is light grey.
                              EXPECT_EQ(shadow_row(2), prompt_row_text(variant));
-                             for (int figure = 1; figure <= board_shape(variant).figures; ++figure) {
-                               const Square square = hidden_square(variant, figure);
-                               EXPECT_EQ(square_inside(variant, square),
-                                         icon_on_black(variant, square,
-                                                       roster(variant)[figure - 1].icon, 7));
-                             }
+                             expect_every_hidden_square_holds_its_icon(variant, 7);
                              EXPECT_EQ(icon_colour, 8);
                              checked = true;
                              return std::vector<std::string>{"\x1b"};
@@ -438,11 +436,6 @@ TEST_F(PlayCaseTest, AnAnswerWhoseCountsDifferAnywhereIsWrong) {
   // From the palace centre the Advisor attacks the four corners, not the centre.
   play(Variant::Xiangqi, [&] { return keys_with_advisor_on(corner.palace_centre); });
   EXPECT_EQ(shadow_row(2), failure);
-}
-
-std::string game_name(const ::testing::TestParamInfo<Variant>& info) {
-  constexpr const char* names[] = {"Chess", "Makruk", "Xiangqi", "Shogi"};
-  return names[static_cast<int>(info.param)];
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryGame, PlayTest,

@@ -7,6 +7,7 @@
 #include "puzzle/generate.hpp"
 #include "puzzle/play.hpp"
 #include "puzzle/roster.hpp"
+#include "game_name.hpp"
 #include "solver.hpp"
 
 namespace kerval {
@@ -72,11 +73,6 @@ TEST_P(VerdictTest, TwoFiguresOnOneSquareAreNeverRight) {
   doubled[1] = doubled[0];
   type_in(variant, doubled);
   EXPECT_FALSE(placement_explains_counts(variant));
-}
-
-std::string game_name(const ::testing::TestParamInfo<Variant>& info) {
-  constexpr const char* names[] = {"Chess", "Makruk", "Xiangqi", "Shogi"};
-  return names[static_cast<int>(info.param)];
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryGame, VerdictTest,

@@ -1,0 +1,17 @@
+// Test names for suites run once per game: "Chess", "Makruk", "Xiangqi", "Shogi".
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "puzzle/board.hpp"
+
+namespace kerval {
+
+inline std::string game_name(const ::testing::TestParamInfo<Variant>& info) {
+  constexpr const char* names[] = {"Chess", "Makruk", "Xiangqi", "Shogi"};
+  return names[static_cast<int>(info.param)];
+}
+
+}  // namespace kerval
