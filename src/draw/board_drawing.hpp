@@ -1,7 +1,7 @@
 // The four game boards with their marks and labels, and the framed cell.
 #pragma once
 
-#include "puzzle/board.hpp"
+#include "board/board.hpp"
 
 namespace kerval {
 

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "draw/strokes.hpp"
-#include "puzzle/board.hpp"
+#include "board/board.hpp"
 
 namespace kerval {
 

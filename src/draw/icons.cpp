@@ -2,7 +2,7 @@
 #include "draw/icons.hpp"
 
 #include "draw/strokes.hpp"
-#include "puzzle/board.hpp"
+#include "board/board.hpp"
 
 namespace kerval {
 

@@ -3,7 +3,7 @@
 
 #include "draw/board_drawing.hpp"
 #include "platform/platform.hpp"
-#include "puzzle/play.hpp"
+#include "frontend/play.hpp"
 
 namespace kerval {
 

@@ -1,7 +1,7 @@
 // What a game key at the menu starts.
 #pragma once
 
-#include "puzzle/board.hpp"
+#include "board/board.hpp"
 
 namespace kerval {
 

@@ -9,7 +9,7 @@
 #include "draw/icons.hpp"
 #include "draw/pen.hpp"
 #include "platform/platform.hpp"
-#include "puzzle/board.hpp"
+#include "board/board.hpp"
 
 namespace kerval {
 

@@ -7,7 +7,7 @@
 #include "frontend/game.hpp"
 #include "frontend/legend.hpp"
 #include "platform/platform.hpp"
-#include "puzzle/board.hpp"
+#include "board/board.hpp"
 
 namespace kerval {
 

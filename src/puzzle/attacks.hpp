@@ -2,7 +2,7 @@
 // its game's count grid that the piece attacks.
 #pragma once
 
-#include "puzzle/board.hpp"
+#include "board/board.hpp"
 
 namespace kerval {
 

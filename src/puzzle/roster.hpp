@@ -5,50 +5,46 @@
 #include <span>
 #include <string_view>
 
-#include "draw/piece_icon.hpp"
 #include "puzzle/attacks.hpp"
-#include "puzzle/board.hpp"
+#include "board/board.hpp"
 
 namespace kerval {
 
-// One puzzle piece of a game: its name, its hidden_placement slot, its icon, the routine that
-// counts its attacks from its slot, and its moves for counting from any square.
+// One puzzle piece of a game: its name, its hidden_placement slot, the routine that counts
+// its attacks from its slot, and its moves for counting from any square.
 struct Figure {
   std::string_view piece;
   int slot;
-  PieceIcon icon;
   void (*count_attacks)();
   PieceMoves moves;
 };
 
-using enum PieceIcon;
-
 inline constexpr std::array<Figure, 5> chess_roster = {{
-    {"King", 1, KingIcon, count_king_attacks, PieceMoves::King},
-    {"Queen", 2, QueenIcon, count_queen_attacks, PieceMoves::Queen},
-    {"Bishop", 3, BishopIcon, count_bishop_attacks, PieceMoves::Bishop},
-    {"Knight", 4, KnightIcon, count_knight_attacks, PieceMoves::Knight},
-    {"Rook", 5, RookIcon, count_rook_attacks, PieceMoves::Rook},
+    {"King", 1, count_king_attacks, PieceMoves::King},
+    {"Queen", 2, count_queen_attacks, PieceMoves::Queen},
+    {"Bishop", 3, count_bishop_attacks, PieceMoves::Bishop},
+    {"Knight", 4, count_knight_attacks, PieceMoves::Knight},
+    {"Rook", 5, count_rook_attacks, PieceMoves::Rook},
 }};
 inline constexpr std::array<Figure, 4> makruk_roster = {{
-    {"Lord", 1, KingIcon, count_king_attacks, PieceMoves::King},
-    {"Seed", 2, QueenIcon, count_seed_attacks, PieceMoves::Seed},
-    {"Horse", 4, KnightIcon, count_knight_attacks, PieceMoves::Knight},
-    {"Boat", 5, RookIcon, count_rook_attacks, PieceMoves::Rook},
+    {"Lord", 1, count_king_attacks, PieceMoves::King},
+    {"Seed", 2, count_seed_attacks, PieceMoves::Seed},
+    {"Horse", 4, count_knight_attacks, PieceMoves::Knight},
+    {"Boat", 5, count_rook_attacks, PieceMoves::Rook},
 }};
 inline constexpr std::array<Figure, 5> xiangqi_roster = {{
-    {"General", 1, KingIcon, count_general_attacks, PieceMoves::General},
-    {"Advisor", 2, QueenIcon, count_advisor_attacks, PieceMoves::Advisor},
-    {"Elephant", 3, BishopIcon, count_elephant_attacks, PieceMoves::Elephant},
-    {"Horse", 4, KnightIcon, count_xiangqi_horse_attacks, PieceMoves::XiangqiHorse},
-    {"Chariot", 5, RookIcon, count_chariot_attacks, PieceMoves::Chariot},
+    {"General", 1, count_general_attacks, PieceMoves::General},
+    {"Advisor", 2, count_advisor_attacks, PieceMoves::Advisor},
+    {"Elephant", 3, count_elephant_attacks, PieceMoves::Elephant},
+    {"Horse", 4, count_xiangqi_horse_attacks, PieceMoves::XiangqiHorse},
+    {"Chariot", 5, count_chariot_attacks, PieceMoves::Chariot},
 }};
 inline constexpr std::array<Figure, 5> shogi_roster = {{
-    {"King", 1, KingIcon, count_shogi_king_attacks, PieceMoves::ShogiKing},
-    {"Bishop", 3, BishopIcon, count_shogi_bishop_attacks, PieceMoves::ShogiBishop},
-    {"Rook", 5, RookIcon, count_shogi_rook_attacks, PieceMoves::ShogiRook},
-    {"Horse", 6, HorseIcon, count_shogi_horse_attacks, PieceMoves::ShogiHorse},
-    {"Dragon", 7, DragonIcon, count_dragon_attacks, PieceMoves::Dragon},
+    {"King", 1, count_shogi_king_attacks, PieceMoves::ShogiKing},
+    {"Bishop", 3, count_shogi_bishop_attacks, PieceMoves::ShogiBishop},
+    {"Rook", 5, count_shogi_rook_attacks, PieceMoves::ShogiRook},
+    {"Horse", 6, count_shogi_horse_attacks, PieceMoves::ShogiHorse},
+    {"Dragon", 7, count_dragon_attacks, PieceMoves::Dragon},
 }};
 
 // The roster of a game; figure k is element k - 1.

@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "puzzle/board.hpp"
+#include "board/board.hpp"
 
 namespace kerval {
 

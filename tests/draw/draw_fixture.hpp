@@ -10,7 +10,7 @@
 #include "draw/pen.hpp"
 #include "platform/headless.hpp"
 #include "platform/screen.hpp"
-#include "puzzle/board.hpp"
+#include "board/board.hpp"
 
 namespace kerval {
 

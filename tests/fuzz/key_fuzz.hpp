@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "puzzle/board.hpp"
+#include "board/board.hpp"
 
 namespace kerval::fuzz {
 

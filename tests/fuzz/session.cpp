@@ -9,7 +9,7 @@
 #include "frontend/menu.hpp"
 #include "platform/headless.hpp"
 #include "platform/platform.hpp"
-#include "puzzle/board.hpp"
+#include "board/board.hpp"
 #include "puzzle/roster.hpp"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "puzzle/board.hpp"
+#include "board/board.hpp"
 
 namespace kerval {
 

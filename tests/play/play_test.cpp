@@ -13,7 +13,8 @@
 #include "platform/platform.hpp"
 #include "puzzle/attacks.hpp"
 #include "puzzle/generate.hpp"
-#include "puzzle/play.hpp"
+#include "frontend/play.hpp"
+#include "frontend/figure_icons.hpp"
 #include "puzzle/roster.hpp"
 #include "game_name.hpp"
 
@@ -122,7 +123,7 @@ class PlayTest : public ::testing::TestWithParam<Variant> {
     for (int figure = 1; figure <= board_shape(variant).figures; ++figure) {
       const Square square = hidden_square(variant, figure);
       EXPECT_EQ(square_inside(variant, square),
-                icon_on_black(variant, square, roster(variant)[figure - 1].icon, colour))
+                icon_on_black(variant, square, figure_icon(variant, figure), colour))
           << "figure " << figure;
     }
   }

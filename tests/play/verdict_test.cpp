@@ -5,7 +5,7 @@
 
 #include "platform/random.hpp"
 #include "puzzle/generate.hpp"
-#include "puzzle/play.hpp"
+#include "puzzle/verdict.hpp"
 #include "puzzle/roster.hpp"
 #include "game_name.hpp"
 #include "solver.hpp"

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "puzzle/board.hpp"
+#include "board/board.hpp"
 
 namespace kerval::plain {
 

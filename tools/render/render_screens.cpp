@@ -16,8 +16,8 @@
 #include "platform/headless.hpp"
 #include "platform/screen.hpp"
 #include "png_writer.hpp"
-#include "puzzle/board.hpp"
-#include "puzzle/play.hpp"
+#include "board/board.hpp"
+#include "frontend/play.hpp"
 #include "puzzle/roster.hpp"
 
 namespace kerval {

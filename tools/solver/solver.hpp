@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "puzzle/board.hpp"
+#include "board/board.hpp"
 
 namespace kerval {
 

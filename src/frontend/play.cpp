@@ -1,5 +1,5 @@
 // The input dialogue of a puzzle: figure, column and row prompts, placement and verdict.
-#include "puzzle/play.hpp"
+#include "frontend/play.hpp"
 
 #include <array>
 #include <string>
@@ -9,9 +9,11 @@
 #include "draw/glyphs.hpp"
 #include "draw/icons.hpp"
 #include "draw/pen.hpp"
+#include "frontend/figure_icons.hpp"
 #include "platform/platform.hpp"
 #include "puzzle/generate.hpp"
 #include "puzzle/roster.hpp"
+#include "puzzle/verdict.hpp"
 
 namespace kerval {
 
@@ -106,7 +108,7 @@ void draw_figure_column(Variant variant) {
   for (int figure = 1; figure <= board_shape(variant).figures; ++figure) {
     set_pen(figure_cell(variant, figure));
     draw_framed_cell();
-    draw_icon(figure_of(variant, figure).icon);
+    draw_icon(figure_icon(variant, figure));
   }
 }
 
@@ -137,7 +139,7 @@ bool choose_figure(Variant variant) {
     if (figure != 0 && !is_placed(figure)) {
       selected_figure = figure;
       set_pen(figure_cell(variant, figure));
-      draw_icon(figure_of(variant, figure).icon);
+      draw_icon(figure_icon(variant, figure));
       return true;
     }
     if (key == enter_key) reveal_solution(variant);
@@ -171,7 +173,7 @@ void read_row(Variant variant) {
 void place_selected_figure(Variant variant) {
   const PlacedFigure& placed = player_placement[selected_figure];
   const Square square = {placed.column, label_row_to_grid_row(variant, placed.labelled_row)};
-  clear_square_and_draw(variant, square, figure_of(variant, selected_figure).icon);
+  clear_square_and_draw(variant, square, figure_icon(variant, selected_figure));
   icon_colour = plain_icon_colour;
 }
 
@@ -222,28 +224,10 @@ void draw_counts(Variant variant) {
 
 void reveal_solution(Variant variant) {
   icon_colour = plain_icon_colour;
-  for (const Figure& figure : roster(variant))
-    clear_square_and_draw(variant, hidden_placement[figure.slot], figure.icon);
+  for (int figure = 1; figure <= board_shape(variant).figures; ++figure)
+    clear_square_and_draw(variant, hidden_placement[figure_of(variant, figure).slot],
+                          figure_icon(variant, figure));
   icon_colour = chosen_icon_colour;
-}
-
-bool placement_explains_counts(Variant variant) {
-  const int figures = board_shape(variant).figures;
-  std::array<Square, 5> squares{};
-  for (int figure = 1; figure <= figures; ++figure) {
-    const PlacedFigure& placed = player_placement[figure];
-    squares[figure - 1] = {placed.column, label_row_to_grid_row(variant, placed.labelled_row)};
-    for (int earlier = 0; earlier < figure - 1; ++earlier)
-      if (squares[earlier] == squares[figure - 1]) return false;
-  }
-  const CountGrid& shown = count_grid(variant);
-  CountGrid counted{{shown.columns, shown.rows}};
-  for (int figure = 1; figure <= figures; ++figure)
-    add_attacks(figure_of(variant, figure).moves, squares[figure - 1], counted);
-  for (int column = 1; column <= shown.columns; ++column)
-    for (int row = 1; row <= shown.rows; ++row)
-      if (counted.at(column, row) != shown.at(column, row)) return false;
-  return true;
 }
 
 void play_puzzle(Variant variant) {

@@ -1,7 +1,7 @@
 // Puzzle play: one whole puzzle of a game, from generation to verdict.
 #pragma once
 
-#include "puzzle/board.hpp"
+#include "board/board.hpp"
 
 namespace kerval {
 
@@ -15,10 +15,5 @@ void draw_counts(Variant variant);
 
 // Draws every hidden piece on its square in light grey; leaves icon_colour at 8.
 void reveal_solution(Variant variant);
-
-// Whether the player's pieces stand on distinct squares and attack every square exactly as
-// often as the shown counts say: the counts do not always pin down one placement, so any
-// placement that explains them is a right answer.
-bool placement_explains_counts(Variant variant);
 
 }  // namespace kerval

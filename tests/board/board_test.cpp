@@ -1,7 +1,7 @@
 // The board model: square numbers, count grids, label conversion and square origins.
 #include <gtest/gtest.h>
 
-#include "puzzle/board.hpp"
+#include "board/board.hpp"
 
 namespace kerval {
 namespace {

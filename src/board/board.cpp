@@ -1,5 +1,5 @@
 // Building and clearing the board model's tables, and its coordinate conversions.
-#include "board.hpp"
+#include "board/board.hpp"
 
 namespace kerval {
 
