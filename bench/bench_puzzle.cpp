@@ -34,8 +34,8 @@ void BM_GeneratePuzzle(benchmark::State& state) {
     benchmark::DoNotOptimize(hidden_placement);
   }
   state.counters["attempts"] = benchmark::Counter(attempts, benchmark::Counter::kAvgIterations);
-  state.counters["ns_per_attempt"] = benchmark::Counter(
-      attempts, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_attempt"] =
+      benchmark::Counter(attempts, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   name_game(state);
 }
 BENCHMARK(BM_GeneratePuzzle)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
@@ -55,8 +55,8 @@ void BM_PlainGeneratePuzzle(benchmark::State& state) {
     benchmark::DoNotOptimize(placement);
   }
   state.counters["attempts"] = benchmark::Counter(attempts, benchmark::Counter::kAvgIterations);
-  state.counters["ns_per_attempt"] = benchmark::Counter(
-      attempts, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_attempt"] =
+      benchmark::Counter(attempts, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   name_game(state);
 }
 BENCHMARK(BM_PlainGeneratePuzzle)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);

@@ -46,14 +46,15 @@ int main(int argc, char** argv) {
   for (int i = 2; i < argc; ++i) {
     const int size = std::atoi(argv[i]);
     if (size < 1 || size > screen_height) {
-      std::fprintf(stderr, "kerval_icon: size %s is not between 1 and %d\n", argv[i], screen_height);
+      std::fprintf(stderr, "kerval_icon: size %s is not between 1 and %d\n", argv[i],
+                   screen_height);
       return 2;
     }
     // Each picture pixel takes the tile pixel under its centre.
     for (int y = 0; y < size; ++y)
       for (int x = 0; x < size; ++x)
-        screen[y * screen_width + x] = pixels[((2 * y + 1) * tile / (2 * size)) * tile +
-                                              (2 * x + 1) * tile / (2 * size)];
+        screen[y * screen_width + x] =
+            pixels[((2 * y + 1) * tile / (2 * size)) * tile + (2 * x + 1) * tile / (2 * size)];
     const std::string size_text = std::to_string(size);
     if (!write_screen_png(std::string(argv[1]) + "/" + size_text + "x" + size_text + ".png", 0, 0,
                           size, size, 1))

@@ -3,8 +3,8 @@
 
 #include <array>
 
-#include "draw/strokes.hpp"
 #include "board/board.hpp"
+#include "draw/strokes.hpp"
 
 namespace kerval {
 

@@ -1,8 +1,8 @@
 // Stroke tables of the piece icons and the procedure that draws them.
 #include "draw/icons.hpp"
 
-#include "draw/strokes.hpp"
 #include "board/board.hpp"
+#include "draw/strokes.hpp"
 
 namespace kerval {
 

@@ -42,13 +42,9 @@ void draw_strokes(const StrokeList& strokes, int colour) {
       case StrokeKind::Line:
         draw_line(pen_x + s.a, pen_y + s.b, pen_x + s.c, pen_y + s.d, colour);
         break;
-      case StrokeKind::Dot:
-        plot(pen_x + s.a, pen_y + s.b, colour);
-        break;
+      case StrokeKind::Dot: plot(pen_x + s.a, pen_y + s.b, colour); break;
       case StrokeKind::RowLines:
-      case StrokeKind::ColumnLines:
-        draw_stack(s, colour);
-        break;
+      case StrokeKind::ColumnLines: draw_stack(s, colour); break;
     }
   }
 }

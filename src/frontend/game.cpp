@@ -2,8 +2,8 @@
 #include "frontend/game.hpp"
 
 #include "draw/board_drawing.hpp"
-#include "platform/platform.hpp"
 #include "frontend/play.hpp"
+#include "platform/platform.hpp"
 
 namespace kerval {
 

@@ -5,11 +5,11 @@
 #include <span>
 #include <string_view>
 
+#include "board/board.hpp"
 #include "draw/board_drawing.hpp"
 #include "draw/icons.hpp"
 #include "draw/pen.hpp"
 #include "platform/platform.hpp"
-#include "board/board.hpp"
 
 namespace kerval {
 
@@ -30,22 +30,23 @@ struct LegendColumn {
   std::span<const LegendEntry> entries;
 };
 
-constexpr LegendEntry chess_entries[] = {
-    {KingIcon, "King"}, {QueenIcon, "Queen"}, {BishopIcon, "Bishop"},
-    {KnightIcon, "Knight"}, {RookIcon, "Rook"}, {PawnIcon, "Pawn"}};
-constexpr LegendEntry makruk_entries[] = {
-    {KingIcon, "Lord"}, {QueenIcon, "Seed"}, {BishopIcon, "Noble"},
-    {KnightIcon, "Horse"}, {RookIcon, "Boat"}, {ShellIcon, "Shell"}};
+constexpr LegendEntry chess_entries[] = {{KingIcon, "King"},     {QueenIcon, "Queen"},
+                                         {BishopIcon, "Bishop"}, {KnightIcon, "Knight"},
+                                         {RookIcon, "Rook"},     {PawnIcon, "Pawn"}};
+constexpr LegendEntry makruk_entries[] = {{KingIcon, "Lord"},    {QueenIcon, "Seed"},
+                                          {BishopIcon, "Noble"}, {KnightIcon, "Horse"},
+                                          {RookIcon, "Boat"},    {ShellIcon, "Shell"}};
 constexpr LegendEntry xiangqi_entries[] = {
-    {KingIcon, "General"}, {QueenIcon, "Advisor"}, {BishopIcon, "Elephant"},
-    {KnightIcon, "Horse"}, {RookIcon, "Chariot"}, {CannonIcon, "Cannon"},
-    {PawnIcon, "Soldier"}};
-constexpr LegendEntry shogi_left_entries[] = {
-    {KingIcon, "King"}, {QueenIcon, "Gold"}, {SilverIcon, "Silver"},
-    {BishopIcon, "Bishop"}, {KnightIcon, "Knight"}, {RookIcon, "Rook"}};
-constexpr LegendEntry shogi_right_entries[] = {
-    {LanceIcon, "Lance"}, {PawnIcon, "Pawn"}, {HorseIcon, "Horse"},
-    {DragonIcon, "Dragon"}, {TokinIcon, "Tokin"}};
+    {KingIcon, "General"}, {QueenIcon, "Advisor"}, {BishopIcon, "Elephant"}, {KnightIcon, "Horse"},
+    {RookIcon, "Chariot"}, {CannonIcon, "Cannon"}, {PawnIcon, "Soldier"}};
+constexpr LegendEntry shogi_left_entries[] = {{KingIcon, "King"},     {QueenIcon, "Gold"},
+                                              {SilverIcon, "Silver"}, {BishopIcon, "Bishop"},
+                                              {KnightIcon, "Knight"}, {RookIcon, "Rook"}};
+constexpr LegendEntry shogi_right_entries[] = {{LanceIcon, "Lance"},
+                                               {PawnIcon, "Pawn"},
+                                               {HorseIcon, "Horse"},
+                                               {DragonIcon, "Dragon"},
+                                               {TokinIcon, "Tokin"}};
 
 constexpr LegendColumn chess_column = {10, 300, 9, chess_entries};
 constexpr LegendColumn makruk_column = {136, 300, 25, makruk_entries};
@@ -58,8 +59,8 @@ constexpr std::array<LegendColumn, 1> chess_panel = {chess_column};
 constexpr std::array<LegendColumn, 1> makruk_panel = {makruk_column};
 constexpr std::array<LegendColumn, 1> xiangqi_panel = {xiangqi_column};
 constexpr std::array<LegendColumn, 2> shogi_panel = {shogi_left_column, shogi_right_column};
-constexpr std::array<std::span<const LegendColumn>, 4> legend_panels = {
-    chess_panel, makruk_panel, xiangqi_panel, shogi_panel};
+constexpr std::array<std::span<const LegendColumn>, 4> legend_panels = {chess_panel, makruk_panel,
+                                                                        xiangqi_panel, shogi_panel};
 
 constexpr int first_pen_y = 50;
 constexpr int cell_step = 48;

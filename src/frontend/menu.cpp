@@ -4,10 +4,10 @@
 #include <array>
 #include <string_view>
 
+#include "board/board.hpp"
 #include "frontend/game.hpp"
 #include "frontend/legend.hpp"
 #include "platform/platform.hpp"
-#include "board/board.hpp"
 
 namespace kerval {
 
@@ -29,8 +29,8 @@ constexpr std::array<Panel, 4> panels = {{
     {400, 637, 338, 440},  // Shogi
 }};
 
-constexpr int frame_colour = 14;   // yellow
-constexpr int header_colour = 8;   // dark grey
+constexpr int frame_colour = 14;  // yellow
+constexpr int header_colour = 8;  // dark grey
 constexpr int header_fill_y = 20;
 
 // A line of menu text: where it stands, its colours, and the text (code page 437 bytes).
@@ -47,9 +47,11 @@ constexpr std::array<MenuText, 10> menu_texts = {{
     {2, 19, 14, 8, "2 - Makruk"},
     {2, 36, 14, 8, "3 - Xiangqi"},
     {2, 61, 14, 8, "4 - Shogi"},
-    {23, 7, 12, 0, "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB"},
+    {23, 7, 12, 0,
+     "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB"},
     {24, 7, 12, 0, "\xBA Kerval generator \xBA"},
-    {25, 7, 12, 0, "\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBC"},
+    {25, 7, 12, 0,
+     "\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBC"},
     {23, 52, 10, 0, "Press number to select game,"},
     {24, 57, 10, 0, "Enter to solution,"},
     {25, 59, 10, 0, "or Esc to exit."},

@@ -42,7 +42,7 @@ constexpr int figure_spacing = 69;
 constexpr Pixel column_echo = {540, 186};
 constexpr Pixel row_echo = {540, 255};
 constexpr int prompt_row = 2;
-constexpr int prompt_colour = 2;      // green
+constexpr int prompt_colour = 2;       // green
 constexpr int chosen_icon_colour = 8;  // dark grey: the figure being placed
 constexpr int plain_icon_colour = 7;
 
@@ -200,8 +200,7 @@ void give_verdict(Variant variant) {
 }
 
 void wait_for_any_key() {
-  while (poll_key().empty()) {
-  }
+  while (poll_key().empty()) {}
 }
 
 }  // namespace

@@ -34,7 +34,9 @@ inline std::uint64_t next_random_bits(std::array<std::uint64_t, 4>& s) {
 }
 
 // The unit value of 64 random bits: their top 53 bits over 2^53, so never 1.
-inline double unit_of_bits(std::uint64_t bits) { return static_cast<double>(bits >> 11) * 0x1.0p-53; }
+inline double unit_of_bits(std::uint64_t bits) {
+  return static_cast<double>(bits >> 11) * 0x1.0p-53;
+}
 
 // The next value, uniform in [0, 1) and never 1.
 inline double random_unit() {

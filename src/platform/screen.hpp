@@ -12,8 +12,7 @@ inline constexpr int screen_height = 480;
 // The standard 16 VGA colours as 0xRRGGBB, indexed by palette index.
 inline constexpr std::array<std::uint32_t, 16> palette_rgb = {
     0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF,
-    0xFFFF55, 0xFFFFFF};
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
 
 // One palette index per pixel, row by row from the top-left corner.
 inline std::array<std::uint8_t, screen_width * screen_height> screen{};

@@ -54,21 +54,29 @@ struct ExtendedKey {
 };
 
 constexpr std::array<ExtendedKey, 22> extended_keys = {{
-    {SDL_SCANCODE_F1, 59},      {SDL_SCANCODE_F2, 60},       {SDL_SCANCODE_F3, 61},
-    {SDL_SCANCODE_F4, 62},      {SDL_SCANCODE_F5, 63},       {SDL_SCANCODE_F6, 64},
-    {SDL_SCANCODE_F7, 65},      {SDL_SCANCODE_F8, 66},       {SDL_SCANCODE_F9, 67},
-    {SDL_SCANCODE_F10, 68},     {SDL_SCANCODE_F11, 133},     {SDL_SCANCODE_F12, 134},
-    {SDL_SCANCODE_HOME, 71},    {SDL_SCANCODE_UP, 72},       {SDL_SCANCODE_PAGEUP, 73},
-    {SDL_SCANCODE_LEFT, 75},    {SDL_SCANCODE_RIGHT, 77},    {SDL_SCANCODE_END, 79},
-    {SDL_SCANCODE_DOWN, 80},    {SDL_SCANCODE_PAGEDOWN, 81}, {SDL_SCANCODE_INSERT, 82},
+    {SDL_SCANCODE_F1, 59},     {SDL_SCANCODE_F2, 60},       {SDL_SCANCODE_F3, 61},
+    {SDL_SCANCODE_F4, 62},     {SDL_SCANCODE_F5, 63},       {SDL_SCANCODE_F6, 64},
+    {SDL_SCANCODE_F7, 65},     {SDL_SCANCODE_F8, 66},       {SDL_SCANCODE_F9, 67},
+    {SDL_SCANCODE_F10, 68},    {SDL_SCANCODE_F11, 133},     {SDL_SCANCODE_F12, 134},
+    {SDL_SCANCODE_HOME, 71},   {SDL_SCANCODE_UP, 72},       {SDL_SCANCODE_PAGEUP, 73},
+    {SDL_SCANCODE_LEFT, 75},   {SDL_SCANCODE_RIGHT, 77},    {SDL_SCANCODE_END, 79},
+    {SDL_SCANCODE_DOWN, 80},   {SDL_SCANCODE_PAGEDOWN, 81}, {SDL_SCANCODE_INSERT, 82},
     {SDL_SCANCODE_DELETE, 83},
 }};
 
 // Keys that only change other keys: pressing one alone is no key press of its own.
 constexpr std::array<SDL_Scancode, 12> modifier_keys = {{
-    SDL_SCANCODE_LCTRL, SDL_SCANCODE_LSHIFT, SDL_SCANCODE_LALT, SDL_SCANCODE_LGUI,
-    SDL_SCANCODE_RCTRL, SDL_SCANCODE_RSHIFT, SDL_SCANCODE_RALT, SDL_SCANCODE_RGUI,
-    SDL_SCANCODE_CAPSLOCK, SDL_SCANCODE_NUMLOCKCLEAR, SDL_SCANCODE_SCROLLLOCK,
+    SDL_SCANCODE_LCTRL,
+    SDL_SCANCODE_LSHIFT,
+    SDL_SCANCODE_LALT,
+    SDL_SCANCODE_LGUI,
+    SDL_SCANCODE_RCTRL,
+    SDL_SCANCODE_RSHIFT,
+    SDL_SCANCODE_RALT,
+    SDL_SCANCODE_RGUI,
+    SDL_SCANCODE_CAPSLOCK,
+    SDL_SCANCODE_NUMLOCKCLEAR,
+    SDL_SCANCODE_SCROLLLOCK,
     SDL_SCANCODE_MODE,
 }};
 
@@ -121,8 +129,7 @@ double pixel_ratio() {
   int output_width = 0;
   int output_height = 0;
   SDL_GetWindowSize(window, &window_width, &window_height);
-  if (SDL_GetRendererOutputSize(renderer, &output_width, &output_height) != 0 ||
-      window_width <= 0)
+  if (SDL_GetRendererOutputSize(renderer, &output_width, &output_height) != 0 || window_width <= 0)
     return 1.0;
   return std::max(1.0, static_cast<double>(output_width) / window_width);
 }
@@ -143,8 +150,8 @@ SDL_Point windowed_size(int display, double ratio) {
     usable.w -= left + right;
     usable.h -= top + bottom;
   }
-  const int scale = whole_scale(static_cast<int>(usable.w * ratio),
-                                static_cast<int>(usable.h * ratio));
+  const int scale =
+      whole_scale(static_cast<int>(usable.w * ratio), static_cast<int>(usable.h * ratio));
   return {static_cast<int>(std::ceil(screen_width * scale / ratio)),
           static_cast<int>(std::ceil(screen_height * scale / ratio))};
 }
@@ -250,21 +257,15 @@ void take_text(const char* text) {
 
 void take_window_event(const SDL_WindowEvent& event) {
   switch (event.event) {
-    case SDL_WINDOWEVENT_CLOSE:
-      backend_end_program();
-    case SDL_WINDOWEVENT_FOCUS_GAINED:
-      after_focus_gain = true;
-      break;
+    case SDL_WINDOWEVENT_CLOSE: backend_end_program();
+    case SDL_WINDOWEVENT_FOCUS_GAINED: after_focus_gain = true; break;
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_RESIZED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_MAXIMIZED:
-    case SDL_WINDOWEVENT_RESTORED:
-      redraw_needed = true;
-      break;
-    default:
-      break;
+    case SDL_WINDOWEVENT_RESTORED: redraw_needed = true; break;
+    default: break;
   }
 }
 
@@ -319,14 +320,9 @@ void backend_pump_events() {
   SDL_Event event;
   while (SDL_PollEvent(&event) == 1) {
     switch (event.type) {
-      case SDL_QUIT:
-        backend_end_program();
-      case SDL_KEYDOWN:
-        take_key_down(event.key);
-        continue;
-      case SDL_TEXTINPUT:
-        take_text(event.text.text);
-        break;
+      case SDL_QUIT: backend_end_program();
+      case SDL_KEYDOWN: take_key_down(event.key); continue;
+      case SDL_TEXTINPUT: take_text(event.text.text); break;
       case SDL_WINDOWEVENT:
         take_window_event(event.window);
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) continue;
@@ -338,8 +334,7 @@ void backend_pump_events() {
       case SDL_RENDER_DEVICE_RESET:
         if (renderer != nullptr) make_texture();
         break;
-      default:
-        break;
+      default: break;
     }
     after_focus_gain = false;
   }

@@ -21,7 +21,7 @@ EM_JS(void, kerval_page_present, (const void* rgba, int width, int height), {
 // Copies the oldest key the page has queued into buffer; its length, or -1 when none waits.
 EM_JS(int, kerval_page_take_key, (char* buffer, int size), {
   const key = kerval_page.take_key();
-  if (key === null) return -1;
+  if (key == = null) return -1;
   const length = Math.min(key.length, size);
   for (let i = 0; i < length; ++i) HEAPU8[buffer + i] = key.charCodeAt(i);
   return length;
@@ -39,7 +39,8 @@ constexpr std::array<std::uint32_t, 16> canvas_palette = [] {
   std::array<std::uint32_t, 16> colours{};
   for (std::size_t i = 0; i < colours.size(); ++i) {
     const std::uint32_t rgb = palette_rgb[i];
-    colours[i] = 0xFF000000u | (rgb & 0x0000FFu) << 16 | (rgb & 0x00FF00u) | (rgb & 0xFF0000u) >> 16;
+    colours[i] =
+        0xFF000000u | (rgb & 0x0000FFu) << 16 | (rgb & 0x00FF00u) | (rgb & 0xFF0000u) >> 16;
   }
   return colours;
 }();

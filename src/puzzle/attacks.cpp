@@ -15,8 +15,8 @@ struct Offset {
 };
 
 // The moves, in the order of the pattern tables.
-constexpr Offset all_neighbours[] = {{-1, -1}, {-1, 0}, {-1, +1}, {0, -1},
-                                     {0, +1},  {+1, -1}, {+1, 0}, {+1, +1}};
+constexpr Offset all_neighbours[] = {{-1, -1}, {-1, 0},  {-1, +1}, {0, -1},
+                                     {0, +1},  {+1, -1}, {+1, 0},  {+1, +1}};
 constexpr Offset orthogonal[] = {{-1, 0}, {+1, 0}, {0, -1}, {0, +1}};
 constexpr Offset diagonal[] = {{-1, -1}, {-1, +1}, {+1, -1}, {+1, +1}};
 constexpr Offset rook_and_bishop[] = {{-1, 0},  {+1, 0},  {0, -1},  {0, +1},
@@ -137,9 +137,7 @@ void count_shogi_bishop_attacks() {
   add_attacks(ShogiBishop, hidden_placement[3], count_grid_shogi);
 }
 void count_shogi_rook_attacks() { add_attacks(ShogiRook, hidden_placement[5], count_grid_shogi); }
-void count_shogi_horse_attacks() {
-  add_attacks(ShogiHorse, hidden_placement[6], count_grid_shogi);
-}
+void count_shogi_horse_attacks() { add_attacks(ShogiHorse, hidden_placement[6], count_grid_shogi); }
 void count_dragon_attacks() { add_attacks(Dragon, hidden_placement[7], count_grid_shogi); }
 
 }  // namespace kerval

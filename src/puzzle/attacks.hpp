@@ -29,11 +29,13 @@ void count_shogi_horse_attacks();   // slot 6: promoted Bishop
 void count_dragon_attacks();        // slot 7: promoted Rook
 
 // The moves of one piece kind; see attacks.cpp for the tables.
+// clang-format off
 enum class PieceMoves {
   King, Queen, Seed, Bishop, Knight, Rook,
   General, Advisor, Elephant, XiangqiHorse, Chariot,
   ShogiKing, ShogiBishop, ShogiRook, ShogiHorse, Dragon,
 };
+// clang-format on
 
 // Adds the attacks of a piece of that kind standing on (column, grid row) to the grid. The
 // named routines are this with their slot; the verdict counts the player's placement with it.

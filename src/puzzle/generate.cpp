@@ -45,7 +45,7 @@ struct GenerationRule {
 // The General, the Advisor and the Elephant come from their lists; the Horse and the Chariot
 // get a column and a grid row.
 constexpr std::array<std::span<const Square>, 5> xiangqi_lists = {general_squares, advisor_squares,
-                                                                   elephant_squares};
+                                                                  elephant_squares};
 
 // clang-format off
 //                                       game         pieces  slot order       lists          once   lines  differences
@@ -113,8 +113,8 @@ template <const GenerationRule& rule, int piece, class Source>
 // One attempt: the pieces in slot order until the first conflict. The pieces are template
 // arguments so that each draw is written out with its own list and board size.
 template <const GenerationRule& rule, class Source, int... pieces>
-bool attempt_succeeds(Source& source, const SquareNumberTable& numbers,
-                      std::array<int, 5>& number, std::integer_sequence<int, pieces...>) {
+bool attempt_succeeds(Source& source, const SquareNumberTable& numbers, std::array<int, 5>& number,
+                      std::integer_sequence<int, pieces...>) {
   constexpr int first = rule.first_piece_once ? 1 : 0;
   return (draw_and_test<rule, first + pieces>(source, numbers, number) && ...);
 }
@@ -126,8 +126,8 @@ bool final_pass_accepts(const SquareNumberTable& numbers) {
     const Square& first = hidden_placement[rule.slots[a]];
     for (int b = a + 1; b < rule.pieces; ++b) {
       const Square& second = hidden_placement[rule.slots[b]];
-      const int difference = numbers.at(first.column, first.row) -
-                             numbers.at(second.column, second.row);
+      const int difference =
+          numbers.at(first.column, first.row) - numbers.at(second.column, second.row);
       if (rule.conflicts[std::abs(difference)]) return false;
       if (rule.distinct_lines && (first.column == second.column || first.row == second.row))
         return false;

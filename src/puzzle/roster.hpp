@@ -5,8 +5,8 @@
 #include <span>
 #include <string_view>
 
-#include "puzzle/attacks.hpp"
 #include "board/board.hpp"
+#include "puzzle/attacks.hpp"
 
 namespace kerval {
 

@@ -7,6 +7,9 @@
 
 namespace kerval {
 
+// Laid out as the boards: one row of the table per row of squares.
+// clang-format off
+
 // The nine squares of each palace, indexed from 1 in this order by generation's draw.
 inline constexpr std::array<Square, 18> general_squares = {{
     {4, 10}, {5, 10}, {6, 10}, {4, 9}, {5, 9}, {6, 9}, {4, 8}, {5, 8}, {6, 8},
@@ -27,5 +30,7 @@ inline constexpr std::array<Square, 14> elephant_squares = {{
 
 // Which half of the board a grid row lies in: 1 above the river, 2 below it (entry 0 unused).
 inline constexpr std::array<int, 11> xiangqi_half_of_row = {0, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2};
+
+// clang-format on
 
 }  // namespace kerval

@@ -8,15 +8,18 @@ namespace {
 
 TEST(BoardTest, SquareNumbersFollowEachBoardsOrder) {
   build_square_numbers();
-  struct Case { SquareNumberTable* table; int column, row, number; };
+  struct Case {
+    SquareNumberTable* table;
+    int column, row, number;
+  };
   const Case cases[] = {
-      {&square_numbers_8x8, 1, 1, 101},    {&square_numbers_8x8, 1, 8, 108},
-      {&square_numbers_8x8, 2, 1, 109},    {&square_numbers_8x8, 8, 8, 164},
-      {&square_numbers_8x8, 1, 6, 106},    {&square_numbers_8x8, 6, 1, 141},
+      {&square_numbers_8x8, 1, 1, 101},     {&square_numbers_8x8, 1, 8, 108},
+      {&square_numbers_8x8, 2, 1, 109},     {&square_numbers_8x8, 8, 8, 164},
+      {&square_numbers_8x8, 1, 6, 106},     {&square_numbers_8x8, 6, 1, 141},
       {&square_numbers_xiangqi, 1, 1, 101}, {&square_numbers_xiangqi, 9, 1, 109},
       {&square_numbers_xiangqi, 1, 2, 110}, {&square_numbers_xiangqi, 9, 10, 190},
-      {&square_numbers_shogi, 1, 1, 101},  {&square_numbers_shogi, 1, 9, 109},
-      {&square_numbers_shogi, 2, 1, 110},  {&square_numbers_shogi, 9, 9, 181},
+      {&square_numbers_shogi, 1, 1, 101},   {&square_numbers_shogi, 1, 9, 109},
+      {&square_numbers_shogi, 2, 1, 110},   {&square_numbers_shogi, 9, 9, 181},
   };
   for (const Case& c : cases)
     EXPECT_EQ(c.table->at(c.column, c.row), c.number) << c.column << "," << c.row;
@@ -27,8 +30,7 @@ TEST(BoardTest, SquareNumbersMatchTheirFormulasOnEverySquare) {
   for (int c = 1; c <= 8; ++c)
     for (int g = 1; g <= 8; ++g) EXPECT_EQ(square_numbers_8x8.at(c, g), 100 + 8 * (c - 1) + g);
   for (int c = 1; c <= 9; ++c)
-    for (int g = 1; g <= 10; ++g)
-      EXPECT_EQ(square_numbers_xiangqi.at(c, g), 100 + 9 * (g - 1) + c);
+    for (int g = 1; g <= 10; ++g) EXPECT_EQ(square_numbers_xiangqi.at(c, g), 100 + 9 * (g - 1) + c);
   for (int c = 1; c <= 9; ++c)
     for (int g = 1; g <= 9; ++g) EXPECT_EQ(square_numbers_shogi.at(c, g), 100 + 9 * (c - 1) + g);
   EXPECT_EQ(&square_numbers(Variant::Chess), &square_numbers(Variant::Makruk));
@@ -52,7 +54,10 @@ TEST(BoardTest, ClearingEmptiesEveryGridWhateverTheLastGame) {
 }
 
 TEST(BoardTest, LabelledRowsCountFromTheBottom) {
-  struct Case { Variant variant; int labelled, grid; };
+  struct Case {
+    Variant variant;
+    int labelled, grid;
+  };
   const Case cases[] = {
       {Variant::Chess, 1, 8},    {Variant::Chess, 8, 1},    {Variant::Makruk, 1, 8},
       {Variant::Xiangqi, 1, 10}, {Variant::Xiangqi, 10, 1}, {Variant::Shogi, 1, 9},
@@ -63,7 +68,12 @@ TEST(BoardTest, LabelledRowsCountFromTheBottom) {
 }
 
 TEST(BoardTest, SquareOriginsSitOnTheGridLines) {
-  struct Case { Variant variant; int column, labelled; Pixel origin; };
+  struct Case {
+    Variant variant;
+    int column, labelled;
+    Pixel origin;
+  };
+  // clang-format off
   const Case cases[] = {
       {Variant::Chess, 1, 1, {160, 360}},   // A1
       {Variant::Chess, 8, 8, {440, 80}},    // H8, the top-right corner of (160,80)-(480,400)
@@ -73,6 +83,7 @@ TEST(BoardTest, SquareOriginsSitOnTheGridLines) {
       {Variant::Shogi, 1, 1, {140, 380}},
       {Variant::Shogi, 9, 9, {460, 60}},
   };
+  // clang-format on
   for (const Case& c : cases)
     EXPECT_EQ(cell_origin(c.variant, c.column, label_row_to_grid_row(c.variant, c.labelled)),
               c.origin)
@@ -85,8 +96,9 @@ TEST(BoardTest, ShapesAndColourSettingsAtStart) {
   label_colour = icon_colour = 8;
   set_colour_settings();
   const int expected[] = {7, 7, 7, 7, 6, 1, 3, 13, 9};
-  const int actual[] = {label_colour, entry_colour, icon_colour, grid_colour, board_colour,
-                        cell_fill_colour, light_square_colour, palace_colour, river_colour};
+  const int actual[] = {label_colour,        entry_colour,  icon_colour,
+                        grid_colour,         board_colour,  cell_fill_colour,
+                        light_square_colour, palace_colour, river_colour};
   for (int k = 0; k < 9; ++k) EXPECT_EQ(actual[k], expected[k]) << k;
 }
 

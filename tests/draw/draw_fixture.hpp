@@ -7,10 +7,10 @@
 #include <array>
 #include <cstdint>
 
+#include "board/board.hpp"
 #include "draw/pen.hpp"
 #include "platform/headless.hpp"
 #include "platform/screen.hpp"
-#include "board/board.hpp"
 
 namespace kerval {
 

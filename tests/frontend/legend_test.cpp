@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "board/board.hpp"
 #include "draw/board_drawing.hpp"
 #include "draw/icons.hpp"
 #include "draw/pen.hpp"
 #include "frontend/menu.hpp"
 #include "platform/headless.hpp"
 #include "platform/platform.hpp"
-#include "board/board.hpp"
 
 namespace kerval {
 namespace {
@@ -23,6 +23,7 @@ struct Column {
   std::vector<std::pair<PieceIcon, std::string>> entries;
 };
 
+// clang-format off
 const Column columns[] = {
     {10, 9, {{KingIcon, "King"}, {QueenIcon, "Queen"}, {BishopIcon, "Bishop"},
              {KnightIcon, "Knight"}, {RookIcon, "Rook"}, {PawnIcon, "Pawn"}}},
@@ -36,6 +37,7 @@ const Column columns[] = {
     {528, 74, {{LanceIcon, "Lance"}, {PawnIcon, "Pawn"}, {HorseIcon, "Horse"},
                {DragonIcon, "Dragon"}, {TokinIcon, "Tokin"}}},
 };
+// clang-format on
 
 class LegendTest : public ::testing::Test {
  protected:

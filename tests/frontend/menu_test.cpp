@@ -3,10 +3,10 @@
 
 #include <string>
 
+#include "board/board.hpp"
 #include "frontend/menu.hpp"
 #include "platform/headless.hpp"
 #include "platform/platform.hpp"
-#include "board/board.hpp"
 
 namespace kerval {
 namespace {
@@ -19,9 +19,11 @@ class MenuTest : public ::testing::Test {
   }
 };
 
-struct PanelEdges { int left, right, bottom; };
-constexpr PanelEdges panel_edges[] = {{2, 122, 338}, {128, 248, 338}, {254, 394, 386},
-                                      {400, 637, 338}};
+struct PanelEdges {
+  int left, right, bottom;
+};
+constexpr PanelEdges panel_edges[] = {
+    {2, 122, 338}, {128, 248, 338}, {254, 394, 386}, {400, 637, 338}};
 
 TEST_F(MenuTest, EachPanelHasAYellowFrameAndADarkGreyHeaderBand) {
   draw_menu();
@@ -71,7 +73,10 @@ void expect_cell_colours(int row, int column, int foreground, int background) {
 
 TEST_F(MenuTest, EveryTextStandsAtItsRowColumnAndColours) {
   draw_menu();
-  struct Line { int row, column, foreground, background; std::string text; };
+  struct Line {
+    int row, column, foreground, background;
+    std::string text;
+  };
   const std::string bar(18, '\xCD');
   const Line lines[] = {
       {2, 4, 14, 8, "1 - Chess"},
@@ -111,7 +116,8 @@ TEST_F(MenuTest, TheMenuPassPreparesANewPuzzle) {
 TEST_F(MenuTest, OtherKeysAreIgnoredAndEscEndsTheProgramWithStatusZero) {
   draw_menu();
   const auto menu = screen;
-  headless_script = {"\r", "a", "A", "0", "5", "9", " ", std::string("\0H", 2), "", "11", "\x1b\x1b"};
+  headless_script = {"\r", "a",  "A",       "0", "5", "9", " ", std::string("\0H", 2),
+                     "",   "11", "\x1b\x1b"};
   EXPECT_THROW(run_menu_pass(), ScriptExhausted);
   EXPECT_EQ(screen, menu) << "an ignored key changed the menu";
   headless_script = {"\x1b"};

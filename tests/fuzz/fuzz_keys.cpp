@@ -25,10 +25,14 @@ int main(int argc, char** argv) {
     const std::string_view option = argv[i];
     if (i + 1 >= argc) return usage();
     const unsigned long long value = std::strtoull(argv[++i], nullptr, 10);
-    if (option == "--seed") seed = value;
-    else if (option == "--keys") keys = value;
-    else if (option == "--hang-seconds") hang_seconds = static_cast<int>(value);
-    else return usage();
+    if (option == "--seed")
+      seed = value;
+    else if (option == "--keys")
+      keys = value;
+    else if (option == "--hang-seconds")
+      hang_seconds = static_cast<int>(value);
+    else
+      return usage();
   }
 
   using namespace kerval::fuzz;
@@ -52,8 +56,8 @@ int main(int argc, char** argv) {
       "  Esc: at the menu %llu, at a column or row prompt %llu, at the figure prompt %llu\n",
       static_cast<unsigned long long>(seed), static_cast<unsigned long long>(stats.keys), seconds,
       stats.keys / seconds, static_cast<unsigned long long>(stats.waits),
-      static_cast<unsigned long long>(stats.programs), static_cast<unsigned long long>(stats.bursts),
-      static_cast<unsigned long long>(stats.dropped),
+      static_cast<unsigned long long>(stats.programs),
+      static_cast<unsigned long long>(stats.bursts), static_cast<unsigned long long>(stats.dropped),
       static_cast<unsigned long long>(stats.puzzles[0]),
       static_cast<unsigned long long>(stats.puzzles[1]),
       static_cast<unsigned long long>(stats.puzzles[2]),

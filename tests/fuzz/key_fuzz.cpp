@@ -64,13 +64,13 @@ const char* game_name(Variant game) {
 
 [[noreturn]] void fail(const std::string& what) { throw StateFault{what}; }
 
-#define FUZZ_EXPECT(condition, what)                   \
-  do {                                                 \
-    if (!(condition)) {                                \
-      std::ostringstream fuzz_message;                 \
-      fuzz_message << what;                            \
-      fail(fuzz_message.str());                        \
-    }                                                  \
+#define FUZZ_EXPECT(condition, what)   \
+  do {                                 \
+    if (!(condition)) {                \
+      std::ostringstream fuzz_message; \
+      fuzz_message << what;            \
+      fail(fuzz_message.str());        \
+    }                                  \
   } while (false)
 
 bool is_play(Phase phase) {
@@ -79,7 +79,9 @@ bool is_play(Phase phase) {
 
 int grid_row(Variant game, int labelled_row) { return board_shape(game).rows + 1 - labelled_row; }
 
-Square hidden_square(Variant game, int figure) { return hidden_placement[roster(game)[figure - 1].slot]; }
+Square hidden_square(Variant game, int figure) {
+  return hidden_placement[roster(game)[figure - 1].slot];
+}
 
 Square placed_square(const Dialogue& d, int figure) {
   const PlacedFigure& placed = d.placement[figure];
@@ -121,7 +123,8 @@ __attribute__((no_sanitize("address", "undefined", "coverage")))
 #else
 __attribute__((no_sanitize("address", "undefined")))
 #endif
-std::uint8_t screen_bits() {
+std::uint8_t
+screen_bits() {
   std::uint8_t bits = 0;
   for (const std::uint8_t pixel : screen) bits |= pixel;
   return bits;
@@ -130,7 +133,8 @@ std::uint8_t screen_bits() {
 void check_platform() {
   FUZZ_EXPECT(key_queue.count <= key_queue_capacity && key_queue.first < key_queue_capacity,
               "key queue holds " << key_queue.count << " keys from slot " << key_queue.first);
-  FUZZ_EXPECT(key_queue.count == 0, "the program waits for a key while " << key_queue.count << " are queued");
+  FUZZ_EXPECT(key_queue.count == 0,
+              "the program waits for a key while " << key_queue.count << " are queued");
   FUZZ_EXPECT(cursor_row >= 1 && cursor_row <= text_rows + 1 && cursor_column >= 1 &&
                   cursor_column <= text_columns,
               "text cursor at row " << cursor_row << ", column " << cursor_column);
@@ -141,7 +145,8 @@ void check_platform() {
               "pen at (" << pen_x << ", " << pen_y << ")");
   static_assert(sizeof(screen) == 640 * 480, "the screen is 640x480 palette indices");
   if (screen_bits() > 15) {
-    const auto* bad = std::find_if(screen.begin(), screen.end(), [](std::uint8_t p) { return p > 15; });
+    const auto* bad =
+        std::find_if(screen.begin(), screen.end(), [](std::uint8_t p) { return p > 15; });
     const auto at = bad - screen.begin();
     fail("pixel (" + std::to_string(at % screen_width) + ", " + std::to_string(at / screen_width) +
          ") holds " + std::to_string(*bad) + ", not a palette index");
@@ -152,17 +157,17 @@ void check_colour_settings(const Dialogue& d, bool right_answer_shown) {
   FUZZ_EXPECT(label_colour == 7, "label_colour is " << label_colour << " at a wait");
   FUZZ_EXPECT(entry_colour == 7 && grid_colour == 7 && board_colour == 6 && cell_fill_colour == 1 &&
                   light_square_colour == 3 && palace_colour == 13 && river_colour == 9,
-              "a fixed colour setting changed: entry " << entry_colour << ", grid " << grid_colour
-                  << ", board " << board_colour << ", cell fill " << cell_fill_colour
-                  << ", light square " << light_square_colour << ", palace " << palace_colour
-                  << ", river " << river_colour);
+              "a fixed colour setting changed: entry "
+                  << entry_colour << ", grid " << grid_colour << ", board " << board_colour
+                  << ", cell fill " << cell_fill_colour << ", light square " << light_square_colour
+                  << ", palace " << palace_colour << ", river " << river_colour);
   // 7 on the menu (the legend sets it) and after a right answer; 8 while a piece is chosen
   // and placed, and after a wrong answer, whose reveal leaves 8.
   int expected = 7;
   if (is_play(d.phase) || (d.phase == Phase::Verdict && !right_answer_shown)) expected = 8;
-  FUZZ_EXPECT(icon_colour == expected,
-              "icon_colour is " << icon_colour << " at the " << phase_name(d.phase) << ", not "
-                                << expected);
+  FUZZ_EXPECT(icon_colour == expected, "icon_colour is " << icon_colour << " at the "
+                                                         << phase_name(d.phase) << ", not "
+                                                         << expected);
 }
 
 void check_placements(const Dialogue& d) {
@@ -175,10 +180,10 @@ void check_placements(const Dialogue& d) {
                 "figure " << figure << " placed at column " << placed.column << ", row "
                           << placed.labelled_row << " on the " << game_name(d.game) << " board");
     FUZZ_EXPECT(placed == d.placement[figure],
-                  "figure " << figure << " has column " << placed.column << ", row "
-                            << placed.labelled_row << "; the keys give column "
-                            << d.placement[figure].column << ", row "
-                            << d.placement[figure].labelled_row);
+                "figure " << figure << " has column " << placed.column << ", row "
+                          << placed.labelled_row << "; the keys give column "
+                          << d.placement[figure].column << ", row "
+                          << d.placement[figure].labelled_row);
   }
 }
 
@@ -189,9 +194,9 @@ void check_menu(const Dialogue& d) {
     const CountGrid& grid = count_grid(game);
     for (int column = 1; column <= grid.columns; ++column)
       for (int row = 1; row <= grid.rows; ++row)
-        FUZZ_EXPECT(grid.at(column, row) == 0, "the menu left count " << grid.at(column, row)
-                                                   << " on " << game_name(game) << " square ("
-                                                   << column << ", " << row << ")");
+        FUZZ_EXPECT(grid.at(column, row) == 0,
+                    "the menu left count " << grid.at(column, row) << " on " << game_name(game)
+                                           << " square (" << column << ", " << row << ")");
   }
   check_placements(d);
 }
@@ -260,7 +265,8 @@ void check_puzzle(Dialogue& d, FuzzStats& stats) {
                   "count " << grid.at(column, row) << " at (" << column << ", " << row << ")");
       bool cleared = false;
       for (int figure = 1; figure <= shape.figures; ++figure) {
-        if (d.placement[figure].labelled_row != 0 && placed_square(d, figure) == square) cleared = true;
+        if (d.placement[figure].labelled_row != 0 && placed_square(d, figure) == square)
+          cleared = true;
         if (solution_shown && hidden_square(d.game, figure) == square) cleared = true;
       }
       FUZZ_EXPECT(square_cleared(d.game, square) == cleared,
@@ -293,11 +299,11 @@ struct Run {
   std::uint64_t key_limit;
   FuzzStats stats{};
   Dialogue dialogue{};
-  bool solving = false;                // this puzzle's keys follow the hidden placement
-  std::deque<std::string> in_queue;    // keys pushed since the last wait, as the queue holds them
-  std::vector<std::string> history;    // keys the program consumed since it started
+  bool solving = false;              // this puzzle's keys follow the hidden placement
+  std::deque<std::string> in_queue;  // keys pushed since the last wait, as the queue holds them
+  std::vector<std::string> history;  // keys the program consumed since it started
   std::uint64_t puzzle_seed = 0;
-  std::mutex history_mutex;            // the hang watchdog reads the history from its thread
+  std::mutex history_mutex;  // the hang watchdog reads the history from its thread
   std::atomic<std::uint64_t> progress{0};
 };
 
@@ -319,7 +325,9 @@ std::string describe(Run& run) {
   return out.str();
 }
 
-char row_digit(int labelled_row) { return labelled_row == 10 ? '0' : static_cast<char>('0' + labelled_row); }
+char row_digit(int labelled_row) {
+  return labelled_row == 10 ? '0' : static_cast<char>('0' + labelled_row);
+}
 
 // The key that brings this step of the dialogue closer to the hidden placement.
 std::string right_key(const Dialogue& d) {
@@ -331,8 +339,8 @@ std::string right_key(const Dialogue& d) {
     case Phase::Column:
       return std::string(1, static_cast<char>('A' + hidden_square(d.game, d.selected).column - 1));
     case Phase::Row:
-      return std::string(1, row_digit(board_shape(d.game).rows + 1 -
-                                      hidden_square(d.game, d.selected).row));
+      return std::string(
+          1, row_digit(board_shape(d.game).rows + 1 - hidden_square(d.game, d.selected).row));
     default: return "1";
   }
 }
@@ -441,9 +449,9 @@ void program_ended(Run& run, const ProgramEnded& ended) {
   FUZZ_EXPECT(ended.status == 0, "the program ended with status " << ended.status);
   // The keys left in the queue were never taken; the last one taken ended the program.
   consume(run, run.in_queue.size() - key_queue.count);
-  FUZZ_EXPECT(run.dialogue.phase == Phase::Ended,
-              "the program ended at the " << phase_name(run.dialogue.phase)
-                                          << ", where no key ends it");
+  FUZZ_EXPECT(run.dialogue.phase == Phase::Ended, "the program ended at the "
+                                                      << phase_name(run.dialogue.phase)
+                                                      << ", where no key ends it");
   FUZZ_EXPECT(!headless_open, "the program ended without handing the display back");
 }
 
@@ -558,7 +566,8 @@ void step(Dialogue& d, const std::string& key, FuzzStats& stats) {
       } else if (key == enter_key) {
         d.revealed = true;
         ++stats.reveals;
-      } else if ((c >= '1' && c <= '9' && c - '0' <= shape.rows) || (c == '0' && shape.rows == 10)) {
+      } else if ((c >= '1' && c <= '9' && c - '0' <= shape.rows) ||
+                 (c == '0' && shape.rows == 10)) {
         d.placement[d.selected].labelled_row = c == '0' ? 10 : c - '0';
         ++stats.placed;
         d.phase = all_placed(d) ? Phase::Verdict : Phase::Figure;

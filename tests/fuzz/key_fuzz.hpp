@@ -60,19 +60,19 @@ struct Dialogue {
 
 // What a run went through, so that a test can see that it got deep.
 struct FuzzStats {
-  std::uint64_t keys = 0;            // keys handed to the program, burst keys included
-  std::uint64_t waits = 0;           // waits at which the whole state was checked
-  std::uint64_t bursts = 0;          // times more keys than the queue holds came at once
-  std::uint64_t dropped = 0;         // keys pushed out of the full queue by later ones
-  std::uint64_t programs = 0;        // fresh programs started
+  std::uint64_t keys = 0;                  // keys handed to the program, burst keys included
+  std::uint64_t waits = 0;                 // waits at which the whole state was checked
+  std::uint64_t bursts = 0;                // times more keys than the queue holds came at once
+  std::uint64_t dropped = 0;               // keys pushed out of the full queue by later ones
+  std::uint64_t programs = 0;              // fresh programs started
   std::array<std::uint64_t, 4> puzzles{};  // puzzles started, per game
-  std::uint64_t placed = 0;          // pieces put on the board
-  std::uint64_t reveals = 0;         // Enter at a prompt
-  std::uint64_t successes = 0;       // right-answer verdicts seen
-  std::uint64_t failures = 0;        // wrong-answer verdicts seen
-  std::uint64_t menu_exits = 0;      // Esc at the menu: the program ended with status 0
-  std::uint64_t prompt_exits = 0;    // Esc at a column or row prompt: the program ended
-  std::uint64_t figure_escapes = 0;  // Esc at the figure prompt: back to the menu
+  std::uint64_t placed = 0;                // pieces put on the board
+  std::uint64_t reveals = 0;               // Enter at a prompt
+  std::uint64_t successes = 0;             // right-answer verdicts seen
+  std::uint64_t failures = 0;              // wrong-answer verdicts seen
+  std::uint64_t menu_exits = 0;            // Esc at the menu: the program ended with status 0
+  std::uint64_t prompt_exits = 0;          // Esc at a column or row prompt: the program ended
+  std::uint64_t figure_escapes = 0;        // Esc at the figure prompt: back to the menu
 };
 
 // A state check that failed: what was wrong, where the dialogue stood, and the keys since the

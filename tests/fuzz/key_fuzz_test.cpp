@@ -53,10 +53,14 @@ TEST(KeyFuzz, SeededStreamsReachEveryStateAndKeepItSound) {
 TEST(KeyFuzz, FuzzerBytesOfAnyShapeEndTheRun) {
   std::vector<std::uint8_t> noise(60000);
   std::uint64_t state = 7;
-  for (auto& byte : noise) byte = static_cast<std::uint8_t>((state = state * 6364136223846793005ULL + 1) >> 56);
-  const std::vector<std::vector<std::uint8_t>> inputs = {
-      {}, {0}, std::vector<std::uint8_t>(5000, 0), std::vector<std::uint8_t>(5000, 0xff),
-      std::vector<std::uint8_t>(5000, '1'), noise};
+  for (auto& byte : noise)
+    byte = static_cast<std::uint8_t>((state = state * 6364136223846793005ULL + 1) >> 56);
+  const std::vector<std::vector<std::uint8_t>> inputs = {{},
+                                                         {0},
+                                                         std::vector<std::uint8_t>(5000, 0),
+                                                         std::vector<std::uint8_t>(5000, 0xff),
+                                                         std::vector<std::uint8_t>(5000, '1'),
+                                                         noise};
   for (const auto& input : inputs) {
     SCOPED_TRACE(input.size());
     ByteChoices choices(input.data(), input.size());
@@ -115,8 +119,7 @@ void at_wait_after(const std::vector<std::string>& keys,
   };
   try {
     run_program();
-  } catch (const Stop&) {
-  }
+  } catch (const Stop&) {}
   headless_feeder = nullptr;
 }
 
@@ -164,18 +167,26 @@ TEST(StateChecks, CatchEachBrokenStateAtAPrompt) {
           {"pen where a cell's outline runs off the right", [] { pen_x = screen_width - 41; }},
           {"pen where a cell's outline runs off the top", [] { pen_y = 0; }},
           {"a placement off the board", [] { player_placement[2].column = 9; }},
-          {"a placement the keys never made", [] { player_placement[3] = {1, 1}; }},
+          {"a placement the keys never made",
+           [] {
+             player_placement[3] = {1, 1};
+           }},
           {"another figure selected", [] { selected_figure = 3; }},
-          {"a hidden piece off the board", [] { hidden_placement[1] = {0, 4}; }},
+          {"a hidden piece off the board",
+           [] {
+             hidden_placement[1] = {0, 4};
+           }},
           {"two hidden pieces on one square", [] { hidden_placement[5] = hidden_placement[4]; }},
           {"a count above the number of pieces", [] { count_grid_8x8.at(8, 8) = 6; }},
           {"a pixel outside the palette", [] { screen[screen_width * 470 + 5] = 16; }},
           {"a key left waiting", [] { push_key("x"); }},
-          {"the prompt overwritten", [] {
+          {"the prompt overwritten",
+           [] {
              locate(2, 20);
              print_text("x");
            }},
-          {"a square cleared with no piece on it", [] {
+          {"a square cleared with no piece on it",
+           [] {
              const Pixel o = cell_origin(Variant::Chess, 1, 1);
              fill_box(o.x + 1, o.y + 1, o.x + 39, o.y + 39, 0);
            }},
@@ -187,8 +198,12 @@ TEST(StateChecks, CatchEachBrokenStateAtTheMenu) {
                      {
                          {"icon_colour 8 on the menu", [] { icon_colour = 8; }},
                          {"a count left over", [] { count_grid_shogi.at(9, 9) = 1; }},
-                         {"a placement left over", [] { player_placement[1] = {1, 1}; }},
-                         {"the headers gone", [] {
+                         {"a placement left over",
+                          [] {
+                            player_placement[1] = {1, 1};
+                          }},
+                         {"the headers gone",
+                          [] {
                             locate(2, 4);
                             print_text("2");
                           }},
@@ -202,13 +217,16 @@ TEST(StateChecks, CatchAVerdictThatContradictsThePlacement) {
     for (const char* key : {figure, "a", "1"}) keys.push_back(key);
   expect_each_caught(keys, Phase::Verdict,
                      {
-                         {"the right-answer verdict", [] {
+                         {"the right-answer verdict",
+                          [] {
                             locate(2, 1);
-                            print_text("                       C o n g r a t u l a t i o n   ! ! !"
-                                       "                      ");
+                            print_text(
+                                "                       C o n g r a t u l a t i o n   ! ! !"
+                                "                      ");
                           }},
                          {"icon_colour 7 after a wrong answer", [] { icon_colour = 7; }},
-                         {"a solution square not cleared", [] {
+                         {"a solution square not cleared",
+                          [] {
                             const Square s = hidden_placement[2];
                             const Pixel o = cell_origin(Variant::Chess, s.column, s.row);
                             plot(o.x + 1, o.y + 1, 6);

@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
+#include "board/board.hpp"
 #include "frontend/menu.hpp"
 #include "platform/headless.hpp"
 #include "platform/platform.hpp"
-#include "board/board.hpp"
 #include "puzzle/roster.hpp"
 
 namespace {
@@ -107,5 +107,6 @@ int main() {
   std::printf("kerval_session: %d right and %d wrong verdicts, ended with status %d\n", successes,
               failures, status);
   const int games = static_cast<int>(all_variants.size());
-  return status == 0 && next_step == script.size() && successes == games && failures == games ? 0 : 1;
+  return status == 0 && next_step == script.size() && successes == games && failures == games ? 0
+                                                                                              : 1;
 }

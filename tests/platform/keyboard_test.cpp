@@ -32,7 +32,10 @@ TEST_F(KeyboardTest, ASixteenthKeyPushesOutTheOldest) {
 TEST_F(KeyboardTest, AnEmptyQueueGivesTheEmptyStringAfterWaiting) {
   // The feeder stands for a keyboard on which nothing was typed during the wait.
   int waits = 0;
-  headless_feeder = [&] { ++waits; headless_script.push_back(""); };
+  headless_feeder = [&] {
+    ++waits;
+    headless_script.push_back("");
+  };
   EXPECT_EQ(poll_key(), "");
   EXPECT_EQ(waits, 1);
 }
@@ -45,9 +48,7 @@ TEST_F(KeyboardTest, AWaitingPollPresentsTheChangedScreenOnce) {
   EXPECT_EQ(headless_presents, 1);
 }
 
-TEST_F(KeyboardTest, ARunOutOfKeysEndsTheScriptedRun) {
-  EXPECT_THROW(poll_key(), ScriptExhausted);
-}
+TEST_F(KeyboardTest, ARunOutOfKeysEndsTheScriptedRun) { EXPECT_THROW(poll_key(), ScriptExhausted); }
 
 }  // namespace
 }  // namespace kerval

@@ -28,9 +28,11 @@ void expect_exactly_rectangle(int left, int top, int right, int bottom, int colo
 }
 
 TEST_F(ScreenTest, FillBoxIncludesBothCornersInEitherOrder) {
-  struct Case { int x1, y1, x2, y2; };
-  for (const Case c : {Case{10, 20, 30, 25}, Case{30, 25, 10, 20}, Case{30, 20, 10, 25},
-                       Case{10, 25, 30, 20}}) {
+  struct Case {
+    int x1, y1, x2, y2;
+  };
+  for (const Case c :
+       {Case{10, 20, 30, 25}, Case{30, 25, 10, 20}, Case{30, 20, 10, 25}, Case{10, 25, 30, 20}}) {
     reset_headless_platform();
     fill_box(c.x1, c.y1, c.x2, c.y2, 14);
     expect_exactly_rectangle(10, 20, 30, 25, 14);
@@ -55,15 +57,17 @@ TEST_F(ScreenTest, DrawBoxIsTheOnePixelBorder) {
 }
 
 TEST_F(ScreenTest, LinesIncludeBothEnds) {
-  struct Case { int x1, y1, x2, y2, pixels; };
+  struct Case {
+    int x1, y1, x2, y2, pixels;
+  };
   const Case cases[] = {
-      {3, 4, 3, 4, 1},       // a point
-      {10, 5, 20, 5, 11},    // horizontal
-      {20, 5, 10, 5, 11},    // horizontal, backwards
-      {7, 30, 7, 10, 21},    // vertical, upwards
-      {4, 17, 17, 4, 14},    // 45 degrees up and right
-      {17, 7, 7, 17, 11},    // 45 degrees down and left
-      {10, 3, 3, 10, 8},     // the small "7" stem
+      {3, 4, 3, 4, 1},     // a point
+      {10, 5, 20, 5, 11},  // horizontal
+      {20, 5, 10, 5, 11},  // horizontal, backwards
+      {7, 30, 7, 10, 21},  // vertical, upwards
+      {4, 17, 17, 4, 14},  // 45 degrees up and right
+      {17, 7, 7, 17, 11},  // 45 degrees down and left
+      {10, 3, 3, 10, 8},   // the small "7" stem
   };
   for (const Case& c : cases) {
     reset_headless_platform();
@@ -95,8 +99,8 @@ TEST_F(ScreenTest, DrawingOffScreenIsDroppedSilently) {
 
 TEST_F(ScreenTest, FloodFillStopsAtTheBorderColourOnly) {
   draw_box(10, 10, 20, 20, 14);
-  plot(15, 15, 8);   // already the fill colour: does not stop the fill
-  plot(12, 12, 3);   // another colour: painted over
+  plot(15, 15, 8);  // already the fill colour: does not stop the fill
+  plot(12, 12, 3);  // another colour: painted over
   flood_fill(11, 11, 8, 14);
   expect_exactly_rectangle(11, 11, 19, 19, 8);
   EXPECT_EQ(count_colour(14), 40);

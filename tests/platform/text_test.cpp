@@ -112,7 +112,7 @@ TEST_F(TextTest, BoxDrawingCharactersJoinAcrossCells) {
   for (int y = 0; y < 16; ++y) EXPECT_EQ(row_bits(186, y), vertical) << "186 is straight";
   EXPECT_EQ(row_bits(201, 15), vertical);  // down from the top corners
   EXPECT_EQ(row_bits(187, 15), vertical);
-  EXPECT_EQ(row_bits(200, 0), vertical);   // up from the bottom corners
+  EXPECT_EQ(row_bits(200, 0), vertical);  // up from the bottom corners
   EXPECT_EQ(row_bits(188, 0), vertical);
 }
 

@@ -9,14 +9,14 @@
 #include "draw/glyphs.hpp"
 #include "draw/icons.hpp"
 #include "draw/pen.hpp"
+#include "frontend/figure_icons.hpp"
+#include "frontend/play.hpp"
+#include "game_name.hpp"
 #include "platform/headless.hpp"
 #include "platform/platform.hpp"
 #include "puzzle/attacks.hpp"
 #include "puzzle/generate.hpp"
-#include "frontend/play.hpp"
-#include "frontend/figure_icons.hpp"
 #include "puzzle/roster.hpp"
-#include "game_name.hpp"
 
 namespace kerval {
 namespace {
@@ -249,8 +249,7 @@ TEST_P(PlayTest, TwoFiguresOnOneSquareAreJudgedWrong) {
   play(variant, [&] {
     std::vector<std::string> keys;
     for (int figure = 1; figure <= board_shape(variant).figures; ++figure)
-      append(keys, keys_for(variant, figure,
-                            hidden_square(variant, figure == 2 ? 1 : figure)));
+      append(keys, keys_for(variant, figure, hidden_square(variant, figure == 2 ? 1 : figure)));
     keys.push_back("x");
     return keys;
   });
@@ -306,7 +305,8 @@ void expect_echo(int y, char character) {
   screen = saved;
   for (int py = y - 1; py <= y + 41; ++py)
     for (int px = 539; px <= 581; ++px)
-      ASSERT_EQ(pixel_at(px, py), expected[py * 640 + px]) << character << " at " << px << "," << py;
+      ASSERT_EQ(pixel_at(px, py), expected[py * 640 + px])
+          << character << " at " << px << "," << py;
 }
 
 using PlayCaseTest = PlayTest;
@@ -341,9 +341,7 @@ TEST_F(PlayCaseTest, XiangqiTakesOnlyTheLettersAToIForColumns) {
 }
 
 TEST_F(PlayCaseTest, XiangqiZeroPlacesOnTheTopRowAndEchoesALargeZero) {
-  play(Variant::Xiangqi, [&] {
-    return std::vector<std::string>{"1", "e", "0", esc};
-  });
+  play(Variant::Xiangqi, [&] { return std::vector<std::string>{"1", "e", "0", esc}; });
   EXPECT_EQ(player_placement, PlayerPlacement{});  // discarded when the play ended
   const Square top_e = {5, 1};
   EXPECT_EQ(square_inside(Variant::Xiangqi, top_e),
@@ -373,7 +371,9 @@ TEST_F(PlayCaseTest, ChessA1IsTheSquareWithOrigin160By360) {
 
 TEST_F(PlayCaseTest, TheKeyOfAPlacedFigureDoesNothing) {
   std::array<std::uint8_t, 640 * 480> before{};
-  play_in_stages(Variant::Chess, {[] { return std::vector<std::string>{"1", "a", "1"}; },
+  play_in_stages(Variant::Chess, {[] {
+                                    return std::vector<std::string>{"1", "a", "1"};
+                                  },
                                   [&] {
                                     before = screen;
                                     // "1" is placed: ignored twice, so "h" and "8" meet the
@@ -407,8 +407,8 @@ CornerCase find_advisor_on_a_corner() {
     const int near = advisor.row <= 3 ? 1 : 8;
     const Square centre = {5, near + 1};
     if (!no_hidden_piece_on(centre)) continue;
-    for (Square corner : {Square{4, near}, Square{6, near}, Square{4, near + 2},
-                          Square{6, near + 2}}) {
+    for (Square corner :
+         {Square{4, near}, Square{6, near}, Square{4, near + 2}, Square{6, near + 2}}) {
       if (no_hidden_piece_on(corner)) return {seed, corner, centre};
     }
   }

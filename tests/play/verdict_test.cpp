@@ -3,11 +3,11 @@
 
 #include <algorithm>
 
+#include "game_name.hpp"
 #include "platform/random.hpp"
 #include "puzzle/generate.hpp"
-#include "puzzle/verdict.hpp"
 #include "puzzle/roster.hpp"
-#include "game_name.hpp"
+#include "puzzle/verdict.hpp"
 #include "solver.hpp"
 
 namespace kerval {
@@ -90,8 +90,8 @@ TEST(XiangqiVerdictTest, ThePalaceCornersOfTheAdvisorAreInterchangeable) {
     if (advisor.column == 5) continue;
     const int near = advisor.row <= 3 ? 1 : 8;
     const auto answers = solve_counts(Variant::Xiangqi, count_grid_xiangqi);
-    for (Square corner : {Square{4, near}, Square{6, near}, Square{4, near + 2},
-                          Square{6, near + 2}}) {
+    for (Square corner :
+         {Square{4, near}, Square{6, near}, Square{4, near + 2}, Square{6, near + 2}}) {
       Placement answer = hidden_figures(Variant::Xiangqi);
       answer[1] = corner;
       const bool free = std::count(answer.begin(), answer.end(), corner) == 1;

@@ -61,8 +61,7 @@ const Kind kinds[] = {
     {"Shogi bishop", PieceMoves::ShogiBishop, 9, 9, count_shogi_bishop_attacks, 3,
      &count_grid_shogi},
     {"Shogi rook", PieceMoves::ShogiRook, 9, 9, count_shogi_rook_attacks, 5, &count_grid_shogi},
-    {"Shogi horse", PieceMoves::ShogiHorse, 9, 9, count_shogi_horse_attacks, 6,
-     &count_grid_shogi},
+    {"Shogi horse", PieceMoves::ShogiHorse, 9, 9, count_shogi_horse_attacks, 6, &count_grid_shogi},
     {"Dragon", PieceMoves::Dragon, 9, 9, count_dragon_attacks, 7, &count_grid_shogi},
 };
 
@@ -127,8 +126,8 @@ int orthogonal_neighbours(Square s, int n) {
 }
 
 int diagonal_neighbours(Square s, int n) {
-  return (s.column > 1 && s.row > 1) + (s.column > 1 && s.row < n) +
-         (s.column < n && s.row > 1) + (s.column < n && s.row < n);
+  return (s.column > 1 && s.row > 1) + (s.column > 1 && s.row < n) + (s.column < n && s.row > 1) +
+         (s.column < n && s.row < n);
 }
 
 // The other squares of the piece's column and of its row.
@@ -155,7 +154,8 @@ TEST(AttacksTest, SizesFollowTheirFormulasFromEverySquare) {
     EXPECT_EQ(size_from(PieceMoves::ShogiKing, s), neighbourhood_size(s, 9, 9, 3, 5, 8));
     EXPECT_EQ(size_from(PieceMoves::ShogiBishop, s), bishop_size(s, 9));
     EXPECT_EQ(targets_of(PieceMoves::ShogiRook, s), lines_through(s, 9, 9));
-    EXPECT_EQ(size_from(PieceMoves::ShogiHorse, s), bishop_size(s, 9) + orthogonal_neighbours(s, 9));
+    EXPECT_EQ(size_from(PieceMoves::ShogiHorse, s),
+              bishop_size(s, 9) + orthogonal_neighbours(s, 9));
     EXPECT_EQ(size_from(PieceMoves::Dragon, s), 16 + diagonal_neighbours(s, 9));
   }
   for (Square s : squares_of(9, 10)) {
@@ -169,8 +169,8 @@ TEST(AttacksTest, SizesFollowTheirFormulasFromEverySquare) {
   // The Horse from the corners and from the squares beside them.
   for (Square s : std::vector<Square>{{1, 1}, {9, 1}, {1, 10}, {9, 10}})
     EXPECT_EQ(size_from(PieceMoves::XiangqiHorse, s), 2u);
-  for (Square s : std::vector<Square>{{2, 1}, {1, 2}, {8, 1}, {9, 2}, {2, 10}, {1, 9}, {8, 10},
-                                      {9, 9}})
+  for (Square s :
+       std::vector<Square>{{2, 1}, {1, 2}, {8, 1}, {9, 2}, {2, 10}, {1, 9}, {8, 10}, {9, 9}})
     EXPECT_EQ(size_from(PieceMoves::XiangqiHorse, s), 3u);
   EXPECT_EQ(size_from(PieceMoves::ShogiBishop, {1, 1}), 8u);
   EXPECT_EQ(size_from(PieceMoves::ShogiBishop, {5, 5}), 16u);
@@ -186,8 +186,7 @@ struct TargetCase {
 
 TEST(AttacksTest, PiecesAddExactlyTheirSquares) {
   using enum PieceMoves;
-  Targets bishop_corner, shogi_horse_corner = {{1, 2}, {2, 1}},
-                         dragon_corner = {{2, 2}};
+  Targets bishop_corner, shogi_horse_corner = {{1, 2}, {2, 1}}, dragon_corner = {{2, 2}};
   for (int k = 2; k <= 8; ++k) bishop_corner.insert({k, k});
   for (int k = 2; k <= 9; ++k) {
     shogi_horse_corner.insert({k, k});
@@ -248,11 +247,11 @@ TEST(AttacksTest, XiangqiPiecesCountOnlyFromTheirRegionsAndWithinThem) {
   const auto palace = [](Square s) {
     return s.column >= 4 && s.column <= 6 && (s.row <= 3 || s.row >= 8);
   };
-  const std::set<std::pair<int, int>> palace_points = {{4, 1}, {6, 1}, {5, 2}, {4, 3}, {6, 3},
+  const std::set<std::pair<int, int>> palace_points = {{4, 1}, {6, 1}, {5, 2}, {4, 3},  {6, 3},
                                                        {4, 8}, {6, 8}, {5, 9}, {4, 10}, {6, 10}};
-  const std::set<std::pair<int, int>> elephant_points = {
-      {3, 1}, {7, 1}, {1, 3}, {5, 3}, {9, 3}, {3, 5}, {7, 5},
-      {3, 6}, {7, 6}, {1, 8}, {5, 8}, {9, 8}, {3, 10}, {7, 10}};
+  const std::set<std::pair<int, int>> elephant_points = {{3, 1}, {7, 1}, {1, 3},  {5, 3}, {9, 3},
+                                                         {3, 5}, {7, 5}, {3, 6},  {7, 6}, {1, 8},
+                                                         {5, 8}, {9, 8}, {3, 10}, {7, 10}};
   for (Square s : squares_of(9, 10)) {
     SCOPED_TRACE(testing::Message() << "(" << s.column << "," << s.row << ")");
     const Targets general = targets_of(PieceMoves::General, s);
@@ -288,10 +287,10 @@ TEST(AttacksTest, NamedRoutinesReadTheirSlotIntoTheirGrid) {
   };
   using enum PieceMoves;
   const Case cases[] = {
-      {King, {8, 5}},         {Queen, {8, 5}},    {Seed, {8, 5}},         {Bishop, {8, 5}},
-      {Knight, {8, 5}},       {Rook, {8, 5}},     {General, {5, 2}},      {Advisor, {5, 9}},
-      {Elephant, {5, 3}},     {XiangqiHorse, {2, 10}}, {Chariot, {5, 10}}, {ShogiKing, {9, 5}},
-      {ShogiBishop, {9, 5}},  {ShogiRook, {9, 5}}, {ShogiHorse, {9, 5}}, {Dragon, {9, 5}},
+      {King, {8, 5}},        {Queen, {8, 5}},         {Seed, {8, 5}},       {Bishop, {8, 5}},
+      {Knight, {8, 5}},      {Rook, {8, 5}},          {General, {5, 2}},    {Advisor, {5, 9}},
+      {Elephant, {5, 3}},    {XiangqiHorse, {2, 10}}, {Chariot, {5, 10}},   {ShogiKing, {9, 5}},
+      {ShogiBishop, {9, 5}}, {ShogiRook, {9, 5}},     {ShogiHorse, {9, 5}}, {Dragon, {9, 5}},
   };
   CountGrid* grids[] = {&count_grid_8x8, &count_grid_xiangqi, &count_grid_shogi};
   for (const Case& c : cases) {

@@ -188,24 +188,16 @@ std::vector<ScriptedRun> scripted_runs() {
       {"shogi dragon against horse", V::Shogi, {prefix_then(sv, 4, {9, 4}), shogi_retry}},
       {"xiangqi, no conflict", V::Xiangqi, {xv}},
       {"xiangqi advisor against general", V::Xiangqi, {prefix_then(xv, 1, {4, 1}), xiangqi_retry}},
-      {"xiangqi elephant against general",
-       V::Xiangqi,
-       {prefix_then(xv, 2, {3, 1}), xiangqi_retry}},
+      {"xiangqi elephant against general", V::Xiangqi, {prefix_then(xv, 2, {3, 1}), xiangqi_retry}},
       {"xiangqi elephant against advisor",
        V::Xiangqi,
        {prefix_then(xv, 2, {3, 10}), xiangqi_retry}},
       {"xiangqi horse against general", V::Xiangqi, {prefix_then(xv, 3, {1, 1}), xiangqi_retry}},
       {"xiangqi horse against advisor", V::Xiangqi, {prefix_then(xv, 3, {2, 8}), xiangqi_retry}},
       {"xiangqi horse against elephant", V::Xiangqi, {prefix_then(xv, 3, {1, 4}), xiangqi_retry}},
-      {"xiangqi chariot against general",
-       V::Xiangqi,
-       {prefix_then(xv, 4, {6, 1}), xiangqi_retry}},
-      {"xiangqi chariot against advisor",
-       V::Xiangqi,
-       {prefix_then(xv, 4, {4, 10}), xiangqi_retry}},
-      {"xiangqi chariot against elephant",
-       V::Xiangqi,
-       {prefix_then(xv, 4, {5, 5}), xiangqi_retry}},
+      {"xiangqi chariot against general", V::Xiangqi, {prefix_then(xv, 4, {6, 1}), xiangqi_retry}},
+      {"xiangqi chariot against advisor", V::Xiangqi, {prefix_then(xv, 4, {4, 10}), xiangqi_retry}},
+      {"xiangqi chariot against elephant", V::Xiangqi, {prefix_then(xv, 4, {5, 5}), xiangqi_retry}},
       {"xiangqi chariot against horse", V::Xiangqi, {prefix_then(xv, 4, {9, 2}), xiangqi_retry}},
       {"xiangqi, two failed attempts",
        V::Xiangqi,
@@ -241,8 +233,8 @@ TEST_F(GenerationTest, ConflictsRestartWhereEachGameRestarts) {
     EXPECT_EQ(consumed, script.size()) << "drew fewer values than the procedure";
     EXPECT_EQ(generation_attempts, static_cast<long>(run.attempts.size()));
     for (std::size_t piece = 0; piece < slots.size(); ++piece) {
-      const Square expected = once && piece == 0 ? run.attempts.front()[0]
-                                                 : run.attempts.back()[piece];
+      const Square expected =
+          once && piece == 0 ? run.attempts.front()[0] : run.attempts.back()[piece];
       EXPECT_EQ(hidden_placement[slots[piece]], expected) << "slot " << slots[piece];
     }
     for (int slot = 1; slot <= 7; ++slot) {
@@ -273,8 +265,8 @@ TEST_F(GenerationTest, TwoPiecesOnOneLineAlwaysConflictThroughTheListAlone) {
             if (c1 != c2 && g1 != g2) continue;
             const int difference = std::abs(numbers.at(c1, g1) - numbers.at(c2, g2));
             EXPECT_NE(std::find(list.begin(), list.end(), difference), list.end())
-                << static_cast<int>(variant) << ": (" << c1 << "," << g1 << ") (" << c2 << ","
-                << g2 << ")";
+                << static_cast<int>(variant) << ": (" << c1 << "," << g1 << ") (" << c2 << "," << g2
+                << ")";
           }
   }
 }
@@ -348,9 +340,9 @@ bool on_palace_point(Square s) {
   return corner || centre;
 }
 bool on_elephant_point(Square s) {
-  static const std::set<std::pair<int, int>> points = {
-      {3, 1}, {7, 1}, {1, 3}, {5, 3}, {9, 3}, {3, 5}, {7, 5},
-      {3, 6}, {7, 6}, {1, 8}, {5, 8}, {9, 8}, {3, 10}, {7, 10}};
+  static const std::set<std::pair<int, int>> points = {{3, 1}, {7, 1}, {1, 3},  {5, 3}, {9, 3},
+                                                       {3, 5}, {7, 5}, {3, 6},  {7, 6}, {1, 8},
+                                                       {5, 8}, {9, 8}, {3, 10}, {7, 10}};
   return points.contains({s.column, s.row});
 }
 
@@ -374,8 +366,7 @@ TEST_F(GenerationTest, ThousandsOfPuzzlesMeetEveryGuarantee) {
       }
       for (std::size_t a = 0; a < slots.size(); ++a) {
         const Square p = hidden_placement[slots[a]];
-        ASSERT_TRUE(p.column >= 1 && p.column <= shape.columns && p.row >= 1 &&
-                    p.row <= shape.rows)
+        ASSERT_TRUE(p.column >= 1 && p.column <= shape.columns && p.row >= 1 && p.row <= shape.rows)
             << "slot " << slots[a];
         for (std::size_t b = a + 1; b < slots.size(); ++b) {
           const Square q = hidden_placement[slots[b]];

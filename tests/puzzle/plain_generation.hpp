@@ -39,11 +39,11 @@ inline const std::vector<int>& forbidden_differences(Variant variant) {
 inline const std::vector<Square> general_squares = {
     {4, 10}, {5, 10}, {6, 10}, {4, 9}, {5, 9}, {6, 9}, {4, 8}, {5, 8}, {6, 8},
     {4, 3},  {5, 3},  {6, 3},  {4, 2}, {5, 2}, {6, 2}, {4, 1}, {5, 1}, {6, 1}};
-inline const std::vector<Square> advisor_squares = {
-    {4, 1}, {6, 1}, {5, 2}, {4, 3}, {6, 3}, {4, 8}, {6, 8}, {5, 9}, {4, 10}, {6, 10}};
-inline const std::vector<Square> elephant_squares = {
-    {1, 3}, {1, 8}, {3, 1}, {3, 5}, {3, 6}, {3, 10}, {5, 3},
-    {5, 8}, {7, 1}, {7, 5}, {7, 6}, {7, 10}, {9, 3}, {9, 8}};
+inline const std::vector<Square> advisor_squares = {{4, 1}, {6, 1}, {5, 2}, {4, 3},  {6, 3},
+                                                    {4, 8}, {6, 8}, {5, 9}, {4, 10}, {6, 10}};
+inline const std::vector<Square> elephant_squares = {{1, 3},  {1, 8},  {3, 1}, {3, 5}, {3, 6},
+                                                     {3, 10}, {5, 3},  {5, 8}, {7, 1}, {7, 5},
+                                                     {7, 6},  {7, 10}, {9, 3}, {9, 8}};
 
 inline bool conflict(Variant variant, Square a, Square b) {
   const auto& list = forbidden_differences(variant);

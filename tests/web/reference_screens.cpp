@@ -59,8 +59,7 @@ void play(const std::string& file, std::uint64_t seed, char** keys, int key_coun
   } catch (const ScriptExhausted&) {
     write_screen(file);
     return;
-  } catch (const ProgramEnded&) {
-  }
+  } catch (const ProgramEnded&) {}
   std::cerr << "the program ended before it waited for another key\n";
   std::exit(1);
 }

@@ -6,18 +6,18 @@
 #include <string_view>
 #include <vector>
 
+#include "board/board.hpp"
 #include "draw/board_drawing.hpp"
 #include "draw/glyphs.hpp"
 #include "draw/icons.hpp"
 #include "draw/pen.hpp"
 #include "frontend/menu.hpp"
+#include "frontend/play.hpp"
 #include "platform/display.hpp"
-#include "platform/random.hpp"
 #include "platform/headless.hpp"
+#include "platform/random.hpp"
 #include "platform/screen.hpp"
 #include "png_writer.hpp"
-#include "board/board.hpp"
-#include "frontend/play.hpp"
 #include "puzzle/roster.hpp"
 
 namespace kerval {
@@ -100,8 +100,7 @@ void render_play(Variant variant, std::uint64_t seed,
   draw_board(variant);
   try {
     play_puzzle(variant);
-  } catch (const ScriptExhausted&) {
-  }
+  } catch (const ScriptExhausted&) {}
   headless_feeder = nullptr;
 }
 
@@ -147,7 +146,8 @@ const std::vector<Screen>& screens() {
        [] { render_play(Variant::Chess, 20261222, keys_in_progress); }},
       {"success", "verdict-success.png",
        [] {
-         render_play(Variant::Xiangqi, 20261222, [](Variant v) { return keys_for_answer(v, false); });
+         render_play(Variant::Xiangqi, 20261222,
+                     [](Variant v) { return keys_for_answer(v, false); });
        }},
       {"failure", "verdict-failure.png",
        [] {

@@ -22,7 +22,7 @@ struct Search {
   std::array<int, 5> order{};  // figures from the most attacks to the fewest
   // attacked[f][s]: the squares figure f attacks from square s.
   std::array<std::array<std::vector<int>, max_squares>, 5> attacked;
-  std::array<int, 5> most_attacks{};  // per figure, over every square
+  std::array<int, 5> most_attacks{};       // per figure, over every square
   std::array<int, max_squares> deficit{};  // shown counts not yet explained
   int deficit_total = 0;
   std::array<bool, max_squares> taken{};
