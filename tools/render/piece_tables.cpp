@@ -90,7 +90,7 @@ void write_html() {
         "</p>\n<p>" + html_escaped(nothing_blocks) + "</p>\n");
   for (Variant variant : all_variants) {
     const std::string game(game_name(variant));
-    print("<h3>" + game + "</h3>\n<table>\n<caption>The " + game +
+    print("<h4>" + game + "</h4>\n<table>\n<caption>The " + game +
           " figures</caption>\n<thead><tr><th scope=\"col\">Figure</th><th scope=\"col\">Icon"
           "</th><th scope=\"col\">Name</th><th scope=\"col\">Picture</th><th scope=\"col\">How "
           "it attacks</th></tr></thead>\n<tbody>\n");
@@ -99,8 +99,8 @@ void write_html() {
       const std::string name(figure_of(p).piece);
       print("<tr><td>" + std::to_string(p.figure) + "</td><td><img src=\"" + icon_file(p) +
             "\" alt=\"" + name + " icon\"></td><th scope=\"row\">" + name + "</th><td><img src=\"" +
-            picture_file(p) + "\" alt=\"" + html_escaped(picture_alt(p)) +
-            "\" loading=\"lazy\"></td><td>" + html_escaped(p.rule) + "</td></tr>\n");
+            picture_file(p) + "\" alt=\"" + html_escaped(picture_alt(p)) + "\"></td><td>" +
+            html_escaped(p.rule) + "</td></tr>\n");
     }
     print("</tbody>\n</table>\n");
   }
