@@ -6,6 +6,7 @@ import fs from 'node:fs';
 import http from 'node:http';
 import { createRequire } from 'node:module';
 import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { after, before, describe, test } from 'node:test';
 import zlib from 'node:zlib';
 
@@ -517,20 +518,19 @@ describe('the How to play panel', () => {
 
   test('every picture loads from the site and has its alternative text', async () => {
     await page.locator('#how-to-play').evaluate((d) => { d.open = true; });
+    await page.waitForFunction(() =>
+      [...document.querySelectorAll('#how-to-play img')].every((i) => i.complete));
     const pictures = await page.locator('#how-to-play img').evaluateAll((images) =>
-      images.map((i) => ({ src: i.src, alt: i.alt, complete: i.complete, width: i.naturalWidth })));
-    const files = fs.readdirSync(path.join(site, 'pieces')).filter((f) => f.endsWith('.png'));
-    assert.ok(pictures.length >= 19, `${pictures.length} pictures`);
+      images.map((i) => ({ src: i.src, alt: i.alt, width: i.naturalWidth })));
     for (const picture of pictures) {
-      await page.waitForFunction((src) => [...document.images].some((i) => i.src === src && i.complete),
-                                 picture.src);
       assert.ok(picture.src.startsWith(`${origin}/pieces/`), picture.src);
-      assert.ok(files.includes(path.basename(picture.src)), picture.src);
+      assert.ok(picture.width > 0, `${picture.src} did not load`);
       assert.ok(picture.alt.length > 0, `${picture.src} has no alt text`);
     }
-    const widths = await page.locator('#how-to-play img').evaluateAll((images) =>
-      images.map((i) => [i.src, i.naturalWidth]));
-    for (const [src, natural_width] of widths) assert.ok(natural_width > 0, `${src} did not load`);
+    // Every picture of the pieces in docs/ is on the page.
+    const docs = fileURLToPath(new URL('../../docs/pieces/', import.meta.url));
+    const committed = fs.readdirSync(docs).filter((f) => f.endsWith('.png')).sort();
+    assert.deepEqual([...new Set(pictures.map((p) => path.basename(p.src)))].sort(), committed);
     assert.deepEqual(blocked, []);
   });
 });
