@@ -69,6 +69,7 @@ void write_markdown() {
             std::string(p.rule) + " |\n");
     }
   }
+  print("\n");  // the table ends before the marker that follows it
 }
 
 void write_man() {
