@@ -506,10 +506,13 @@ describe('the How to play panel', () => {
     await page.keyboard.press('3');
     await expect_screen(page, reference('play', String(fixed_seconds), '1', '3'),
                         'figure 3 chosen with the panel open');
+    // As the player sees it, scrolled to the panel's heading; then the whole page.
+    fs.writeFileSync(path.join(work, 'panel-1280x1024.png'), await page.screenshot());
     await page.evaluate(() => window.scrollTo(0, 0));
     assert.deepEqual(await page.locator('#screen').boundingBox(), canvas_before,
                      'the panel moves no pixel of the canvas');
-    fs.writeFileSync(path.join(work, 'panel-1280x1024.png'), await page.screenshot({ fullPage: true }));
+    fs.writeFileSync(path.join(work, 'panel-1280x1024-page.png'),
+                     await page.screenshot({ fullPage: true }));
 
     // Space on the heading closes it again, still without reaching the game.
     await page.keyboard.press('Space');
