@@ -67,10 +67,20 @@ var kerval_page = (function () {
     return '\0' + String.fromCharCode(extended_codes[event.code] ?? usage_code(event.code));
   }
 
-  // Keys whose browser meaning stays: function keys (reload, full screen, tools) and the
-  // Control and Command shortcuts. The program gets them all the same.
+  // Keys whose browser meaning stays: function keys (reload, full screen, tools), the Control
+  // and Command shortcuts, and Tab, which moves the focus to the "How to play" panel and away.
+  // The program gets them all the same.
   function browser_keeps(event) {
-    return /^F[0-9]+$/.test(event.code) || event.metaKey || (event.ctrlKey && !event.altKey);
+    return /^F[0-9]+$/.test(event.code) || event.metaKey || (event.ctrlKey && !event.altKey) ||
+      event.key === 'Tab';
+  }
+
+  // Enter and Space on the heading of the "How to play" panel open and close it; they are the
+  // panel's, not the program's. Every other key reaches the program with the panel open.
+  function panel_takes(event) {
+    return (event.key === 'Enter' || event.key === ' ') &&
+      !event.altKey && !event.ctrlKey && !event.metaKey &&
+      event.target instanceof Element && event.target.closest('#how-to-play summary') !== null;
   }
 
   // What the program gets for a key-down event: one entry per press, none for auto-repeat
@@ -82,7 +92,7 @@ var kerval_page = (function () {
   // Every key the program takes, except those the browser keeps, neither scrolls the page nor
   // moves the focus.
   function on_key_down(event) {
-    if (!running) return;
+    if (!running || panel_takes(event)) return;
     if (event.key === 'Enter' && event.altKey) {
       if (!event.repeat) toggle_full_screen();
       event.preventDefault();

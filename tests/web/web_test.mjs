@@ -6,6 +6,7 @@ import fs from 'node:fs';
 import http from 'node:http';
 import { createRequire } from 'node:module';
 import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { after, before, describe, test } from 'node:test';
 import zlib from 'node:zlib';
 
@@ -46,6 +47,7 @@ function reference(mode, ...args) {
 
 const content_types = {
   '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
+  '.png': 'image/png',
 };
 
 function serve(folder) {
@@ -355,7 +357,7 @@ describe('kerval in the browser', () => {
       window.seen_keys = [];
       window.addEventListener('keydown', (e) => window.seen_keys.push([e.key, e.defaultPrevented]));
     });
-    const keys = ['Space', 'ArrowDown', 'PageDown', 'End', 'Tab', 'Backspace', 'Enter', 'x', '7', 'F2'];
+    const keys = ['Space', 'ArrowDown', 'PageDown', 'End', 'Backspace', 'Enter', 'x', '7', 'F2'];
     for (const key of keys) await page.keyboard.press(key);
     const seen = await page.evaluate(() => window.seen_keys);
     assert.deepEqual(seen.map(([, prevented]) => prevented),
@@ -441,6 +443,98 @@ describe('kerval in the browser', () => {
     assert.ok(requests.some((url) => url.endsWith('/kerval.wasm')));
     assert.deepEqual(requests.filter((url) => !url.startsWith(origin + '/')), []);
     assert.deepEqual(page_errors, []);
+  });
+});
+
+// The "How to play" panel below the canvas: there, with real headings and pictures that load
+// from the page's own site, opened by the keyboard without giving the game a key, and the
+// game's keys still reach the game while it is open.
+describe('the How to play panel', () => {
+  let server;
+  let origin;
+  let browser;
+  let page;
+  const blocked = [];
+
+  before(async () => {
+    server = await serve(path.resolve(site));
+    origin = `http://127.0.0.1:${server.address().port}`;
+    browser = await chromium.launch({ executablePath: chromium_path });
+    page = await browser.newPage({ viewport: { width: 1280, height: 1024 } });
+    await page.route('**/*', (route) => {
+      const url = route.request().url();
+      if (url.startsWith(origin + '/')) return route.continue();
+      blocked.push(url);
+      return route.abort('blockedbyclient');
+    });
+    await page.clock.setFixedTime(new Date(fixed_seconds * 1000 + 250));
+    await page.goto(origin + '/');
+  });
+
+  after(async () => {
+    await browser?.close();
+    server?.close();
+  });
+
+  test('the panel is closed below the canvas, with its heading, tables and pictures', async () => {
+    const panel = page.locator('details#how-to-play');
+    assert.equal(await panel.count(), 1);
+    assert.equal(await panel.evaluate((d) => d.open), false);
+    await page.getByRole('heading', { level: 2, name: 'How to play' }).waitFor({ state: 'attached' });
+    const games = await panel.locator('h4').allTextContents();
+    assert.deepEqual(games, ['Chess', 'Makruk', 'Xiangqi', 'Shogi']);
+    const canvas = await page.locator('#screen').boundingBox();
+    const summary = await panel.locator('summary').boundingBox();
+    assert.ok(summary.y >= canvas.y + canvas.height, 'the panel starts below the canvas');
+  });
+
+  test('a key typed with the panel open reaches the game', async () => {
+    await expect_screen(page, reference('menu'), 'menu');
+    await page.keyboard.press('1');
+    const puzzle = reference('play', String(fixed_seconds), '1');
+    await expect_screen(page, puzzle, 'Chess puzzle');
+    const canvas_before = await page.locator('#screen').boundingBox();
+
+    // Tab to the panel's heading and open it with Enter: the panel's key, not the game's (the
+    // game would show the solution).
+    await page.keyboard.press('Tab');
+    assert.equal(await page.evaluate(() => document.activeElement.closest('summary') !== null), true);
+    await page.keyboard.press('Enter');
+    assert.equal(await page.locator('#how-to-play').evaluate((d) => d.open), true);
+    assert.deepEqual(differences(await settled_canvas(page), puzzle), [], 'Enter stayed with the panel');
+
+    await page.keyboard.press('3');
+    await expect_screen(page, reference('play', String(fixed_seconds), '1', '3'),
+                        'figure 3 chosen with the panel open');
+    // As the player sees it, scrolled to the panel's heading; then the whole page.
+    fs.writeFileSync(path.join(work, 'panel-1280x1024.png'), await page.screenshot());
+    await page.evaluate(() => window.scrollTo(0, 0));
+    assert.deepEqual(await page.locator('#screen').boundingBox(), canvas_before,
+                     'the panel moves no pixel of the canvas');
+    fs.writeFileSync(path.join(work, 'panel-1280x1024-page.png'),
+                     await page.screenshot({ fullPage: true }));
+
+    // Space on the heading closes it again, still without reaching the game.
+    await page.keyboard.press('Space');
+    assert.equal(await page.locator('#how-to-play').evaluate((d) => d.open), false);
+  });
+
+  test('every picture loads from the site and has its alternative text', async () => {
+    await page.locator('#how-to-play').evaluate((d) => { d.open = true; });
+    await page.waitForFunction(() =>
+      [...document.querySelectorAll('#how-to-play img')].every((i) => i.complete));
+    const pictures = await page.locator('#how-to-play img').evaluateAll((images) =>
+      images.map((i) => ({ src: i.src, alt: i.alt, width: i.naturalWidth })));
+    for (const picture of pictures) {
+      assert.ok(picture.src.startsWith(`${origin}/pieces/`), picture.src);
+      assert.ok(picture.width > 0, `${picture.src} did not load`);
+      assert.ok(picture.alt.length > 0, `${picture.src} has no alt text`);
+    }
+    // Every picture of the pieces in docs/ is on the page.
+    const docs = fileURLToPath(new URL('../../docs/pieces/', import.meta.url));
+    const committed = fs.readdirSync(docs).filter((f) => f.endsWith('.png')).sort();
+    assert.deepEqual([...new Set(pictures.map((p) => path.basename(p.src)))].sort(), committed);
+    assert.deepEqual(blocked, []);
   });
 });
 

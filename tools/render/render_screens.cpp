@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "draw/pen.hpp"
 #include "frontend/menu.hpp"
 #include "frontend/play.hpp"
+#include "piece_pictures.hpp"
 #include "platform/display.hpp"
 #include "platform/headless.hpp"
 #include "platform/random.hpp"
@@ -127,42 +129,93 @@ std::vector<std::string> keys_for_answer(Variant variant, bool wrong) {
 }
 
 // One picture: its name on the command line, its file, how to draw it, and the part of the
-// screen written, blown up by scale.
+// screen written, blown up by scale; a picture with `cropped` keeps only what was drawn.
 struct Screen {
-  std::string_view name;
-  std::string_view file;
-  void (*render)();
+  std::string name;
+  std::string file;
+  std::function<void()> render;
   int left = 0, top = 0, width = screen_width, height = screen_height, scale = 1;
+  bool cropped = false;
 };
 
+// The smallest rectangle holding every pixel that is not black, with a black margin around.
+void crop_to_drawing(Screen& s, int margin) {
+  int left = screen_width, top = screen_height, right = -1, bottom = -1;
+  for (int y = 0; y < screen_height; ++y)
+    for (int x = 0; x < screen_width; ++x)
+      if (pixel_at(x, y) != 0) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+  s.left = std::max(left - margin, 0);
+  s.top = std::max(top - margin, 0);
+  s.width = std::min(right + margin, screen_width - 1) - s.left + 1;
+  s.height = std::min(bottom + margin, screen_height - 1) - s.top + 1;
+}
+
+// Every figure's picture and the icon cell of every icon the figures wear, all under the one
+// name "pieces".
+void add_piece_pictures(std::vector<Screen>& all) {
+  std::vector<std::string> icons;
+  for (const PiecePicture& picture : piece_pictures()) {
+    Screen board{"pieces", picture_file(picture), [&picture] {
+                   start_fresh();
+                   draw_piece_picture(picture);
+                 }};
+    board.cropped = true;
+    all.push_back(board);
+    if (std::find(icons.begin(), icons.end(), icon_file(picture)) != icons.end()) continue;
+    icons.push_back(icon_file(picture));
+    Screen icon{"pieces", icon_file(picture), [&picture] {
+                  start_fresh();
+                  draw_figure_icon_cell(picture);
+                }};
+    icon.cropped = true;
+    all.push_back(icon);
+  }
+}
+
 const std::vector<Screen>& screens() {
-  static const std::vector<Screen> all = {
-      {"menu", "menu.png", render_menu},
-      {"chess", "board-chess.png", [] { render_board(Variant::Chess); }},
-      {"makruk", "board-makruk.png", [] { render_board(Variant::Makruk); }},
-      {"xiangqi", "board-xiangqi.png", [] { render_board(Variant::Xiangqi); }},
-      {"shogi", "board-shogi.png", [] { render_board(Variant::Shogi); }},
-      {"puzzle", "puzzle-chess.png",
-       [] { render_play(Variant::Chess, 20261222, keys_in_progress); }},
-      {"success", "verdict-success.png",
-       [] {
-         render_play(Variant::Xiangqi, 20261222,
-                     [](Variant v) { return keys_for_answer(v, false); });
-       }},
-      {"failure", "verdict-failure.png",
-       [] {
-         render_play(Variant::Shogi, 20261222, [](Variant v) { return keys_for_answer(v, true); });
-       }},
-      {"sheet", "icons-and-glyphs.png", render_sheet, 0, 0, screen_width, sheet_height,
-       sheet_scale},
-  };
+  static const std::vector<Screen> all = [] {
+    std::vector<Screen> fixed = {
+        {"menu", "menu.png", render_menu},
+        {"chess", "board-chess.png", [] { render_board(Variant::Chess); }},
+        {"makruk", "board-makruk.png", [] { render_board(Variant::Makruk); }},
+        {"xiangqi", "board-xiangqi.png", [] { render_board(Variant::Xiangqi); }},
+        {"shogi", "board-shogi.png", [] { render_board(Variant::Shogi); }},
+        {"puzzle", "puzzle-chess.png",
+         [] { render_play(Variant::Chess, 20261222, keys_in_progress); }},
+        {"success", "verdict-success.png",
+         [] {
+           render_play(Variant::Xiangqi, 20261222,
+                       [](Variant v) { return keys_for_answer(v, false); });
+         }},
+        {"failure", "verdict-failure.png",
+         [] {
+           render_play(Variant::Shogi, 20261222,
+                       [](Variant v) { return keys_for_answer(v, true); });
+         }},
+        {"sheet", "icons-and-glyphs.png", render_sheet, 0, 0, screen_width, sheet_height,
+         sheet_scale},
+    };
+    add_piece_pictures(fixed);
+    return fixed;
+  }();
   return all;
 }
 
+// Black around a cropped picture, so that its outer lines do not touch the page's edge.
+constexpr int picture_margin = 4;
+
 int usage() {
   std::fprintf(stderr, "usage: render_screens <output folder> [screen...]\nscreens:");
-  for (const Screen& s : screens())
-    std::fprintf(stderr, " %.*s", int(s.name.size()), s.name.data());
+  std::string_view last;
+  for (const Screen& s : screens()) {
+    if (s.name != last) std::fprintf(stderr, " %s", s.name.c_str());
+    last = s.name;
+  }
   std::fprintf(stderr, " (default: all)\n");
   return 2;
 }
@@ -184,11 +237,14 @@ int run(int argc, char** argv) {
   }
 
   int failures = 0;
-  for (const Screen& s : screens()) {
+  for (Screen s : screens()) {
     if (!wanted.empty() && std::find(wanted.begin(), wanted.end(), s.name) == wanted.end())
       continue;
     s.render();
-    const std::string path = (folder / s.file).string();
+    if (s.cropped) crop_to_drawing(s, picture_margin);
+    const std::filesystem::path file = folder / s.file;
+    std::filesystem::create_directories(file.parent_path(), error);
+    const std::string path = file.string();
     const bool ok = write_screen_png(path, s.left, s.top, s.width, s.height, s.scale);
     if (ok) std::printf("%s\n", path.c_str());
     failures += !ok;
