@@ -59,8 +59,7 @@ std::vector<std::string> square_keys(Variant variant, int x, int y) {
   const int row = board_index(y, top_left.y, shape.rows);
   if (column == 0 || row == 0) return {};
   const int labelled_row = shape.rows + 1 - row;
-  return {std::string(1, static_cast<char>('A' + column - 1)),
-          std::to_string(labelled_row % 10)};
+  return {std::string(1, static_cast<char>('A' + column - 1)), std::to_string(labelled_row % 10)};
 }
 
 }  // namespace
