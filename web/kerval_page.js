@@ -67,10 +67,12 @@ var kerval_page = (function () {
     return '\0' + String.fromCharCode(extended_codes[event.code] ?? usage_code(event.code));
   }
 
-  // Keys whose browser meaning stays: function keys (reload, full screen, tools) and the
-  // Control and Command shortcuts. The program gets them all the same.
+  // Keys whose browser meaning stays: function keys (reload, full screen, tools), the
+  // Control and Command shortcuts, and Tab, which reaches the page's buttons. The program gets
+  // them all the same.
   function browser_keeps(event) {
-    return /^F[0-9]+$/.test(event.code) || event.metaKey || (event.ctrlKey && !event.altKey);
+    return /^F[0-9]+$/.test(event.code) || event.metaKey || (event.ctrlKey && !event.altKey) ||
+           event.key === 'Tab';
   }
 
   // What the program gets for a key-down event: one entry per press, none for auto-repeat
@@ -83,6 +85,9 @@ var kerval_page = (function () {
   // moves the focus.
   function on_key_down(event) {
     if (!running) return;
+    // Enter and Space on a focused button press that button.
+    if (event.target instanceof HTMLButtonElement && (event.key === 'Enter' || event.key === ' '))
+      return;
     if (event.key === 'Enter' && event.altKey) {
       if (!event.repeat) toggle_full_screen();
       event.preventDefault();
@@ -99,17 +104,25 @@ var kerval_page = (function () {
     else document.documentElement.requestFullscreen?.();
   }
 
-  // The largest whole scale in device pixels that fits the window, and a place on whole device
-  // pixels, so every screen pixel becomes a crisp square of device pixels.
+  // The scale in device pixels for the room the page's layout leaves the canvas: the largest
+  // whole factor that fits, so every screen pixel becomes a crisp square of device pixels,
+  // unless it would fill less than two thirds of the room both ways (a phone); then the
+  // largest factor that fits. The place is on whole device pixels.
   function fit() {
     const ratio = window.devicePixelRatio || 1;
-    const room_x = window.innerWidth * ratio;
-    const room_y = window.innerHeight * ratio;
-    const scale = Math.max(1, Math.floor(Math.min(room_x / screen_width, room_y / screen_height)));
-    canvas.style.width = screen_width * scale / ratio + 'px';
-    canvas.style.height = screen_height * scale / ratio + 'px';
-    canvas.style.left = Math.floor(Math.max(0, room_x - screen_width * scale) / 2) / ratio + 'px';
-    canvas.style.top = Math.floor(Math.max(0, room_y - screen_height * scale) / 2) / ratio + 'px';
+    const room = canvas.parentElement;
+    const room_x = room.clientWidth * ratio;
+    const room_y = room.clientHeight * ratio;
+    const fits = Math.min(room_x / screen_width, room_y / screen_height);
+    const whole = Math.floor(fits);
+    const fills = screen_width * whole >= room_x * 2 / 3 || screen_height * whole >= room_y * 2 / 3;
+    const scale = whole >= 1 && fills ? whole : fits;
+    const device_width = Math.floor(screen_width * scale);
+    const device_height = Math.floor(screen_height * scale);
+    canvas.style.width = device_width / ratio + 'px';
+    canvas.style.height = device_height / ratio + 'px';
+    canvas.style.left = Math.floor(Math.max(0, room_x - device_width) / 2) / ratio + 'px';
+    canvas.style.top = Math.floor(Math.max(0, room_y - device_height) / 2) / ratio + 'px';
   }
 
   function open() {
@@ -117,8 +130,10 @@ var kerval_page = (function () {
     fit();
   }
 
+  // Tells the page's other parts (the key buttons) that the program drew.
   function present(rgba, width, height) {
     context.putImageData(new ImageData(rgba, width, height), 0, 0);
+    canvas.dispatchEvent(new Event('kerval-present'));
   }
 
   function take_key() {
@@ -136,7 +151,7 @@ var kerval_page = (function () {
   }
 
   window.addEventListener('keydown', on_key_down);
-  window.addEventListener('resize', fit);
+  new ResizeObserver(fit).observe(canvas.parentElement);
   document.getElementById('again').addEventListener('click', () => location.reload());
   fit();
 

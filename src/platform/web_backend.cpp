@@ -8,9 +8,12 @@
 
 #include "backend.hpp"
 #include "keyboard.hpp"
+#include "pointer.hpp"
 #include "screen.hpp"
 
 // The page side lives in kerval_page.js (object kerval_page); these are the calls into it.
+// Their bodies are JavaScript, which the C++ formatter would break ("===" into "== =").
+// clang-format off
 EM_JS(void, kerval_page_open, (), { kerval_page.open(); });
 
 EM_JS(void, kerval_page_present, (const void* rgba, int width, int height), {
@@ -21,13 +24,14 @@ EM_JS(void, kerval_page_present, (const void* rgba, int width, int height), {
 // Copies the oldest key the page has queued into buffer; its length, or -1 when none waits.
 EM_JS(int, kerval_page_take_key, (char* buffer, int size), {
   const key = kerval_page.take_key();
-  if (key == = null) return -1;
+  if (key === null) return -1;
   const length = Math.min(key.length, size);
   for (let i = 0; i < length; ++i) HEAPU8[buffer + i] = key.charCodeAt(i);
   return length;
 });
 
 EM_JS(void, kerval_page_end, (), { kerval_page.end(); });
+// clang-format on
 
 namespace kerval {
 
@@ -84,3 +88,11 @@ void backend_end_program() {
 }
 
 }  // namespace kerval
+
+// A press on the canvas at screen pixel (x, y), from the page's pointer events; it is handed on
+// between two polls of the program, as a key typed then would be.
+extern "C" EMSCRIPTEN_KEEPALIVE void kerval_pointer_press(int x, int y) {
+  if (kerval::pointer_pressed != nullptr && x >= 0 && y >= 0 && x < kerval::screen_width &&
+      y < kerval::screen_height)
+    kerval::pointer_pressed(x, y);
+}
