@@ -119,10 +119,15 @@ var kerval_page = (function () {
     const scale = whole >= 1 && fills ? whole : fits;
     const device_width = Math.floor(screen_width * scale);
     const device_height = Math.floor(screen_height * scale);
-    canvas.style.width = device_width / ratio + 'px';
-    canvas.style.height = device_height / ratio + 'px';
-    canvas.style.left = Math.floor(Math.max(0, room_x - device_width) / 2) / ratio + 'px';
-    canvas.style.top = Math.floor(Math.max(0, room_y - device_height) / 2) / ratio + 'px';
+    // The browser may put a canvas on whole CSS pixels: where a CSS pixel is a whole number of
+    // device pixels, the place is on whole CSS pixels.
+    const css = (device) => device / ratio + 'px';
+    const step = Number.isInteger(ratio) ? ratio : 1;
+    const place = (free) => Math.floor(Math.max(0, free) / 2 / step) * step;
+    canvas.style.width = css(device_width);
+    canvas.style.height = css(device_height);
+    canvas.style.left = css(place(room_x - device_width));
+    canvas.style.top = css(place(room_y - device_height));
   }
 
   function open() {
