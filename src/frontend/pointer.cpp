@@ -76,6 +76,9 @@ std::vector<std::string> keys_at(int x, int y) {
 }
 
 void press_pointer(int x, int y) {
+  // While keys wait, the prompt they lead to is not known yet: a second tap on a square must
+  // not reach the next figure prompt as a figure number through its row digit.
+  if (key_queue.count != 0) return;
   for (std::string& key : keys_at(x, y)) push_key(std::move(key));
 }
 

@@ -12,7 +12,8 @@ namespace kerval {
 // anywhere after the verdict one key. Everything else gives no key.
 std::vector<std::string> keys_at(int x, int y);
 
-// Queues the keys of a press, as if they had been typed; the frontend's pointer_pressed.
+// Queues the keys of a press, as if they had been typed; the frontend's pointer_pressed. A
+// press while keys still wait in the queue is dropped.
 void press_pointer(int x, int y);
 
 }  // namespace kerval

@@ -145,6 +145,24 @@ TEST(PointerTest, APlacedFigureCellGivesNoKey) {
   dialogue_prompt = Prompt::None;
 }
 
+// A double tap on a square: the second press comes before the program took the first one's
+// keys, and must not leave a row digit for the figure prompt that follows.
+TEST(PointerTest, APressWhileKeysWaitIsDropped) {
+  reset_headless_platform();
+  dialogue_prompt = Prompt::Column;
+  dialogue_variant = Chess;
+  player_placement = {};
+  press_pointer(180, 380);
+  press_pointer(180, 380);
+  EXPECT_EQ(poll_key(), "A");
+  EXPECT_EQ(poll_key(), "1");
+  EXPECT_EQ(key_queue.count, 0u);
+  press_pointer(220, 380);
+  EXPECT_EQ(poll_key(), "B");
+  dialogue_prompt = Prompt::None;
+  clear_key_queue();
+}
+
 // A player who only presses: the panel of the game, then each figure's cell and the square
 // where the answer puts it, then anywhere after the verdict.
 struct Board {
