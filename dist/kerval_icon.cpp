@@ -45,19 +45,22 @@ int main(int argc, char** argv) {
   const auto pixels = draw_tile();
   for (int i = 2; i < argc; ++i) {
     const int size = std::atoi(argv[i]);
-    if (size < 1 || size > screen_height) {
-      std::fprintf(stderr, "kerval_icon: size %s is not between 1 and %d\n", argv[i],
-                   screen_height);
+    // A picture taller than the screen is drawn at half its size and written doubled.
+    const int scale = size > screen_height ? 2 : 1;
+    const int drawn = size / scale;
+    if (size < 1 || drawn > screen_height || size % scale != 0) {
+      std::fprintf(stderr, "kerval_icon: size %s is not between 1 and %d, or odd above %d\n",
+                   argv[i], 2 * screen_height, screen_height);
       return 2;
     }
     // Each picture pixel takes the tile pixel under its centre.
-    for (int y = 0; y < size; ++y)
-      for (int x = 0; x < size; ++x)
+    for (int y = 0; y < drawn; ++y)
+      for (int x = 0; x < drawn; ++x)
         screen[y * screen_width + x] =
-            pixels[((2 * y + 1) * tile / (2 * size)) * tile + (2 * x + 1) * tile / (2 * size)];
+            pixels[((2 * y + 1) * tile / (2 * drawn)) * tile + (2 * x + 1) * tile / (2 * drawn)];
     const std::string size_text = std::to_string(size);
     if (!write_screen_png(std::string(argv[1]) + "/" + size_text + "x" + size_text + ".png", 0, 0,
-                          size, size, 1))
+                          drawn, drawn, scale))
       return 1;
   }
   return 0;

@@ -1,24 +1,41 @@
 #!/usr/bin/env bash
 # Installs what is missing and builds kerval for the browser into build-web/site/; with --serve
 # it then serves that folder on http://127.0.0.1:8000/ (or the port given after --serve).
-#   scripts/web.sh [--build-dir DIR] [--serve [PORT]]
+#   scripts/web.sh [--build-dir DIR] [--icon-program KERVAL_ICON] [--serve [PORT]]
+# The manifest's icons are drawn by kerval_icon built for this machine (in DIR/host unless one
+# is given).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 build="$kerval_root/build-web"
 serve=false
 port=8000
+icon_program=
 while [ $# -gt 0 ]; do
   case "$1" in
     --build-dir) build=$2; shift 2 ;;
+    --icon-program) icon_program=$2; shift 2 ;;
     --serve)
       serve=true; shift
       if [ $# -gt 0 ] && [[ $1 =~ ^[0-9]+$ ]]; then port=$1; shift; fi ;;
-    *) echo "usage: $0 [--build-dir DIR] [--serve [PORT]]" >&2; exit 2 ;;
+    *) echo "usage: $0 [--build-dir DIR] [--icon-program KERVAL_ICON] [--serve [PORT]]" >&2
+       exit 2 ;;
   esac
 done
 
 install_missing cmake ninja-build emscripten python3
+if [ -z "$icon_program" ]; then
+  install_missing "${build_packages[@]}"
+  cmake -S "$kerval_root" -B "$build/host" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DKERVAL_TESTS=OFF -DKERVAL_BENCH=OFF -DKERVAL_TOOLS=OFF
+  cmake --build "$build/host" --target kerval_icon
+  icon_program="$build/host/dist/kerval_icon"
+fi
+if [ ! -x "$icon_program" ]; then
+  echo "$0: $icon_program is not a program" >&2
+  exit 2
+fi
+icon_program=$(cd "$(dirname "$icon_program")" && pwd)/$(basename "$icon_program")
 
 # Debian's emcc runs its JavaScript optimiser with the machine's node, which finds Debian's
 # JavaScript modules (acorn) only when told where they are.
@@ -29,7 +46,7 @@ export NODE_PATH="$debian_node_modules${NODE_PATH:+:$NODE_PATH}"
 cmake -S "$kerval_root" -B "$build" -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE="$kerval_root/web/toolchain.cmake" \
   -DCMAKE_BUILD_TYPE=Release -DKERVAL_SDL=OFF -DKERVAL_TESTS=OFF -DKERVAL_BENCH=OFF \
-  -DKERVAL_TOOLS=OFF
+  -DKERVAL_TOOLS=OFF -DKERVAL_ICON_PROGRAM="$icon_program"
 cmake --build "$build" --target kerval_site
 echo "The page is in $build/site: serve that folder and open index.html."
 

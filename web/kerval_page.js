@@ -68,18 +68,20 @@ var kerval_page = (function () {
   }
 
   // Keys whose browser meaning stays: function keys (reload, full screen, tools), the Control
-  // and Command shortcuts, and Tab, which moves the focus to the "How to play" panel and away.
-  // The program gets them all the same.
+  // and Command shortcuts, and Tab, which moves the focus to the page's buttons and the "How to
+  // play" panel and away. The program gets them all the same.
   function browser_keeps(event) {
     return /^F[0-9]+$/.test(event.code) || event.metaKey || (event.ctrlKey && !event.altKey) ||
       event.key === 'Tab';
   }
 
-  // Enter and Space on the heading of the "How to play" panel open and close it; they are the
-  // panel's, not the program's. Every other key reaches the program with the panel open.
-  function panel_takes(event) {
-    return (event.key === 'Enter' || event.key === ' ') &&
-      !event.altKey && !event.ctrlKey && !event.metaKey &&
+  // Enter and Space on the heading of the "How to play" panel open and close it, and on a
+  // focused button press that button; they are theirs, not the program's. Every other key
+  // reaches the program with the panel open.
+  function page_takes(event) {
+    if (event.key !== 'Enter' && event.key !== ' ') return false;
+    if (event.target instanceof HTMLButtonElement) return true;
+    return !event.altKey && !event.ctrlKey && !event.metaKey &&
       event.target instanceof Element && event.target.closest('#how-to-play summary') !== null;
   }
 
@@ -92,7 +94,7 @@ var kerval_page = (function () {
   // Every key the program takes, except those the browser keeps, neither scrolls the page nor
   // moves the focus.
   function on_key_down(event) {
-    if (!running || panel_takes(event)) return;
+    if (!running || page_takes(event)) return;
     if (event.key === 'Enter' && event.altKey) {
       if (!event.repeat) toggle_full_screen();
       event.preventDefault();
@@ -109,17 +111,30 @@ var kerval_page = (function () {
     else document.documentElement.requestFullscreen?.();
   }
 
-  // The largest whole scale in device pixels that fits the window, and a place on whole device
-  // pixels, so every screen pixel becomes a crisp square of device pixels.
+  // The scale in device pixels for the room the page's layout leaves the canvas: the largest
+  // whole factor that fits, so every screen pixel becomes a crisp square of device pixels,
+  // unless it would fill less than two thirds of the room both ways (a phone); then the
+  // largest factor that fits. The place is on whole device pixels.
   function fit() {
     const ratio = window.devicePixelRatio || 1;
-    const room_x = window.innerWidth * ratio;
-    const room_y = window.innerHeight * ratio;
-    const scale = Math.max(1, Math.floor(Math.min(room_x / screen_width, room_y / screen_height)));
-    canvas.style.width = screen_width * scale / ratio + 'px';
-    canvas.style.height = screen_height * scale / ratio + 'px';
-    canvas.style.left = Math.floor(Math.max(0, room_x - screen_width * scale) / 2) / ratio + 'px';
-    canvas.style.top = Math.floor(Math.max(0, room_y - screen_height * scale) / 2) / ratio + 'px';
+    const room = canvas.parentElement;
+    const room_x = room.clientWidth * ratio;
+    const room_y = room.clientHeight * ratio;
+    const fits = Math.min(room_x / screen_width, room_y / screen_height);
+    const whole = Math.floor(fits);
+    const fills = screen_width * whole >= room_x * 2 / 3 || screen_height * whole >= room_y * 2 / 3;
+    const scale = whole >= 1 && fills ? whole : fits;
+    const device_width = Math.floor(screen_width * scale);
+    const device_height = Math.floor(screen_height * scale);
+    // The browser may put a canvas on whole CSS pixels: where a CSS pixel is a whole number of
+    // device pixels, the place is on whole CSS pixels.
+    const css = (device) => device / ratio + 'px';
+    const step = Number.isInteger(ratio) ? ratio : 1;
+    const place = (free) => Math.floor(Math.max(0, free) / 2 / step) * step;
+    canvas.style.width = css(device_width);
+    canvas.style.height = css(device_height);
+    canvas.style.left = css(place(room_x - device_width));
+    canvas.style.top = css(place(room_y - device_height));
   }
 
   function open() {
@@ -127,8 +142,10 @@ var kerval_page = (function () {
     fit();
   }
 
+  // Tells the page's other parts (the key buttons) that the program drew.
   function present(rgba, width, height) {
     context.putImageData(new ImageData(rgba, width, height), 0, 0);
+    canvas.dispatchEvent(new Event('kerval-present'));
   }
 
   function take_key() {
@@ -146,7 +163,7 @@ var kerval_page = (function () {
   }
 
   window.addEventListener('keydown', on_key_down);
-  window.addEventListener('resize', fit);
+  new ResizeObserver(fit).observe(canvas.parentElement);
   document.getElementById('again').addEventListener('click', () => location.reload());
   fit();
 

@@ -70,9 +70,9 @@ int label_row_to_grid_row(Variant variant, int labelled_row) {
 
 Pixel cell_origin(Variant variant, int column, int row) {
   switch (variant) {
-    case Variant::Xiangqi: return {100 + 40 * column, 40 * row};
-    case Variant::Shogi: return {100 + 40 * column, 20 + 40 * row};
-    default: return {120 + 40 * column, 40 + 40 * row};
+    case Variant::Xiangqi: return {100 + square_size * column, square_size * row};
+    case Variant::Shogi: return {100 + square_size * column, 20 + square_size * row};
+    default: return {120 + square_size * column, 40 + square_size * row};
   }
 }
 

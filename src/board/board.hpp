@@ -120,6 +120,9 @@ struct Pixel {
   friend bool operator==(const Pixel&, const Pixel&) = default;
 };
 
+// The side of a board square in pixels, grid line to grid line.
+inline constexpr int square_size = 40;
+
 // The top-left pixel of square (column, grid row), on its grid lines.
 Pixel cell_origin(Variant variant, int column, int row);
 

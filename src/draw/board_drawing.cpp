@@ -13,8 +13,6 @@ namespace kerval {
 
 namespace {
 
-constexpr int square_size = 40;
-
 // A filled rectangle of the board's marks; the colour is a setting, read when drawn.
 struct Mark {
   int x1, y1, x2, y2;
@@ -93,8 +91,9 @@ void draw_board(Variant variant) {
 }
 
 void draw_framed_cell() {
-  fill_box(pen_x, pen_y, pen_x + 40, pen_y + 40, cell_fill_colour);
-  draw_box(pen_x - 1, pen_y - 1, pen_x + 41, pen_y + 41, grid_colour);
+  fill_box(pen_x, pen_y, pen_x + framed_cell_size - 1, pen_y + framed_cell_size - 1,
+           cell_fill_colour);
+  draw_box(pen_x - 1, pen_y - 1, pen_x + framed_cell_size, pen_y + framed_cell_size, grid_colour);
 }
 
 }  // namespace kerval

@@ -2,32 +2,20 @@
 #include "frontend/menu.hpp"
 
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "board/board.hpp"
 #include "frontend/game.hpp"
 #include "frontend/legend.hpp"
+#include "frontend/pointer.hpp"
+#include "frontend/prompt.hpp"
 #include "platform/platform.hpp"
+#include "platform/pointer.hpp"
 
 namespace kerval {
 
 namespace {
-
-// A game panel: left, right and bottom edge of its frame, and the x where its header band is
-// flood-filled.
-struct Panel {
-  int left;
-  int right;
-  int bottom;
-  int fill_x;
-};
-
-constexpr std::array<Panel, 4> panels = {{
-    {2, 122, 338, 20},     // Chess
-    {128, 248, 338, 160},  // Makruk
-    {254, 394, 386, 300},  // Xiangqi
-    {400, 637, 338, 440},  // Shogi
-}};
 
 constexpr int frame_colour = 14;  // yellow
 constexpr int header_colour = 8;  // dark grey
@@ -57,27 +45,15 @@ constexpr std::array<MenuText, 10> menu_texts = {{
     {25, 59, 10, 0, "or Esc to exit."},
 }};
 
-// The keys the menu acts on, and the game each starts.
-struct GameKey {
-  std::string_view key;
-  Variant variant;
-};
-
-constexpr std::array<GameKey, 4> game_keys = {{
-    {"1", Variant::Chess},
-    {"2", Variant::Makruk},
-    {"3", Variant::Xiangqi},
-    {"4", Variant::Shogi},
-}};
-
 constexpr std::string_view escape_key = "\x1b";
 
-void draw_panel(const Panel& p) {
+void draw_panel(const MenuPanel& p) {
   // Each bar starts at the corner where the one before it ended: a closed frame 3 pixels thick.
-  fill_box(p.left, 2, p.right, 4, frame_colour);
-  fill_box(p.right, 4, p.right - 2, p.bottom, frame_colour);
+  constexpr int top = menu_panel_top;
+  fill_box(p.left, top, p.right, top + 2, frame_colour);
+  fill_box(p.right, top + 2, p.right - 2, p.bottom, frame_colour);
   fill_box(p.right - 2, p.bottom, p.left, p.bottom - 2, frame_colour);
-  fill_box(p.left, p.bottom - 2, p.left + 2, 2, frame_colour);
+  fill_box(p.left, p.bottom - 2, p.left + 2, top, frame_colour);
   fill_box(p.left + 2, 42, p.right - 2, 44, frame_colour);
   flood_fill(p.fill_x, header_fill_y, header_colour, frame_colour);
 }
@@ -87,6 +63,7 @@ void draw_panel(const Panel& p) {
 void start_program() {
   set_colour_settings();
   build_square_numbers();
+  pointer_pressed = press_pointer;
 }
 
 void draw_menu() {
@@ -94,7 +71,7 @@ void draw_menu() {
   clear_count_grids();
   seed_random_from_clock();
   set_graphics_mode();
-  for (const Panel& panel : panels) draw_panel(panel);
+  for (const MenuPanel& panel : menu_panels) draw_panel(panel);
   for (const MenuText& line : menu_texts) {
     set_text_colour(line.foreground, line.background);
     locate(line.row, line.column);
@@ -106,11 +83,13 @@ void draw_menu() {
 
 void run_menu_pass() {
   draw_menu();
+  dialogue_prompt = Prompt::Menu;
   for (;;) {
     const std::string key = poll_key();
     if (key == escape_key) end_program();
-    for (const GameKey& game : game_keys) {
+    for (const GameKey& game : menu_game_keys) {
       if (key == game.key) {
+        dialogue_prompt = Prompt::None;
         play_game(game.variant);
         return;
       }

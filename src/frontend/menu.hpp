@@ -1,7 +1,44 @@
 // The main menu: start-up and the endless menu loop.
 #pragma once
 
+#include <array>
+#include <string_view>
+
+#include "board/board.hpp"
+
 namespace kerval {
+
+// A game panel of the menu: left, right and bottom edge of its frame (the top edge is
+// menu_panel_top), and the x where its header band is flood-filled.
+struct MenuPanel {
+  int left;
+  int right;
+  int bottom;
+  int fill_x;
+};
+
+inline constexpr int menu_panel_top = 2;
+
+// In menu order, the same order as menu_game_keys.
+inline constexpr std::array<MenuPanel, 4> menu_panels = {{
+    {2, 122, 338, 20},     // Chess
+    {128, 248, 338, 160},  // Makruk
+    {254, 394, 386, 300},  // Xiangqi
+    {400, 637, 338, 440},  // Shogi
+}};
+
+// The keys the menu acts on, and the game each starts.
+struct GameKey {
+  std::string_view key;
+  Variant variant;
+};
+
+inline constexpr std::array<GameKey, 4> menu_game_keys = {{
+    {"1", Variant::Chess},
+    {"2", Variant::Makruk},
+    {"3", Variant::Xiangqi},
+    {"4", Variant::Shogi},
+}};
 
 // Once at start: the colour settings and the square-number tables.
 void start_program();

@@ -10,6 +10,7 @@
 #include "draw/icons.hpp"
 #include "draw/pen.hpp"
 #include "frontend/figure_icons.hpp"
+#include "frontend/prompt.hpp"
 #include "platform/platform.hpp"
 #include "puzzle/generate.hpp"
 #include "puzzle/roster.hpp"
@@ -54,10 +55,6 @@ const PlayLayout& layout(Variant variant) { return play_layouts[static_cast<int>
 void set_pen(Pixel at) {
   pen_x = at.x;
   pen_y = at.y;
-}
-
-Pixel figure_cell(Variant variant, int figure) {
-  return {figure_column_x, layout(variant).figure_column_top + figure_spacing * (figure - 1)};
 }
 
 const Figure& figure_of(Variant variant, int figure) { return roster(variant)[figure - 1]; }
@@ -133,6 +130,7 @@ void echo(Pixel cell, char character) {
 
 // Figure prompt: true once a figure not yet placed is chosen, false on Esc.
 bool choose_figure(Variant variant) {
+  dialogue_prompt = Prompt::Figure;
   for (;;) {
     const std::string key = poll_key();
     const int figure = figure_of_key(variant, key);
@@ -159,12 +157,14 @@ std::string read_coordinate_key(Variant variant, int (*value_of)(Variant, const 
 }
 
 void read_column(Variant variant) {
+  dialogue_prompt = Prompt::Column;
   const int column = column_of_key(variant, read_coordinate_key(variant, column_of_key));
   player_placement[selected_figure].column = column;
   echo(column_echo, static_cast<char>('A' + column - 1));
 }
 
 void read_row(Variant variant) {
+  dialogue_prompt = Prompt::Row;
   const std::string key = read_coordinate_key(variant, row_of_key);
   player_placement[selected_figure].labelled_row = row_of_key(variant, key);
   echo(row_echo, key[0]);
@@ -200,10 +200,15 @@ void give_verdict(Variant variant) {
 }
 
 void wait_for_any_key() {
+  dialogue_prompt = Prompt::Verdict;
   while (poll_key().empty()) {}
 }
 
 }  // namespace
+
+Pixel figure_cell(Variant variant, int figure) {
+  return {figure_column_x, layout(variant).figure_column_top + figure_spacing * (figure - 1)};
+}
 
 void draw_counts(Variant variant) {
   const CountGrid& grid = count_grid(variant);
@@ -230,6 +235,7 @@ void reveal_solution(Variant variant) {
 }
 
 void play_puzzle(Variant variant) {
+  dialogue_variant = variant;
   draw_figure_column(variant);
   draw_echo_cells();
   player_placement = {};
@@ -240,6 +246,7 @@ void play_puzzle(Variant variant) {
     give_verdict(variant);
     wait_for_any_key();
   }
+  dialogue_prompt = Prompt::None;
   player_placement = {};
 }
 

@@ -10,6 +10,9 @@ namespace kerval {
 // the column or row prompt ends the program.
 void play_puzzle(Variant variant);
 
+// The pen position of figure k's framed cell in the figure column left of the board.
+Pixel figure_cell(Variant variant, int figure);
+
 // Writes the count of every square of the game's grid as a blue small digit.
 void draw_counts(Variant variant);
 

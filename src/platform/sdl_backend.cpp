@@ -11,6 +11,7 @@
 
 #include "backend.hpp"
 #include "keyboard.hpp"
+#include "pointer.hpp"
 #include "screen.hpp"
 
 namespace kerval {
@@ -198,6 +199,28 @@ void upload_screen() {
   SDL_UnlockTexture(texture);
 }
 
+// Where the picture stands in the renderer's output: the largest whole scale, centred.
+SDL_Rect picture_rect() {
+  int width = 0;
+  int height = 0;
+  SDL_GetRendererOutputSize(renderer, &width, &height);
+  const int scale = whole_scale(width, height);
+  return {(width - screen_width * scale) / 2, (height - screen_height * scale) / 2,
+          screen_width * scale, screen_height * scale};
+}
+
+// A left click on the picture, handed on as the screen pixel under it; the black border round
+// the picture is no pixel of it.
+void take_button_down(const SDL_MouseButtonEvent& down) {
+  if (down.button != SDL_BUTTON_LEFT || pointer_pressed == nullptr) return;
+  const SDL_Rect picture = picture_rect();
+  const double ratio = pixel_ratio();
+  const int x = static_cast<int>(std::floor(down.x * ratio)) - picture.x;
+  const int y = static_cast<int>(std::floor(down.y * ratio)) - picture.y;
+  if (x < 0 || y < 0 || x >= picture.w || y >= picture.h) return;
+  pointer_pressed(x * screen_width / picture.w, y * screen_height / picture.h);
+}
+
 bool is_modifier(SDL_Scancode scancode) {
   return std::find(modifier_keys.begin(), modifier_keys.end(), scancode) != modifier_keys.end();
 }
@@ -304,12 +327,7 @@ void backend_present() {
   }
   if (!redraw_needed) return;
   redraw_needed = false;
-  int width = 0;
-  int height = 0;
-  SDL_GetRendererOutputSize(renderer, &width, &height);
-  const int scale = whole_scale(width, height);
-  const SDL_Rect target{(width - screen_width * scale) / 2, (height - screen_height * scale) / 2,
-                        screen_width * scale, screen_height * scale};
+  const SDL_Rect target = picture_rect();
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
   SDL_RenderClear(renderer);
   SDL_RenderCopy(renderer, texture, nullptr, &target);
@@ -323,6 +341,7 @@ void backend_pump_events() {
       case SDL_QUIT: backend_end_program();
       case SDL_KEYDOWN: take_key_down(event.key); continue;
       case SDL_TEXTINPUT: take_text(event.text.text); break;
+      case SDL_MOUSEBUTTONDOWN: take_button_down(event.button); break;
       case SDL_WINDOWEVENT:
         take_window_event(event.window);
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) continue;

@@ -8,10 +8,11 @@
 
 #include "backend.hpp"
 #include "keyboard.hpp"
+#include "pointer.hpp"
 #include "screen.hpp"
 
 // The page side lives in kerval_page.js (object kerval_page); these are the calls into it.
-// They are JavaScript, which the C++ formatter would mangle.
+// Their bodies are JavaScript, which the C++ formatter would break ("===" into "== =").
 // clang-format off
 EM_JS(void, kerval_page_open, (), { kerval_page.open(); });
 
@@ -87,3 +88,11 @@ void backend_end_program() {
 }
 
 }  // namespace kerval
+
+// A press on the canvas at screen pixel (x, y), from the page's pointer events; it is handed on
+// between two polls of the program, as a key typed then would be.
+extern "C" EMSCRIPTEN_KEEPALIVE void kerval_pointer_press(int x, int y) {
+  if (kerval::pointer_pressed != nullptr && x >= 0 && y >= 0 && x < kerval::screen_width &&
+      y < kerval::screen_height)
+    kerval::pointer_pressed(x, y);
+}

@@ -262,6 +262,13 @@ class Session:
     def key(self, *keys):
         self.run("xdotool", "key", "--delay", "60", *keys)
 
+    def click(self, x, y):
+        """A left click on pixel (x, y) of the full-screen picture."""
+        ox, oy = FULL_SCREEN_ORIGIN
+        self.run("xdotool", "mousemove", "--sync", str(ox + SCALE * x + 1),
+                 str(oy + SCALE * y + 1), "click", "1")
+        time.sleep(0.06)
+
     def geometry(self):
         """The window's size and whether the window manager has it full-screen."""
         lines = self.run("xdotool", "getwindowgeometry", self.window)
@@ -495,7 +502,39 @@ def play_every_game(session):
     expect_status_zero(session, "Esc at the menu after four games")
 
 
+def clicked_puzzle(session):
+    """A Chess puzzle with clicks alone: the panel, each figure's cell and a square of row 1,
+    then the verdict and a click back to the menu; clicks on the margin round the picture and
+    on the board at the figure prompt do nothing."""
+    session.wait_for_picture(FULL_SCREEN_ORIGIN, MENU_PIXELS, "menu")
+    session.run("xdotool", "mousemove", "--sync", "5", "5", "click", "1")
+    time.sleep(0.5)
+    session.wait_for_picture(FULL_SCREEN_ORIGIN, MENU_PIXELS, "menu after a click on the margin")
+    session.click(60, 200)
+    session.wait_for_picture(FULL_SCREEN_ORIGIN, CHESS_PIXELS, "Chess board after its panel")
+    session.click(*(v + 20 for v in chess_square(1, 1)))  # a row digit, not a figure
+    time.sleep(0.5)
+    check(session.screenshot().count_in_picture(FULL_SCREEN_ORIGIN, SCALE, figure_cell(1),
+                                                DARK_GREY) == 0,
+          "a click on A1 at the figure prompt chose figure 1")
+    for figure in range(1, 6):
+        x, y, _, _ = figure_cell(figure)
+        session.click(x + 20, y + 20)
+        ox, oy = chess_square(figure, 1)
+        session.click(ox + 20, oy + 20)
+    verdict = lambda: (green_from_column(session.screenshot(), 20) or
+                       green_from_column(session.screenshot(), 24))
+    wait_until(verdict, 15, "no verdict on text row 2 after five clicked placements")
+    cleared = squares_cleared(session.screenshot())
+    check(all(square in cleared for square in ("A1", "B1", "C1", "D1", "E1")),
+          f"the clicked pieces are not on A1 to E1: {cleared}")
+    session.click(320, 470)
+    session.wait_for_picture(FULL_SCREEN_ORIGIN, MENU_PIXELS, "menu after a click at the verdict")
+    check(session.program.poll() is None, "clicks ended the program")
+
+
 CASES = {
+    "clicked_puzzle": clicked_puzzle,
     "menu_full_screen": menu_full_screen,
     "alt_enter_switches_mode": alt_enter_switches_mode,
     "game_key_and_escape": game_key_and_escape,

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds the browser version as scripts/web.sh does and plays it in headless Chromium.
-#   run_web_test.sh REFERENCE_PROGRAM WORK_DIR
+#   run_web_test.sh REFERENCE_PROGRAM WORK_DIR [KERVAL_ICON]
 # Exits 77 (skipped) when emcc or chromium is not installed; anything else missing is a failure.
 set -euo pipefail
 reference=$1
 work=$2
+icon_program=${3:-}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/../.." && pwd)
 
@@ -16,7 +17,7 @@ for tool in emcc chromium; do
 done
 mkdir -p "$work"
 
-"$root/scripts/web.sh" --build-dir "$work/build-web"
+"$root/scripts/web.sh" --build-dir "$work/build-web" ${icon_program:+--icon-program "$icon_program"}
 
 # Playwright's driver as the lock file pins it; it drives the system's chromium and fetches no
 # browser of its own.

@@ -47,11 +47,13 @@ function reference(mode, ...args) {
 
 const content_types = {
   '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
-  '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json', '.png': 'image/png',
 };
 
-function serve(folder) {
+// The folder may be a function giving it, so a test can put a new build in its place.
+function serve(folder_or_function) {
   const server = http.createServer((request, response) => {
+    const folder = typeof folder_or_function === 'function' ? folder_or_function() : folder_or_function;
     const name = new URL(request.url, 'http://localhost').pathname;
     const file = path.join(folder, path.normalize(name === '/' ? '/index.html' : name));
     if (!file.startsWith(folder + path.sep) || !fs.existsSync(file)) {
@@ -181,6 +183,17 @@ function decode_png(bytes) {
   return { width: image_width, height: image_height, channels, pixels };
 }
 
+// Nearest neighbour at any factor: every device pixel shows one of the 16 colours, none mixed.
+function assert_palette_only(shot, what) {
+  const colours = new Set(palette);
+  let mixed = 0;
+  for (let i = 0; i < shot.width * shot.height; ++i) {
+    const o = i * shot.channels;
+    if (!colours.has((shot.pixels[o] << 16) | (shot.pixels[o + 1] << 8) | shot.pixels[o + 2])) ++mixed;
+  }
+  assert.equal(mixed, 0, `${what}: ${mixed} device pixels show a colour outside the palette`);
+}
+
 // Every device pixel of the shot shows the colour of the screen pixel it stands for, with the
 // screen scaled by a whole factor: nothing smoothed, nothing shifted.
 function assert_crisp(shot, screen, scale) {
@@ -289,9 +302,12 @@ describe('kerval in the browser', () => {
     assert_crisp(decode_png(await page.screenshot({ clip: box })), menu, 2);
     fs.writeFileSync(path.join(work, 'web-menu.png'), await page.screenshot());
 
-    // Other screens: the scale counts device pixels, and the picture sits on whole ones.
-    // [viewport width, height, device pixels per CSS pixel, whole scale]
-    const screens = [[700, 520, 2, 2], [1000, 700, 1.5, 2], [1001, 701, 1.25, 1], [600, 400, 1, 1]];
+    // Other screens: the scale counts device pixels, and the picture sits on whole ones. A
+    // whole factor that fills two thirds of the room beside the key buttons one way is kept;
+    // below that the canvas takes the largest factor that fits, still unsmoothed.
+    // [viewport width, height, device pixels per CSS pixel, whole scale or 0 for none]
+    const screens = [[1000, 800, 2, 2], [800, 1000, 1, 1], [700, 520, 2, 0], [1001, 701, 1.25, 0],
+                     [600, 400, 1, 0]];
     for (const [viewport_width, viewport_height, deviceScaleFactor, scale] of screens) {
       const what = `${viewport_width}x${viewport_height} at ${deviceScaleFactor}`;
       const other = await browser.newPage({
@@ -305,10 +321,27 @@ describe('kerval in the browser', () => {
       await other.goto(origin + '/');
       await expect_screen(other, menu, `menu on ${what}`);
       const other_box = await other.locator('#screen').boundingBox();
-      assert.ok(Math.abs(other_box.width * deviceScaleFactor - width * scale) < 0.5, what);
-      await other.evaluate(() => window.scrollTo(0, 0));
-      const shot = decode_png(await other.screenshot({ clip: other_box, fullPage: true }));
-      assert_crisp(shot, menu, scale);
+      const room = await other.locator('#room').boundingBox();
+      const device = (css) => Math.round(css * deviceScaleFactor);
+      assert.ok(other_box.x >= room.x && other_box.y >= room.y &&
+                other_box.x + other_box.width <= room.x + room.width + 0.01 &&
+                other_box.y + other_box.height <= room.y + room.height + 0.01,
+                `${what}: the canvas stays in its room`);
+      const shot = decode_png(await other.screenshot({ clip: other_box }));
+      if (scale) {
+        assert.ok(Math.abs(other_box.width * deviceScaleFactor - width * scale) < 0.5, what);
+        assert.ok(width * scale >= device(room.width) * 2 / 3 ||
+                  height * scale >= device(room.height) * 2 / 3, `${what}: fills two thirds`);
+        assert_crisp(shot, menu, scale);
+      } else {
+        const fills_width = Math.abs(device(other_box.width) - device(room.width)) <= 1;
+        const fills_height = Math.abs(device(other_box.height) - device(room.height)) <= 1;
+        assert.ok(fills_width || fills_height, `${what}: the canvas fills its room one way`);
+        assert_palette_only(shot, what);
+      }
+      assert.deepEqual(await other.evaluate(() => [document.documentElement.scrollWidth <= innerWidth,
+                                                   document.documentElement.scrollHeight <= innerHeight]),
+                       [true, true], `${what}: the page does not scroll`);
       await other.close();
     }
   });
@@ -563,3 +596,219 @@ function descendants_cpu(root) {
   }
   return total;
 }
+
+// ---- a phone: taps, the key buttons, the fit, the installed page offline ----
+
+describe('kerval on a phone', () => {
+  let server;
+  let origin;
+  let browser;
+  let context;
+  let page;
+  let served = path.resolve(site);
+  const requests = [];
+  const blocked = [];
+  const page_errors = [];
+  let menu;
+
+  // A phone's page in portrait or landscape: touch, three device pixels a CSS pixel.
+  async function phone_page(viewport) {
+    const phone = await browser.newContext({ viewport, deviceScaleFactor: 3, isMobile: true,
+                                             hasTouch: true });
+    await phone.route('**/*', (route) => {
+      const url = route.request().url();
+      if (url.startsWith(origin + '/')) return route.continue();
+      blocked.push(url);
+      return route.abort('blockedbyclient');
+    });
+    phone.on('request', (request) => requests.push(request.url()));
+    const opened = await phone.newPage();
+    opened.on('pageerror', (error) => page_errors.push(String(error)));
+    opened.on('console', (message) => {
+      if (message.type() === 'error') page_errors.push(message.text());
+    });
+    await opened.clock.setFixedTime(new Date(fixed_seconds * 1000 + 250));
+    await opened.goto(origin + '/');
+    return [phone, opened];
+  }
+
+  // A tap on screen pixel (x, y) of the canvas, wherever and however large the page shows it.
+  async function tap(x, y) {
+    const box = await page.locator('#screen').boundingBox();
+    await page.touchscreen.tap(box.x + (x + 0.5) * box.width / width,
+                               box.y + (y + 0.5) * box.height / height);
+  }
+
+  const prompt_now = () => page.evaluate(() => Module.UTF8ToString(Module._kerval_dialogue_prompt()));
+
+  async function wait_for_prompt(name) {
+    const deadline = Date.now() + 10000;
+    let now;
+    while ((now = await prompt_now()) !== name) {
+      assert.ok(Date.now() < deadline, `the ${name} prompt never came; still ${now}`);
+      await page.waitForTimeout(20);
+    }
+  }
+
+  // Which of the three buttons the page offers.
+  const offered = () => page.evaluate(() =>
+    ['key-solution', 'key-back', 'key-quit'].filter((id) => !document.getElementById(id).hidden));
+
+  const figure_centre = (k) => [70, 102 + 69 * (k - 1)];
+  const chess_centre = (column, row) => [160 + 40 * column - 20, 400 - 40 * row + 20];
+
+  before(async () => {
+    menu = reference('menu');
+    server = await serve(() => served);
+    origin = `http://127.0.0.1:${server.address().port}`;
+    browser = await chromium.launch({ executablePath: chromium_path });
+    [context, page] = await phone_page({ width: 390, height: 844 });
+  });
+
+  after(async () => {
+    await browser?.close();
+    server?.close();
+  });
+
+  test('the menu fills the width of a 390x844 page, which does not scroll', async () => {
+    await expect_screen(page, menu, 'menu on the phone');
+    const box = await page.locator('#screen').boundingBox();
+    assert.ok(Math.abs(box.width - 390) < 0.5, `the canvas is ${box.width} CSS pixels wide`);
+    assert.ok(Math.abs(box.height / box.width - 0.75) < 0.01, 'the canvas keeps its shape');
+    assert_palette_only(decode_png(await page.screenshot({ clip: box })), 'phone menu');
+    const page_size = await page.evaluate(() => [document.documentElement.scrollWidth,
+      document.documentElement.scrollHeight, innerWidth, innerHeight]);
+    assert.ok(page_size[0] <= page_size[2], `no horizontal scroll: ${page_size}`);
+    assert.ok(page_size[1] <= page_size[3], `no vertical scroll: ${page_size}`);
+    assert.equal(await page.$eval('#screen', (c) => getComputedStyle(c).touchAction), 'none');
+    assert.deepEqual(await offered(), ['key-quit']);
+    const quit = await page.locator('#key-quit').boundingBox();
+    assert.ok(quit.width >= 44 && quit.height >= 44, `the Quit button is ${quit.width}x${quit.height}`);
+    assert.ok(quit.y >= box.y + box.height, 'the buttons are below the canvas');
+  });
+
+  test('a puzzle by taps and the Solution button, to the verdict and back to the menu', async () => {
+    await tap(60, 200);  // the Chess panel
+    const board = await expect_screen(page, reference('play', String(fixed_seconds), '1'),
+                                      'Chess puzzle after a tap on its panel');
+    assert_board_with_counts(board, boards.chess);
+    await wait_for_prompt('figure');
+    assert.deepEqual(await offered(), ['key-solution', 'key-back']);
+    // A square at the figure prompt is no figure, not even through its row digit.
+    await tap(...chess_centre(1, 1));
+    await tap(...chess_centre(2, 1));
+    await page.waitForTimeout(300);
+    await expect_screen(page, board, 'board after taps on A1 and B1 at the figure prompt');
+    assert.equal(await prompt_now(), 'figure');
+    await page.locator('#key-solution').tap();
+    await expect_screen(page, reference('play', String(fixed_seconds), '1', 'Enter'),
+                        'the solution after the Solution button');
+    const keys = ['1', 'Enter'];
+    for (let figure = 1; figure <= 5; ++figure) {
+      await tap(...figure_centre(figure));
+      await wait_for_prompt('column');
+      assert.deepEqual(await offered(), ['key-solution']);
+      await tap(...chess_centre(figure, 1));
+      keys.push(String(figure), 'ABCDE'[figure - 1], '1');
+      if (figure < 5) await wait_for_prompt('figure');
+      if (figure === 3) fs.writeFileSync(path.join(work, 'phone-portrait.png'), await page.screenshot());
+    }
+    await wait_for_prompt('verdict');
+    await expect_screen(page, reference('play', String(fixed_seconds), ...keys), 'verdict by taps');
+    assert.deepEqual(await offered(), []);
+    await tap(600, 470);
+    await expect_screen(page, menu, 'menu after a tap at the verdict');
+    assert.deepEqual(await offered(), ['key-quit']);
+  });
+
+  test('Back at the figure prompt goes to the menu, Quit there ends the program', async () => {
+    await tap(180, 100);  // the Makruk panel
+    await wait_for_prompt('figure');
+    const makruk = await settled_canvas(page, menu);
+    assert_board_with_counts(makruk, boards.makruk);
+    await page.locator('#key-back').tap();
+    await expect_screen(page, menu, 'menu after Back');
+    await page.locator('#key-quit').tap();
+    await page.locator('#ended').waitFor({ state: 'visible', timeout: 5000 });
+    assert.equal(await page.locator('#keys').isVisible(), false);
+    await Promise.all([page.waitForEvent('load'), page.locator('#again').tap()]);
+    await expect_screen(page, menu, 'menu after starting again');
+  });
+
+  test('the buttons stand beside the canvas in landscape; Tab reaches them', async () => {
+    const [landscape_context, landscape] = await phone_page({ width: 844, height: 390 });
+    await expect_screen(landscape, menu, 'menu in landscape');
+    const box = await landscape.locator('#screen').boundingBox();
+    assert.ok(Math.abs(box.width * 3 - 1280) < 0.5, `whole scale 2 fills two thirds: ${box.width}`);
+    // 1280 device pixels are no whole number of 64ths of a CSS pixel at this ratio, and the
+    // browser's compositor gives one screen column three device pixels somewhere: the colours
+    // stay unmixed all the same.
+    assert_palette_only(decode_png(await landscape.screenshot({ clip: box })), 'landscape menu');
+    const quit = await landscape.locator('#key-quit').boundingBox();
+    assert.ok(quit.x >= box.x + box.width, 'the buttons are beside the canvas');
+    assert.equal(await landscape.evaluate(() =>
+      document.documentElement.scrollWidth <= innerWidth &&
+      document.documentElement.scrollHeight <= innerHeight), true, 'nothing scrolls');
+    await landscape.keyboard.press('1');
+    await settled_canvas(landscape, menu);
+    fs.writeFileSync(path.join(work, 'phone-landscape.png'), await landscape.screenshot());
+    await landscape.keyboard.press('Tab');
+    assert.equal(await landscape.evaluate(() => document.activeElement.id), 'key-solution');
+    await landscape.keyboard.press('Tab');
+    assert.equal(await landscape.evaluate(() => document.activeElement.id), 'key-back');
+    await landscape.keyboard.press('Enter');  // presses Back, not Enter for the solution
+    await expect_screen(landscape, menu, 'menu after Enter on the focused Back button');
+    await landscape_context.close();
+  });
+
+  test('after its first visit the page reloads and plays with the network gone', async () => {
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null,
+                               { timeout: 10000 });
+    await context.setOffline(true);
+    try {
+      await page.reload();
+      await expect_screen(page, menu, 'menu offline');
+      await tap(500, 200);  // the Shogi panel
+      await wait_for_prompt('figure');
+      await settled_canvas(page, menu);
+    } finally {
+      await context.setOffline(false);
+    }
+  });
+
+  test('a new build replaces the cached one on the next visit', async () => {
+    const cache_names = () => page.evaluate(() => caches.keys());
+    const [first] = await cache_names();
+    assert.match(first, /^kerval-[0-9a-f]{16}$/);
+    // The next build: one file changed, its worker written by the build's own step.
+    const next = path.join(work, 'site-next');
+    fs.rmSync(next, { recursive: true, force: true });
+    fs.cpSync(path.resolve(site), next, { recursive: true });
+    fs.appendFileSync(path.join(next, 'kerval.css'), '/* the next build */\n');
+    const worker = fs.readFileSync(path.join(next, 'service_worker.js'), 'utf8');
+    const files = [...worker.matchAll(/^  '([^']+)',$/gm)].map((m) => m[1]).filter((f) => f !== './');
+    const web_dir = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../../web');
+    execFileSync('cmake', [`-DSITE=${next}`, `-DFILES=${files.join(';')}`,
+      `-DTEMPLATE=${web_dir}/service_worker.js.in`, `-DOUTPUT=${next}/service_worker.js`,
+      '-P', `${web_dir}/service_worker.cmake`]);
+    served = next;
+    await page.reload();
+    const deadline = Date.now() + 10000;
+    let names;
+    while ((names = await cache_names()).length !== 1 || names[0] === first) {
+      assert.ok(Date.now() < deadline, `the caches are still ${names}`);
+      await page.waitForTimeout(100);
+    }
+    await page.reload();
+    await expect_screen(page, menu, 'menu of the next build');
+    const css = await page.evaluate(() => fetch('kerval.css').then((r) => r.text()));
+    assert.match(css, /the next build/);
+  });
+
+  test('the phone reached only this server', () => {
+    assert.deepEqual(blocked, []);
+    assert.ok(requests.some((url) => url.endsWith('/service_worker.js')));
+    assert.deepEqual(requests.filter((url) => !url.startsWith(origin + '/')), []);
+    assert.deepEqual(page_errors, []);
+  });
+});
