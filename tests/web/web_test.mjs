@@ -34,6 +34,13 @@ const light_grey = 7;
 // The page's clock stands still at this moment, so the program seeds from these seconds.
 const fixed_seconds = 1700000000;
 
+// Run in the page: no horizontal scroll, and the game (canvas and buttons) inside the window
+// without scrolling; the "How to play" panel below it may take the page further down.
+function game_fits_the_window() {
+  return [document.documentElement.scrollWidth <= innerWidth,
+          document.getElementById('stage').getBoundingClientRect().bottom <= innerHeight + 0.5];
+}
+
 // ---- reference screens from the headless build ----
 
 function reference(mode, ...args) {
@@ -339,9 +346,8 @@ describe('kerval in the browser', () => {
         assert.ok(fills_width || fills_height, `${what}: the canvas fills its room one way`);
         assert_palette_only(shot, what);
       }
-      assert.deepEqual(await other.evaluate(() => [document.documentElement.scrollWidth <= innerWidth,
-                                                   document.documentElement.scrollHeight <= innerHeight]),
-                       [true, true], `${what}: the page does not scroll`);
+      assert.deepEqual(await other.evaluate(game_fits_the_window), [true, true],
+                       `${what}: the game needs no scrolling`);
       await other.close();
     }
   });
@@ -530,8 +536,11 @@ describe('the How to play panel', () => {
 
     // Tab to the panel's heading and open it with Enter: the panel's key, not the game's (the
     // game would show the solution).
-    await page.keyboard.press('Tab');
-    assert.equal(await page.evaluate(() => document.activeElement.closest('summary') !== null), true);
+    // Tab passes the puzzle's buttons on its way to the panel's heading.
+    const on_summary = () => document.activeElement.closest('summary') !== null;
+    for (let presses = 0; presses < 5 && !(await page.evaluate(on_summary)); ++presses)
+      await page.keyboard.press('Tab');
+    assert.equal(await page.evaluate(on_summary), true);
     await page.keyboard.press('Enter');
     assert.equal(await page.locator('#how-to-play').evaluate((d) => d.open), true);
     assert.deepEqual(differences(await settled_canvas(page), puzzle), [], 'Enter stayed with the panel');
@@ -676,10 +685,8 @@ describe('kerval on a phone', () => {
     assert.ok(Math.abs(box.width - 390) < 0.5, `the canvas is ${box.width} CSS pixels wide`);
     assert.ok(Math.abs(box.height / box.width - 0.75) < 0.01, 'the canvas keeps its shape');
     assert_palette_only(decode_png(await page.screenshot({ clip: box })), 'phone menu');
-    const page_size = await page.evaluate(() => [document.documentElement.scrollWidth,
-      document.documentElement.scrollHeight, innerWidth, innerHeight]);
-    assert.ok(page_size[0] <= page_size[2], `no horizontal scroll: ${page_size}`);
-    assert.ok(page_size[1] <= page_size[3], `no vertical scroll: ${page_size}`);
+    assert.deepEqual(await page.evaluate(game_fits_the_window), [true, true],
+                     'no horizontal scroll, and the canvas and its buttons need no vertical one');
     assert.equal(await page.$eval('#screen', (c) => getComputedStyle(c).touchAction), 'none');
     assert.deepEqual(await offered(), ['key-quit']);
     const quit = await page.locator('#key-quit').boundingBox();
@@ -746,9 +753,8 @@ describe('kerval on a phone', () => {
     assert_palette_only(decode_png(await landscape.screenshot({ clip: box })), 'landscape menu');
     const quit = await landscape.locator('#key-quit').boundingBox();
     assert.ok(quit.x >= box.x + box.width, 'the buttons are beside the canvas');
-    assert.equal(await landscape.evaluate(() =>
-      document.documentElement.scrollWidth <= innerWidth &&
-      document.documentElement.scrollHeight <= innerHeight), true, 'nothing scrolls');
+    assert.deepEqual(await landscape.evaluate(game_fits_the_window), [true, true],
+                     'the game needs no scrolling');
     await landscape.keyboard.press('1');
     await settled_canvas(landscape, menu);
     fs.writeFileSync(path.join(work, 'phone-landscape.png'), await landscape.screenshot());

@@ -73,7 +73,6 @@ constexpr std::array<std::string_view, 4> game_names = {"Chess", "Makruk", "Xian
 // lines so that the square's own colour still shows around it.
 constexpr int marker_colour = 14;
 constexpr int marker_inset = 8;
-constexpr int square_size = 40;
 
 // A square's row as typed (1 at the bottom, "0" for the tenth row) from its grid row.
 char typed_row(Variant variant, int row) {
