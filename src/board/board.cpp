@@ -1,6 +1,8 @@
 // Building and clearing the board model's tables, and its coordinate conversions.
 #include "board/board.hpp"
 
+#include "board/board_geometry.hpp"
+
 namespace kerval {
 
 SquareNumberTable& square_numbers(Variant variant) {
@@ -68,12 +70,14 @@ int label_row_to_grid_row(Variant variant, int labelled_row) {
   return board_shape(variant).rows + 1 - labelled_row;
 }
 
+// The same reflection read the other way.
+int grid_row_to_label_row(Variant variant, int grid_row) {
+  return label_row_to_grid_row(variant, grid_row);
+}
+
 Pixel cell_origin(Variant variant, int column, int row) {
-  switch (variant) {
-    case Variant::Xiangqi: return {100 + 40 * column, 40 * row};
-    case Variant::Shogi: return {100 + 40 * column, 20 + 40 * row};
-    default: return {120 + 40 * column, 40 + 40 * row};
-  }
+  const BoardGeometry& board = board_geometry(variant);
+  return {board.left + square_size * (column - 1), board.top + square_size * (row - 1)};
 }
 
 }  // namespace kerval

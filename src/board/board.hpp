@@ -113,6 +113,9 @@ void set_colour_settings();
 // The grid row of a labelled row d, counted from the bottom: rows + 1 - d.
 int label_row_to_grid_row(Variant variant, int labelled_row);
 
+// The labelled row of grid row g: rows + 1 - g.
+int grid_row_to_label_row(Variant variant, int grid_row);
+
 // A pixel position on the screen.
 struct Pixel {
   int x;
@@ -120,7 +123,7 @@ struct Pixel {
   friend bool operator==(const Pixel&, const Pixel&) = default;
 };
 
-// The top-left pixel of square (column, grid row), on its grid lines.
+// The top-left pixel of square (column, grid row), on its grid lines (board/board_geometry.hpp).
 Pixel cell_origin(Variant variant, int column, int row);
 
 }  // namespace kerval

@@ -77,15 +77,13 @@ bool is_play(Phase phase) {
   return phase == Phase::Figure || phase == Phase::Column || phase == Phase::Row;
 }
 
-int grid_row(Variant game, int labelled_row) { return board_shape(game).rows + 1 - labelled_row; }
-
 Square hidden_square(Variant game, int figure) {
   return hidden_placement[roster(game)[figure - 1].slot];
 }
 
 Square placed_square(const Dialogue& d, int figure) {
   const PlacedFigure& placed = d.placement[figure];
-  return {placed.column, grid_row(d.game, placed.labelled_row)};
+  return {placed.column, label_row_to_grid_row(d.game, placed.labelled_row)};
 }
 
 bool all_placed(const Dialogue& d) {
@@ -340,7 +338,7 @@ std::string right_key(const Dialogue& d) {
       return std::string(1, static_cast<char>('A' + hidden_square(d.game, d.selected).column - 1));
     case Phase::Row:
       return std::string(
-          1, row_digit(board_shape(d.game).rows + 1 - hidden_square(d.game, d.selected).row));
+          1, row_digit(grid_row_to_label_row(d.game, hidden_square(d.game, d.selected).row)));
     default: return "1";
   }
 }

@@ -25,7 +25,7 @@ std::vector<std::string> right_keys(Variant game) {
   const BoardShape& shape = board_shape(game);
   for (int figure = 1; figure <= shape.figures; ++figure) {
     const Square square = hidden_placement[roster(game)[figure - 1].slot];
-    const int labelled = shape.rows + 1 - square.row;
+    const int labelled = grid_row_to_label_row(game, square.row);
     keys.push_back(std::to_string(figure));
     keys.push_back(std::string(1, static_cast<char>('a' + square.column - 1)));
     keys.push_back(labelled == 10 ? "0" : std::to_string(labelled));

@@ -42,7 +42,7 @@ std::string prompt_row_text(Variant variant) {
 
 // The keys that place figure k on square (column, grid row): its number, letter and digit.
 std::vector<std::string> keys_for(Variant variant, int figure, Square square, bool lower = false) {
-  const int labelled = board_shape(variant).rows + 1 - square.row;
+  const int labelled = grid_row_to_label_row(variant, square.row);
   const char letter = static_cast<char>((lower ? 'a' : 'A') + square.column - 1);
   const char digit = labelled == 10 ? '0' : static_cast<char>('0' + labelled);
   return {std::to_string(figure), std::string(1, letter), std::string(1, digit)};

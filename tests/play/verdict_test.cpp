@@ -23,7 +23,7 @@ void type_in(Variant variant, const Placement& placement) {
   player_placement = {};
   for (int figure = 1; figure <= board_shape(variant).figures; ++figure) {
     const Square square = placement[figure - 1];
-    player_placement[figure] = {square.column, board_shape(variant).rows + 1 - square.row};
+    player_placement[figure] = {square.column, grid_row_to_label_row(variant, square.row)};
   }
 }
 

@@ -77,7 +77,7 @@ void render_menu() {
 std::vector<std::string> keys_for_figure(Variant variant, int figure, bool off_by_one) {
   Square square = hidden_placement[roster(variant)[figure - 1].slot];
   if (off_by_one) square.column += square.column > 1 ? -1 : 1;
-  const int labelled = board_shape(variant).rows + 1 - square.row;
+  const int labelled = grid_row_to_label_row(variant, square.row);
   return {std::to_string(figure), std::string(1, static_cast<char>('A' + square.column - 1)),
           std::string(1, labelled == 10 ? '0' : static_cast<char>('0' + labelled))};
 }
