@@ -5,7 +5,7 @@
 #include <random>
 #include <string>
 
-#include "../tests/puzzle/plain_generation.hpp"
+#include "plain_generation.hpp"
 #include "platform/random.hpp"
 #include "puzzle/attacks.hpp"
 #include "puzzle/generate.hpp"

@@ -12,7 +12,7 @@
 #include "frontend/menu.hpp"
 #include "platform/headless.hpp"
 #include "platform/platform.hpp"
-#include "png_writer.hpp"
+#include "picture/png_writer.hpp"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "platform/headless.hpp"
 #include "platform/random.hpp"
 #include "platform/screen.hpp"
-#include "png_writer.hpp"
+#include "picture/png_writer.hpp"
 #include "puzzle/roster.hpp"
 
 namespace kerval {
