@@ -54,6 +54,17 @@ void clear_count_grids() {
   clear(count_grid_shogi);
 }
 
+void reset_board_model() {
+  for (SquareNumberTable* table :
+       {&square_numbers_8x8, &square_numbers_xiangqi, &square_numbers_shogi})
+    table->entries = {};
+  for (CountGrid* grid : {&count_grid_8x8, &count_grid_xiangqi, &count_grid_shogi})
+    grid->entries = {};
+  hidden_placement = {};
+  player_placement = {};
+  selected_figure = 0;
+}
+
 void set_colour_settings() {
   cell_fill_colour = 1;
   label_colour = 7;

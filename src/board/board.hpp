@@ -12,6 +12,13 @@ enum class Variant { Chess, Makruk, Xiangqi, Shogi };
 inline constexpr std::array<Variant, 4> all_variants = {Variant::Chess, Variant::Makruk,
                                                         Variant::Xiangqi, Variant::Shogi};
 
+// The games' names in menu order, for messages, measurements and test names.
+inline constexpr std::array<const char*, 4> variant_names = {"Chess", "Makruk", "Xiangqi", "Shogi"};
+
+constexpr const char* variant_name(Variant variant) {
+  return variant_names[static_cast<int>(variant)];
+}
+
 // The size of a game's board and how many puzzle pieces (figures) it hides.
 struct BoardShape {
   int columns;
@@ -95,6 +102,10 @@ inline PlayerPlacement player_placement;
 
 // The figure chosen last at the figure prompt; the column and row keys that follow are its.
 inline int selected_figure = 0;
+
+// Every variable above as a new process has it: placements cleared, no figure chosen, count
+// grids and square numbers all 0 (build_square_numbers fills the numbers again).
+void reset_board_model();
 
 // Colour settings: palette indices read at the moment of drawing.
 inline int label_colour = 7;         // small glyphs: board labels, attack counts

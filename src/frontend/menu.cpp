@@ -70,8 +70,6 @@ constexpr std::array<GameKey, 4> game_keys = {{
     {"4", Variant::Shogi},
 }};
 
-constexpr std::string_view escape_key = "\x1b";
-
 void draw_panel(const Panel& p) {
   // Each bar starts at the corner where the one before it ended: a closed frame 3 pixels thick.
   fill_box(p.left, 2, p.right, 4, frame_colour);

@@ -1,4 +1,4 @@
-// Shared set-up of the drawing tests: a fresh platform, start-up colours, the pen at 0,0.
+// Shared set-up of the drawing tests: a fresh program, so start-up colours and the pen at 0,0.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 
 #include "board/board.hpp"
 #include "draw/pen.hpp"
+#include "frontend/fresh_program.hpp"
 #include "platform/headless.hpp"
 #include "platform/screen.hpp"
 
@@ -19,12 +20,7 @@ inline constexpr int untouched = 5;
 
 class DrawTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    reset_headless_platform();
-    set_colour_settings();
-    pen_x = 0;
-    pen_y = 0;
-  }
+  void SetUp() override { start_fresh_program(); }
 
   static void fill_screen(int colour) { screen.fill(static_cast<std::uint8_t>(colour)); }
 

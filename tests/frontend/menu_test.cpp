@@ -4,6 +4,7 @@
 #include <string>
 
 #include "board/board.hpp"
+#include "frontend/fresh_program.hpp"
 #include "frontend/menu.hpp"
 #include "platform/headless.hpp"
 #include "platform/platform.hpp"
@@ -13,10 +14,7 @@ namespace {
 
 class MenuTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    reset_headless_platform();
-    start_program();
-  }
+  void SetUp() override { start_fresh_program(); }
 };
 
 struct PanelEdges {
@@ -116,11 +114,11 @@ TEST_F(MenuTest, TheMenuPassPreparesANewPuzzle) {
 TEST_F(MenuTest, OtherKeysAreIgnoredAndEscEndsTheProgramWithStatusZero) {
   draw_menu();
   const auto menu = screen;
-  headless_script = {"\r", "a",  "A",       "0", "5", "9", " ", std::string("\0H", 2),
-                     "",   "11", "\x1b\x1b"};
+  headless_script = {std::string(enter_key), "a", "A",  "0",       "5", "9", " ",
+                     std::string("\0H", 2),  "",  "11", "\x1b\x1b"};
   EXPECT_THROW(run_menu_pass(), ScriptExhausted);
   EXPECT_EQ(screen, menu) << "an ignored key changed the menu";
-  headless_script = {"\x1b"};
+  headless_script = {std::string(escape_key)};
   try {
     run_menu_pass();
     FAIL() << "Esc did not end the program";
@@ -130,7 +128,7 @@ TEST_F(MenuTest, OtherKeysAreIgnoredAndEscEndsTheProgramWithStatusZero) {
 }
 
 TEST_F(MenuTest, AKeyTypedWhileTheMenuIsDrawnIsActedOnByTheFirstPoll) {
-  push_key("\x1b");
+  push_key(std::string(escape_key));
   EXPECT_THROW(run_menu_pass(), ProgramEnded);
   EXPECT_EQ(shadow_row(24).substr(6, 20), "\xBA Kerval generator \xBA");
 }

@@ -10,7 +10,9 @@
 #include "draw/icons.hpp"
 #include "draw/pen.hpp"
 #include "frontend/figure_icons.hpp"
+#include "frontend/fresh_program.hpp"
 #include "frontend/play.hpp"
+#include "frontend/play_texts.hpp"
 #include "game_name.hpp"
 #include "platform/headless.hpp"
 #include "platform/platform.hpp"
@@ -21,22 +23,13 @@
 namespace kerval {
 namespace {
 
-const std::string success =
-    "                       C o n g r a t u l a t i o n   ! ! !                      ";
-const std::string failure =
-    "                   I n a c c u r a c y   a d m i t t e d . . .                  ";
-const std::string enter = "\r";
-const std::string esc = "\x1b";
-
-const char* const prompts[] = {
-    "      Select figure number (1, 2, 3, 4, 5) and set coordinates (A-H, 1-8).",
-    "       Select figure number (1, 2, 3, 4) and set coordinates (A-H, 1-8).",
-    "      Select figure number (1, 2, 3, 4, 5) and set coordinates (A-I, 1-0).",
-    "      Select figure number (1, 2, 3, 4, 5) and set coordinates (A-I, 1-9).",
-};
+const std::string success(success_verdict);
+const std::string failure(failure_verdict);
+const std::string enter(enter_key);
+const std::string esc(escape_key);
 
 std::string prompt_row_text(Variant variant) {
-  std::string text = prompts[static_cast<int>(variant)];
+  std::string text(play_prompt(variant));
   return text + std::string(80 - text.size(), ' ');
 }
 
@@ -67,10 +60,7 @@ void append(std::vector<std::string>& keys, const std::vector<std::string>& more
 class PlayTest : public ::testing::TestWithParam<Variant> {
  protected:
   void SetUp() override {
-    reset_headless_platform();
-    set_colour_settings();
-    build_square_numbers();
-    clear_count_grids();
+    start_fresh_program();
     seed_random(12345);
     set_graphics_mode();
   }
@@ -191,14 +181,14 @@ TEST_P(PlayTest, EnterAtEachPromptRevealsAndThePromptGoesOn) {
 TEST_P(PlayTest, TheRevealShowsEverySolutionPieceWhileThePromptWaits) {
   const Variant variant = GetParam();
   bool checked = false;
-  play_in_stages(variant, {[] { return std::vector<std::string>{"\r"}; },
+  play_in_stages(variant, {[] { return std::vector<std::string>{enter}; },
                            [&] {
                              // The figure prompt still waits; the solution is light grey.
                              EXPECT_EQ(shadow_row(2), prompt_row_text(variant));
                              expect_every_hidden_square_holds_its_icon(variant, 7);
                              EXPECT_EQ(icon_colour, 8);
                              checked = true;
-                             return std::vector<std::string>{"\x1b"};
+                             return std::vector<std::string>{esc};
                            }});
   EXPECT_TRUE(checked);
 }
@@ -380,7 +370,7 @@ TEST_F(PlayCaseTest, TheKeyOfAPlacedFigureDoesNothing) {
                                     // figure prompt and are ignored too.
                                     return std::vector<std::string>{"1", "1", "h", "8"};
                                   },
-                                  [] { return std::vector<std::string>{"\x1b"}; }});
+                                  [] { return std::vector<std::string>{esc}; }});
   EXPECT_EQ(screen, before);
 }
 
@@ -437,6 +427,34 @@ TEST_F(PlayCaseTest, AnAnswerWhoseCountsDifferAnywhereIsWrong) {
   // From the palace centre the Advisor attacks the four corners, not the centre.
   play(Variant::Xiangqi, [&] { return keys_with_advisor_on(corner.palace_centre); });
   EXPECT_EQ(shadow_row(2), failure);
+}
+
+// The texts of row 2 as the rules write them: how many spaces lead, the words, and spaces to
+// the end of the row for the verdicts. The tests above compare the screen with play_texts.hpp;
+// this holds that one copy to the rules.
+TEST(PlayTexts, ReadAsTheRulesWriteThem) {
+  struct Text {
+    std::string_view text;
+    std::size_t leading_spaces;
+    std::string_view words;
+  };
+  // clang-format off
+  const Text texts[] = {
+      {play_prompt(Variant::Chess),   6, "Select figure number (1, 2, 3, 4, 5) and set coordinates (A-H, 1-8)."},
+      {play_prompt(Variant::Makruk),  7, "Select figure number (1, 2, 3, 4) and set coordinates (A-H, 1-8)."},
+      {play_prompt(Variant::Xiangqi), 6, "Select figure number (1, 2, 3, 4, 5) and set coordinates (A-I, 1-0)."},
+      {play_prompt(Variant::Shogi),   6, "Select figure number (1, 2, 3, 4, 5) and set coordinates (A-I, 1-9)."},
+      {success_verdict, 23, "C o n g r a t u l a t i o n   ! ! !"},
+      {failure_verdict, 19, "I n a c c u r a c y   a d m i t t e d . . ."},
+  };
+  // clang-format on
+  for (const Text& t : texts) {
+    const std::size_t trailing = t.text.size() == 80 ? 80 - t.leading_spaces - t.words.size() : 0;
+    EXPECT_EQ(t.text, std::string(t.leading_spaces, ' ') + std::string(t.words) +
+                          std::string(trailing, ' '));
+  }
+  EXPECT_EQ(success_verdict.size(), 80u);
+  EXPECT_EQ(failure_verdict.size(), 80u);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryGame, PlayTest,

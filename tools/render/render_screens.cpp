@@ -11,29 +11,22 @@
 #include "draw/glyphs.hpp"
 #include "draw/icons.hpp"
 #include "draw/pen.hpp"
+#include "frontend/fresh_program.hpp"
 #include "frontend/menu.hpp"
 #include "frontend/play.hpp"
+#include "picture/png_writer.hpp"
 #include "platform/display.hpp"
 #include "platform/headless.hpp"
 #include "platform/random.hpp"
 #include "platform/screen.hpp"
-#include "picture/png_writer.hpp"
 #include "puzzle/roster.hpp"
 
 namespace kerval {
 namespace {
 
-// A fresh process as the program starts it, so every picture begins from the same state.
-void start_fresh() {
-  reset_headless_platform();
-  start_program();
-  pen_x = 0;
-  pen_y = 0;
-}
-
 // A game's board as play_game shows it before the puzzle: cleared screen, then the board.
 void render_board(Variant variant) {
-  start_fresh();
+  start_fresh_program();
   clear_screen();
   draw_board(variant);
 }
@@ -44,7 +37,7 @@ constexpr int sheet_height = 196;
 constexpr int sheet_scale = 3;
 
 void render_sheet() {
-  start_fresh();
+  start_fresh_program();
   clear_screen();
   for (std::size_t i = 0; i < all_piece_icons.size(); ++i) {
     pen_x = 10 + 48 * static_cast<int>(i);
@@ -68,7 +61,7 @@ void render_sheet() {
 
 // The menu as a pass of the menu loop draws it, before it waits for a key.
 void render_menu() {
-  start_fresh();
+  start_fresh_program();
   draw_menu();
 }
 
@@ -87,7 +80,7 @@ std::vector<std::string> keys_for_figure(Variant variant, int figure, bool off_b
 // play with the screen as it stands.
 void render_play(Variant variant, std::uint64_t seed,
                  std::vector<std::string> (*keys)(Variant variant)) {
-  start_fresh();
+  start_fresh_program();
   draw_menu();
   seed_random(seed);
   bool fed = false;
