@@ -43,6 +43,7 @@ void reset_headless_platform() {
   headless_presents = 0;
   headless_open = false;
   scripted_random_unit = nullptr;
+  seed_clock = wall_clock_seconds;
   seed_random(0);
 }
 

@@ -34,6 +34,16 @@ class DrawTest : public ::testing::Test {
   }
 };
 
+// FNV-1a over the mask of the size-by-size square with its top-left pixel at (x, y): one step
+// per pixel, row by row, 1 where the pixel is in `ink`. Pins a glyph's or an icon's exact shape.
+inline std::uint64_t mask_hash(int x, int y, int size, int ink) {
+  std::uint64_t hash = 0xcbf29ce484222325;
+  for (int dy = 0; dy < size; ++dy)
+    for (int dx = 0; dx < size; ++dx)
+      hash = (hash ^ (pixel_at(x + dx, y + dy) == ink ? 1 : 0)) * 0x100000001b3;
+  return hash;
+}
+
 using Picture = std::array<std::uint8_t, screen_width * screen_height>;
 
 }  // namespace kerval

@@ -1,6 +1,8 @@
 // The main menu screen and its keys.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ctime>
 #include <string>
 
 #include "board/board.hpp"
@@ -8,6 +10,7 @@
 #include "frontend/menu.hpp"
 #include "platform/headless.hpp"
 #include "platform/platform.hpp"
+#include "puzzle/generate.hpp"
 
 namespace kerval {
 namespace {
@@ -125,6 +128,39 @@ TEST_F(MenuTest, OtherKeysAreIgnoredAndEscEndsTheProgramWithStatusZero) {
   } catch (const ProgramEnded& ended) {
     EXPECT_EQ(ended.status, 0);
   }
+}
+
+// The clock a test sets: seed_clock reads it.
+std::time_t test_clock_seconds = 0;
+
+TEST_F(MenuTest, EachMenuPassSeedsFromTheClockSecond) {
+  seed_clock = [] { return test_clock_seconds; };
+  const auto puzzle_after_menu_at = [](std::time_t second) {
+    test_clock_seconds = second;
+    draw_menu();
+    generate_puzzle(Variant::Chess);
+    return hidden_placement.slots;
+  };
+  const auto first = puzzle_after_menu_at(1'700'000'000);
+  EXPECT_EQ(puzzle_after_menu_at(1'700'000'000), first) << "one second, two puzzles";
+  EXPECT_NE(puzzle_after_menu_at(1'700'000'001), first) << "two seconds, one puzzle";
+}
+
+TEST_F(MenuTest, AGameKeyClearsTheMenuBeforeTheBoard) {
+  headless_script = {"1"};
+  bool looked = false;
+  headless_feeder = [&] {
+    if (looked) return;
+    looked = true;
+    EXPECT_EQ(std::count(screen.begin(), screen.end(), 14), 0) << "the menu's yellow frames";
+    for (int row = 1; row <= 30; ++row) {
+      if (row == 2) continue;  // the prompt
+      EXPECT_EQ(shadow_row(row), std::string(80, ' ')) << "text row " << row;
+    }
+    push_key(std::string(escape_key));
+  };
+  run_menu_pass();
+  EXPECT_TRUE(looked);
 }
 
 TEST_F(MenuTest, AKeyTypedWhileTheMenuIsDrawnIsActedOnByTheFirstPoll) {

@@ -3,13 +3,13 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "draw/board_drawing.hpp"
 #include "draw/glyphs.hpp"
 #include "draw/icons.hpp"
 #include "draw/pen.hpp"
-#include "frontend/figure_icons.hpp"
 #include "frontend/fresh_program.hpp"
 #include "frontend/play.hpp"
 #include "frontend/play_texts.hpp"
@@ -31,6 +31,21 @@ const std::string esc(escape_key);
 std::string prompt_row_text(Variant variant) {
   std::string text(play_prompt(variant));
   return text + std::string(80 - text.size(), ' ');
+}
+
+// The icon each figure wears, from the rules' roster table, kept apart from the program's own
+// table (frontend/figure_icons.hpp) so that a wrong icon there shows.
+// clang-format off
+const std::vector<std::vector<PieceIcon>> rule_icons = {
+    {PieceIcon::KingIcon, PieceIcon::QueenIcon,  PieceIcon::BishopIcon, PieceIcon::KnightIcon, PieceIcon::RookIcon},
+    {PieceIcon::KingIcon, PieceIcon::QueenIcon,  PieceIcon::KnightIcon, PieceIcon::RookIcon},
+    {PieceIcon::KingIcon, PieceIcon::QueenIcon,  PieceIcon::BishopIcon, PieceIcon::KnightIcon, PieceIcon::RookIcon},
+    {PieceIcon::KingIcon, PieceIcon::BishopIcon, PieceIcon::RookIcon,   PieceIcon::HorseIcon,  PieceIcon::DragonIcon},
+};
+// clang-format on
+
+PieceIcon rule_icon(Variant variant, int figure) {
+  return rule_icons[static_cast<int>(variant)][figure - 1];
 }
 
 // The keys that place figure k on square (column, grid row): its number, letter and digit.
@@ -113,7 +128,7 @@ class PlayTest : public ::testing::TestWithParam<Variant> {
     for (int figure = 1; figure <= board_shape(variant).figures; ++figure) {
       const Square square = hidden_square(variant, figure);
       EXPECT_EQ(square_inside(variant, square),
-                icon_on_black(variant, square, figure_icon(variant, figure), colour))
+                icon_on_black(variant, square, rule_icon(variant, figure), colour))
           << "figure " << figure;
     }
   }
@@ -222,6 +237,31 @@ TEST_P(PlayTest, EscAtTheColumnOrRowPromptEndsTheProgram) {
       EXPECT_EQ(ended.status, 0);
     }
   }
+}
+
+TEST_P(PlayTest, TheFigureColumnHoldsEachFigureOnItsCell69PixelsApart) {
+  const Variant variant = GetParam();
+  play(variant, [&] {
+    // Left of the board below the text rows, the screen is the figure column alone: figure k's
+    // framed cell at (50, top + 69 (k - 1)), its icon in light grey.
+    const auto shown = screen;
+    const int saved_colour = icon_colour;
+    fill_box(0, 40, 99, 479, 0);
+    icon_colour = 7;
+    const int top = variant == Variant::Makruk ? 117 : 82;
+    for (int figure = 1; figure <= board_shape(variant).figures; ++figure) {
+      pen_x = 50;
+      pen_y = top + 69 * (figure - 1);
+      draw_framed_cell();
+      draw_icon(rule_icon(variant, figure));
+    }
+    for (int y = 40; y < 480; ++y)
+      for (int x = 0; x < 100; ++x)
+        EXPECT_EQ(shown[y * screen_width + x], pixel_at(x, y)) << x << "," << y;
+    screen = shown;
+    icon_colour = saved_colour;
+    return std::vector<std::string>{esc};
+  });
 }
 
 TEST_P(PlayTest, ThePromptShowsOnRowTwoInGreen) {
@@ -357,6 +397,37 @@ TEST_F(PlayCaseTest, ChessA1IsTheSquareWithOrigin160By360) {
   play(Variant::Chess, [&] { return std::vector<std::string>{"5", "a", "1", esc}; });
   EXPECT_EQ(pixel_at(160 + 20, 360 + 33), 8);  // the RookIcon base, bar 8,32-32,36
   EXPECT_EQ(pixel_at(161, 361), 0);            // the square's inside cleared to black
+}
+
+TEST_F(PlayCaseTest, ACountAsHighAsTheFiguresIsWritten) {
+  // King d5, Queen c8, Bishop e2, Knight a3 and Rook h4 all attack C4: a count of 5, which
+  // random puzzles reach about once in 400.
+  const Variant chess = Variant::Chess;
+  const auto at = [chess](int column, int labelled_row) {
+    return Square{column, label_row_to_grid_row(chess, labelled_row)};
+  };
+  hidden_placement = {};
+  for (const auto& [slot, square] :
+       {std::pair{1, at(4, 5)}, {2, at(3, 8)}, {3, at(5, 2)}, {4, at(1, 3)}, {5, at(8, 4)}})
+    hidden_placement[slot] = square;
+  clear_count_grids();
+  for (const Figure& figure : roster(chess)) figure.count_attacks();
+  const Square c4 = at(3, 4);
+  ASSERT_EQ(count_grid(chess).at(c4.column, c4.row), 5);
+
+  clear_screen();
+  draw_board(chess);
+  const auto board = screen;
+  draw_counts(chess);
+  const auto counted = square_inside(chess, c4);
+  screen = board;
+  const Pixel o = cell_origin(chess, c4.column, c4.row);
+  pen_x = o.x + 15;
+  pen_y = o.y + 15;
+  label_colour = 1;
+  draw_small_glyph('5');
+  label_colour = 7;
+  EXPECT_EQ(counted, square_inside(chess, c4));
 }
 
 TEST_F(PlayCaseTest, TheKeyOfAPlacedFigureDoesNothing) {
