@@ -5,13 +5,16 @@
   include_rules.py ROOT sdl      SDL is included, found and linked only inside src/platform
 
 The files are those git tracks (and new ones it does not ignore); outside a git checkout,
-such as an unpacked tarball, every file under ROOT but build folders and dot folders.
+such as an unpacked tarball, every file under ROOT but build folders and dot folders
+(tests/support/tracked_files.py).
 """
 
 import os
 import re
-import subprocess
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from tracked_files import tracked_files  # noqa: E402
 
 # What each folder may include, by folder prefix; the longest prefix that matches a file is its
 # layer. src/ is platform <- board <- draw, puzzle <- frontend: draw and puzzle stand side by
@@ -44,27 +47,6 @@ SDL_BUILD = re.compile(r"find_package\s*\(\s*SDL2|SDL2::")
 # includes SDL through them) and the SDL backend's own tests, which post SDL events to it.
 SDL_INCLUDE_ALLOWED = re.compile(r"^(src/platform/[^/]+\.(c|cc|cpp|cxx)|tests/e2e/[^/]+)$")
 SDL_BUILD_ALLOWED = {"src/platform/CMakeLists.txt", "tests/e2e/CMakeLists.txt"}
-
-
-def tracked_files(root):
-    try:
-        listing = subprocess.run(
-            ["git", "-C", root, "ls-files", "--cached", "--others", "--exclude-standard", "-z"],
-            check=True, capture_output=True).stdout.decode()
-        files = [f for f in listing.split("\0") if f]
-        # git answers for the enclosing checkout; ROOT must be its top for the paths to hold.
-        top = subprocess.run(["git", "-C", root, "rev-parse", "--show-toplevel"], check=True,
-                             capture_output=True, text=True).stdout.strip()
-        if os.path.realpath(top) == os.path.realpath(root):
-            return sorted(f for f in files if os.path.isfile(os.path.join(root, f)))
-    except (OSError, subprocess.CalledProcessError):
-        pass
-    files = []
-    for folder, subfolders, names in os.walk(root):
-        subfolders[:] = [d for d in subfolders
-                         if not d.startswith((".", "build")) and d != "node_modules"]
-        files += [os.path.relpath(os.path.join(folder, n), root) for n in names]
-    return sorted(f.replace(os.sep, "/") for f in files)
 
 
 def read_lines(root, path):
