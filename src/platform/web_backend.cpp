@@ -11,6 +11,8 @@
 #include "screen.hpp"
 
 // The page side lives in kerval_page.js (object kerval_page); these are the calls into it.
+// Their bodies are JavaScript, which clang-format would take for C++ (=== becomes == =).
+// clang-format off
 EM_JS(void, kerval_page_open, (), { kerval_page.open(); });
 
 EM_JS(void, kerval_page_present, (const void* rgba, int width, int height), {
@@ -21,13 +23,14 @@ EM_JS(void, kerval_page_present, (const void* rgba, int width, int height), {
 // Copies the oldest key the page has queued into buffer; its length, or -1 when none waits.
 EM_JS(int, kerval_page_take_key, (char* buffer, int size), {
   const key = kerval_page.take_key();
-  if (key == = null) return -1;
+  if (key === null) return -1;
   const length = Math.min(key.length, size);
   for (let i = 0; i < length; ++i) HEAPU8[buffer + i] = key.charCodeAt(i);
   return length;
 });
 
 EM_JS(void, kerval_page_end, (), { kerval_page.end(); });
+// clang-format on
 
 namespace kerval {
 
