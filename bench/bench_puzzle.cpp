@@ -5,7 +5,8 @@
 #include <random>
 #include <string>
 
-#include "../tests/puzzle/plain_generation.hpp"
+#include "board/board.hpp"
+#include "plain_generation.hpp"
 #include "platform/random.hpp"
 #include "puzzle/attacks.hpp"
 #include "puzzle/generate.hpp"
@@ -14,13 +15,13 @@
 namespace kerval {
 namespace {
 
-constexpr const char* game_names[] = {"Chess", "Makruk", "Xiangqi", "Shogi"};
-
 Variant variant_of(const benchmark::State& state) {
   return all_variants[static_cast<std::size_t>(state.range(0))];
 }
 
-void name_game(benchmark::State& state) { state.SetLabel(game_names[state.range(0)]); }
+void name_game(benchmark::State& state) {
+  state.SetLabel(variant_name(static_cast<Variant>(state.range(0))));
+}
 
 // The engine: xoshiro256**, table look-ups, nothing allocated.
 void BM_GeneratePuzzle(benchmark::State& state) {

@@ -8,58 +8,25 @@
 # woke up. The menu polls keys in a tight loop; each empty poll waits for input for up to one
 # frame, so the figure should stay well under 1 %, where a loop that never waits takes 100 %.
 set -euo pipefail
-
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-kerval=${1:-$root/build/src/frontend/kerval}
+source "$(dirname "${BASH_SOURCE[0]}")/../scripts/kerval_in_xvfb.sh"
+kerval=${1:-$kx_root/build/src/frontend/kerval}
 span=${2:-10}
 settle=3
+kx_require "$kerval" import
 
-for tool in Xvfb "$kerval"; do
-  command -v "$tool" >/dev/null || { echo "idle_cpu: $tool not found" >&2; exit 1; }
-done
-
-work=$(mktemp -d)
-server_pid=""
-program_pid=""
-cleanup() {
-  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null && wait "$program_pid" 2>/dev/null
-  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# Xvfb picks a free display itself and writes its number once it accepts clients.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-server_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-if [ ! -s "$work/display" ]; then
-  echo "idle_cpu: Xvfb did not start" >&2
-  cat "$work/xvfb.log" >&2
-  exit 1
-fi
-export DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
-
-"$kerval" </dev/null >"$work/kerval.log" 2>&1 &
-program_pid=$!
-if command -v xdotool >/dev/null; then
-  timeout 20 xdotool search --sync --onlyvisible --name '^Kerval generator$' >/dev/null ||
-    { echo "idle_cpu: no kerval window" >&2; cat "$work/kerval.log" >&2; exit 1; }
-fi
+kx_start_display
+kx_start_kerval "$kerval"
+kx_wait_pixel 60 3 "$kx_yellow"  # the menu's first panel frame
 sleep "$settle"
 
-# utime and stime, fields 14 and 15 of /proc/PID/stat, counted after the ")" that ends the name.
-cpu_ticks() { sed 's/.*) //' "/proc/$program_pid/stat" | awk '{print $12 + $13}'; }
-wakeups() { awk '/^voluntary_ctxt_switches/ {print $2}' "/proc/$program_pid/status"; }
+wakeups() { awk '/^voluntary_ctxt_switches/ {print $2}' "/proc/$kx_pid/status"; }
 
-kill -0 "$program_pid" 2>/dev/null || { echo "idle_cpu: kerval ended early" >&2; exit 1; }
-ticks_before=$(cpu_ticks)
+kill -0 "$kx_pid" 2>/dev/null || kx_die "kerval ended early"
+ticks_before=$(kx_cpu_ticks "$kx_pid")
 wakeups_before=$(wakeups)
 start=$(date +%s.%N)
 sleep "$span"
-ticks_after=$(cpu_ticks)
+ticks_after=$(kx_cpu_ticks "$kx_pid")
 wakeups_after=$(wakeups)
 end=$(date +%s.%N)
 

@@ -9,10 +9,9 @@
 #include "draw/board_drawing.hpp"
 #include "draw/icons.hpp"
 #include "draw/pen.hpp"
-#include "frontend/menu.hpp"
-#include "platform/headless.hpp"
+#include "frontend/fresh_program.hpp"
+#include "picture/png_writer.hpp"
 #include "platform/platform.hpp"
-#include "png_writer.hpp"
 
 namespace {
 
@@ -22,8 +21,7 @@ using namespace kerval;
 constexpr int tile = 43;
 
 std::array<std::uint8_t, tile * tile> draw_tile() {
-  reset_headless_platform();
-  start_program();
+  start_fresh_program();
   clear_screen();
   pen_x = 1;
   pen_y = 1;

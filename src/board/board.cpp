@@ -1,6 +1,8 @@
 // Building and clearing the board model's tables, and its coordinate conversions.
 #include "board/board.hpp"
 
+#include "board/board_geometry.hpp"
+
 namespace kerval {
 
 SquareNumberTable& square_numbers(Variant variant) {
@@ -52,6 +54,17 @@ void clear_count_grids() {
   clear(count_grid_shogi);
 }
 
+void reset_board_model() {
+  for (SquareNumberTable* table :
+       {&square_numbers_8x8, &square_numbers_xiangqi, &square_numbers_shogi})
+    table->entries = {};
+  for (CountGrid* grid : {&count_grid_8x8, &count_grid_xiangqi, &count_grid_shogi})
+    grid->entries = {};
+  hidden_placement = {};
+  player_placement = {};
+  selected_figure = 0;
+}
+
 void set_colour_settings() {
   cell_fill_colour = 1;
   label_colour = 7;
@@ -68,12 +81,14 @@ int label_row_to_grid_row(Variant variant, int labelled_row) {
   return board_shape(variant).rows + 1 - labelled_row;
 }
 
+// The same reflection read the other way.
+int grid_row_to_label_row(Variant variant, int grid_row) {
+  return label_row_to_grid_row(variant, grid_row);
+}
+
 Pixel cell_origin(Variant variant, int column, int row) {
-  switch (variant) {
-    case Variant::Xiangqi: return {100 + square_size * column, square_size * row};
-    case Variant::Shogi: return {100 + square_size * column, 20 + square_size * row};
-    default: return {120 + square_size * column, 40 + square_size * row};
-  }
+  const BoardGeometry& board = board_geometry(variant);
+  return {board.left + square_size * (column - 1), board.top + square_size * (row - 1)};
 }
 
 }  // namespace kerval

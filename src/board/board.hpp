@@ -12,6 +12,13 @@ enum class Variant { Chess, Makruk, Xiangqi, Shogi };
 inline constexpr std::array<Variant, 4> all_variants = {Variant::Chess, Variant::Makruk,
                                                         Variant::Xiangqi, Variant::Shogi};
 
+// The games' names in menu order, for messages, measurements and test names.
+inline constexpr std::array<const char*, 4> variant_names = {"Chess", "Makruk", "Xiangqi", "Shogi"};
+
+constexpr const char* variant_name(Variant variant) {
+  return variant_names[static_cast<int>(variant)];
+}
+
 // The size of a game's board and how many puzzle pieces (figures) it hides.
 struct BoardShape {
   int columns;
@@ -96,6 +103,10 @@ inline PlayerPlacement player_placement;
 // The figure chosen last at the figure prompt; the column and row keys that follow are its.
 inline int selected_figure = 0;
 
+// Every variable above as a new process has it: placements cleared, no figure chosen, count
+// grids and square numbers all 0 (build_square_numbers fills the numbers again).
+void reset_board_model();
+
 // Colour settings: palette indices read at the moment of drawing.
 inline int label_colour = 7;         // small glyphs: board labels, attack counts
 inline int entry_colour = 7;         // large glyphs: echo of the typed coordinates
@@ -113,6 +124,9 @@ void set_colour_settings();
 // The grid row of a labelled row d, counted from the bottom: rows + 1 - d.
 int label_row_to_grid_row(Variant variant, int labelled_row);
 
+// The labelled row of grid row g: rows + 1 - g.
+int grid_row_to_label_row(Variant variant, int grid_row);
+
 // A pixel position on the screen.
 struct Pixel {
   int x;
@@ -120,10 +134,7 @@ struct Pixel {
   friend bool operator==(const Pixel&, const Pixel&) = default;
 };
 
-// The side of a board square in pixels, grid line to grid line.
-inline constexpr int square_size = 40;
-
-// The top-left pixel of square (column, grid row), on its grid lines.
+// The top-left pixel of square (column, grid row), on its grid lines (board/board_geometry.hpp).
 Pixel cell_origin(Variant variant, int column, int row);
 
 }  // namespace kerval

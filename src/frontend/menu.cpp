@@ -45,8 +45,6 @@ constexpr std::array<MenuText, 10> menu_texts = {{
     {25, 59, 10, 0, "or Esc to exit."},
 }};
 
-constexpr std::string_view escape_key = "\x1b";
-
 void draw_panel(const MenuPanel& p) {
   // Each bar starts at the corner where the one before it ended: a closed frame 3 pixels thick.
   constexpr int top = menu_panel_top;

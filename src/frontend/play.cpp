@@ -10,6 +10,7 @@
 #include "draw/icons.hpp"
 #include "draw/pen.hpp"
 #include "frontend/figure_icons.hpp"
+#include "frontend/play_texts.hpp"
 #include "frontend/prompt.hpp"
 #include "platform/platform.hpp"
 #include "puzzle/generate.hpp"
@@ -20,23 +21,8 @@ namespace kerval {
 
 namespace {
 
-// What differs between the games' screens during play.
-struct PlayLayout {
-  int figure_column_top;  // y of figure 1's cell; each next figure 69 pixels lower
-  std::string_view prompt;
-};
-
-constexpr std::array<PlayLayout, 4> play_layouts = {{
-    {82, "      Select figure number (1, 2, 3, 4, 5) and set coordinates (A-H, 1-8)."},
-    {117, "       Select figure number (1, 2, 3, 4) and set coordinates (A-H, 1-8)."},
-    {82, "      Select figure number (1, 2, 3, 4, 5) and set coordinates (A-I, 1-0)."},
-    {82, "      Select figure number (1, 2, 3, 4, 5) and set coordinates (A-I, 1-9)."},
-}};
-
-constexpr std::string_view success_verdict =
-    "                       C o n g r a t u l a t i o n   ! ! !                      ";
-constexpr std::string_view failure_verdict =
-    "                   I n a c c u r a c y   a d m i t t e d . . .                  ";
+// The y of figure 1's cell, per game; each next figure is 69 pixels lower.
+constexpr std::array<int, 4> figure_column_tops = {82, 117, 82, 82};
 
 constexpr int figure_column_x = 50;
 constexpr int figure_spacing = 69;
@@ -46,11 +32,6 @@ constexpr int prompt_row = 2;
 constexpr int prompt_colour = 2;       // green
 constexpr int chosen_icon_colour = 8;  // dark grey: the figure being placed
 constexpr int plain_icon_colour = 7;
-
-constexpr std::string_view enter_key = "\r";
-constexpr std::string_view escape_key = "\x1b";
-
-const PlayLayout& layout(Variant variant) { return play_layouts[static_cast<int>(variant)]; }
 
 void set_pen(Pixel at) {
   pen_x = at.x;
@@ -180,7 +161,7 @@ void place_selected_figure(Variant variant) {
 // The input loop: false when the player left with Esc at the figure prompt.
 bool place_every_figure(Variant variant) {
   while (!all_placed(variant)) {
-    print_on_prompt_row(layout(variant).prompt);
+    print_on_prompt_row(play_prompt(variant));
     icon_colour = chosen_icon_colour;
     if (!choose_figure(variant)) return false;
     read_column(variant);
@@ -207,7 +188,8 @@ void wait_for_any_key() {
 }  // namespace
 
 Pixel figure_cell(Variant variant, int figure) {
-  return {figure_column_x, layout(variant).figure_column_top + figure_spacing * (figure - 1)};
+  return {figure_column_x,
+          figure_column_tops[static_cast<int>(variant)] + figure_spacing * (figure - 1)};
 }
 
 void draw_counts(Variant variant) {

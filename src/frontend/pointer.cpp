@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "board/board.hpp"
+#include "board/board_geometry.hpp"
 #include "draw/board_drawing.hpp"
 #include "frontend/menu.hpp"
 #include "frontend/play.hpp"

@@ -9,6 +9,10 @@ namespace kerval {
 
 void set_graphics_mode() {
   backend_open();
+  reset_screen_and_text();
+}
+
+void reset_screen_and_text() {
   screen.fill(0);
   screen_changed = true;
   clear_text_shadow();

@@ -2,6 +2,7 @@
 #include "headless.hpp"
 
 #include "backend.hpp"
+#include "display.hpp"
 #include "keyboard.hpp"
 #include "random.hpp"
 #include "screen.hpp"
@@ -35,19 +36,14 @@ void backend_end_program() {
 }
 
 void reset_headless_platform() {
-  screen.fill(0);
-  screen_changed = true;
-  clear_text_shadow();
-  cursor_row = 1;
-  cursor_column = 1;
-  text_foreground = 15;
-  text_background = 0;
+  reset_screen_and_text();
   clear_key_queue();
   headless_script.clear();
   headless_feeder = nullptr;
   headless_presents = 0;
   headless_open = false;
   scripted_random_unit = nullptr;
+  seed_clock = wall_clock_seconds;
   seed_random(0);
 }
 

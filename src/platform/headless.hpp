@@ -27,7 +27,8 @@ inline std::function<void()> headless_feeder;
 inline int headless_presents = 0;
 inline bool headless_open = false;
 
-// Puts the whole platform back as a fresh process has it: screen, text, keys, script, seed.
+// Puts the whole platform back as a fresh process has it: screen, text, keys, script, seed
+// and the clock it seeds from.
 void reset_headless_platform();
 
 }  // namespace kerval

@@ -4,10 +4,15 @@
 #include <array>
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace kerval {
 
 inline constexpr std::size_t key_queue_capacity = 15;
+
+// The keys the program acts on by name, as poll_key returns them.
+inline constexpr std::string_view enter_key = "\r";
+inline constexpr std::string_view escape_key = "\x1b";
 
 // Waiting keys in arrival order, kept as a ring; a 16th key pushes out the oldest.
 struct KeyQueue {

@@ -15,6 +15,8 @@ void seed_random(std::uint64_t seed) {
   }
 }
 
-void seed_random_from_clock() { seed_random(static_cast<std::uint64_t>(std::time(nullptr))); }
+std::time_t wall_clock_seconds() { return std::time(nullptr); }
+
+void seed_random_from_clock() { seed_random(static_cast<std::uint64_t>(seed_clock())); }
 
 }  // namespace kerval

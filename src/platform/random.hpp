@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <ctime>
 
 namespace kerval {
 
@@ -15,6 +16,12 @@ inline double (*scripted_random_unit)() = nullptr;
 
 // Seeds the generator from one number, through splitmix64 as its authors advise.
 void seed_random(std::uint64_t seed);
+
+// The wall clock's whole seconds, from time().
+std::time_t wall_clock_seconds();
+
+// Where seed_random_from_clock reads the seconds: the wall clock, or a test's clock.
+inline std::time_t (*seed_clock)() = wall_clock_seconds;
 
 // Seeds from the whole seconds of the wall clock: two seedings in one second give one sequence.
 void seed_random_from_clock();

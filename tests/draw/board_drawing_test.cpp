@@ -1,6 +1,8 @@
 // The four boards (background, grid, marks, labels) and the framed cell.
 #include "draw/board_drawing.hpp"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -186,6 +188,16 @@ TEST_F(BoardDrawingTest, XiangqiHasTwoPalacesAndARiver) {
     SCOPED_TRACE(std::to_string(m.x1) + "," + std::to_string(m.y1));
     EXPECT_TRUE(all_of_colour(m.x1, m.y1, m.x2, m.y2, m.colour));
   }
+  // And nothing else on the screen is in a mark's colour: every side of every bar is exact.
+  for (int y = 0; y < screen_height; ++y)
+    for (int x = 0; x < screen_width; ++x) {
+      const int colour = pixel_at(x, y);
+      if (colour != palace_colour && colour != river_colour) continue;
+      const bool in_a_mark = std::any_of(std::begin(marks), std::end(marks), [&](const Box& m) {
+        return m.colour == colour && x >= m.x1 && x <= m.x2 && y >= m.y1 && y <= m.y2;
+      });
+      EXPECT_TRUE(in_a_mark) << "colour " << colour << " at " << x << "," << y;
+    }
   // Just outside the palace bars: the board colour, or the grid where a line passes.
   EXPECT_EQ(pixel_at(258, 100), board_colour);
   EXPECT_EQ(pixel_at(262, 100), board_colour);

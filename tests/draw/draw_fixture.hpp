@@ -1,4 +1,4 @@
-// Shared set-up of the drawing tests: a fresh platform, start-up colours, the pen at 0,0.
+// Shared set-up of the drawing tests: a fresh program, so start-up colours and the pen at 0,0.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 
 #include "board/board.hpp"
 #include "draw/pen.hpp"
+#include "frontend/fresh_program.hpp"
 #include "platform/headless.hpp"
 #include "platform/screen.hpp"
 
@@ -19,12 +20,7 @@ inline constexpr int untouched = 5;
 
 class DrawTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    reset_headless_platform();
-    set_colour_settings();
-    pen_x = 0;
-    pen_y = 0;
-  }
+  void SetUp() override { start_fresh_program(); }
 
   static void fill_screen(int colour) { screen.fill(static_cast<std::uint8_t>(colour)); }
 
@@ -37,6 +33,16 @@ class DrawTest : public ::testing::Test {
     pen_y = y;
   }
 };
+
+// FNV-1a over the mask of the size-by-size square with its top-left pixel at (x, y): one step
+// per pixel, row by row, 1 where the pixel is in `ink`. Pins a glyph's or an icon's exact shape.
+inline std::uint64_t mask_hash(int x, int y, int size, int ink) {
+  std::uint64_t hash = 0xcbf29ce484222325;
+  for (int dy = 0; dy < size; ++dy)
+    for (int dx = 0; dx < size; ++dx)
+      hash = (hash ^ (pixel_at(x + dx, y + dy) == ink ? 1 : 0)) * 0x100000001b3;
+  return hash;
+}
 
 using Picture = std::array<std::uint8_t, screen_width * screen_height>;
 

@@ -9,19 +9,41 @@ namespace {
 
 class GlyphTest : public DrawTest {};
 
-// Distinct pixels each glyph sets, small and large.
+// Distinct pixels each glyph sets, small and large, and the FNV-1a hash of each mask (see
+// mask_hash). The hashes were read from docs/icons-and-glyphs.png by a reader of its own, and
+// the masks behind them held against the stroke tables by hand, so a stroke moved by one
+// pixel shows even where the count stays.
 struct GlyphCase {
   char character;
   int small_pixels;
   int large_pixels;
+  std::uint64_t small_hash;
+  std::uint64_t large_hash;
 };
 
+// clang-format off
 constexpr GlyphCase glyph_cases[] = {
-    {'0', 60, 560}, {'1', 44, 355}, {'2', 68, 585}, {'3', 52, 513}, {'4', 44, 375},
-    {'5', 68, 585}, {'6', 72, 630}, {'7', 44, 277}, {'8', 68, 671}, {'9', 72, 630},
-    {'A', 62, 560}, {'B', 72, 673}, {'C', 50, 445}, {'D', 62, 560}, {'E', 60, 515},
-    {'F', 44, 375}, {'G', 66, 575}, {'H', 52, 445}, {'I', 36, 390},
+    {'0', 60, 560, 0xf1da264425e4f329, 0xd6cac2a52ddd929f},
+    {'1', 44, 355, 0x6d5f9b0b782b1405, 0xd62119a16190f0c4},
+    {'2', 68, 585, 0x7b14a6af77e7e8c1, 0xd05463b1c4ed6614},
+    {'3', 52, 513, 0x16c0643336b4ff3d, 0x748c7932551f6a5c},
+    {'4', 44, 375, 0x81c72710b94df119, 0xcc1b8465273efa12},
+    {'5', 68, 585, 0x486caee49f7e88c1, 0x21bcf90e46f6ea94},
+    {'6', 72, 630, 0x75d07e7092f4419d, 0x170499d6d93fa005},
+    {'7', 44, 277, 0xc5b7580f18cf5f09, 0x3f8632dc9b24c858},
+    {'8', 68, 671, 0x877474b233535601, 0x17c5b4365be92bf4},
+    {'9', 72, 630, 0xa8ff46d92a34231d, 0x1d6551a2d9230ce1},
+    {'A', 62, 560, 0x98dd671c71808f57, 0x25c7dea339e9b913},
+    {'B', 72, 673, 0xd4c9c1ebe206f269, 0x4d04cac073c7835a},
+    {'C', 50, 445, 0xe71a38bd3b7bca15, 0xe28774395fabdf4c},
+    {'D', 62, 560, 0x9fb0f119a1517f21, 0x3a61caaf8c5edfa3},
+    {'E', 60, 515, 0xe63a1db39a961e29, 0xa543b66bf142a4d2},
+    {'F', 44, 375, 0x0e3a91f9c6f9f879, 0x48196201fe51e49e},
+    {'G', 66, 575, 0xbb9cf72c66982ec1, 0xcb3cdb48e0a967b2},
+    {'H', 52, 445, 0x528f566b9ea5e851, 0x7cbe46545732cf30},
+    {'I', 36, 390, 0xf2f69af514ffb4e1, 0x9d857fe19b1e33a5},
 };
+// clang-format on
 
 // One size of the font: how to draw it, the colour setting it must use, where it may draw.
 struct GlyphSize {
@@ -70,6 +92,8 @@ void check_glyph(const GlyphSize& size, const GlyphCase& glyph) {
     }
   }
   EXPECT_EQ(inked, expected);
+  EXPECT_EQ(mask_hash(pen_at_x, pen_at_y, size.small ? 12 : 41, ink),
+            size.small ? glyph.small_hash : glyph.large_hash);
 
   const Picture once = screen;
   size.draw(glyph.character);

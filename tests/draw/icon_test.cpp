@@ -10,29 +10,32 @@ namespace {
 
 class IconTest : public DrawTest {};
 
-// Distinct pixels each icon sets, and the mirror images it equals.
+// Distinct pixels each icon sets, the mirror images it equals, and the FNV-1a hash of its mask
+// (see mask_hash), read from docs/icons-and-glyphs.png by a reader of its own and held
+// against the stroke tables by hand, so that a stroke moved by a pixel shows.
 struct IconCase {
   PieceIcon icon;
   const char* name;
   int pixels;
   bool mirrors_left_right;
   bool mirrors_top_bottom;
+  std::uint64_t hash;
 };
 
 constexpr IconCase icon_cases[] = {
-    {PieceIcon::KingIcon, "KingIcon", 639, true, false},
-    {PieceIcon::QueenIcon, "QueenIcon", 651, true, false},
-    {PieceIcon::BishopIcon, "BishopIcon", 367, true, false},
-    {PieceIcon::KnightIcon, "KnightIcon", 642, false, false},
-    {PieceIcon::RookIcon, "RookIcon", 723, true, false},
-    {PieceIcon::PawnIcon, "PawnIcon", 487, true, false},
-    {PieceIcon::CannonIcon, "CannonIcon", 585, false, false},
-    {PieceIcon::SilverIcon, "SilverIcon", 591, true, false},
-    {PieceIcon::TokinIcon, "TokinIcon", 721, true, true},
-    {PieceIcon::LanceIcon, "LanceIcon", 399, true, false},
-    {PieceIcon::DragonIcon, "DragonIcon", 613, true, false},
-    {PieceIcon::HorseIcon, "HorseIcon", 683, true, false},
-    {PieceIcon::ShellIcon, "ShellIcon", 592, true, true},
+    {PieceIcon::KingIcon, "KingIcon", 639, true, false, 0x8a120f7b57a2b3d8},
+    {PieceIcon::QueenIcon, "QueenIcon", 651, true, false, 0x2eaa7a1513fae888},
+    {PieceIcon::BishopIcon, "BishopIcon", 367, true, false, 0xb12f964e9857c41c},
+    {PieceIcon::KnightIcon, "KnightIcon", 642, false, false, 0xb696b2579c89c2e7},
+    {PieceIcon::RookIcon, "RookIcon", 723, true, false, 0xcb2cf586a9853c14},
+    {PieceIcon::PawnIcon, "PawnIcon", 487, true, false, 0xa110ee0951d4a1c8},
+    {PieceIcon::CannonIcon, "CannonIcon", 585, false, false, 0x68e76fcaeded31ec},
+    {PieceIcon::SilverIcon, "SilverIcon", 591, true, false, 0xfecc05ca9b02d838},
+    {PieceIcon::TokinIcon, "TokinIcon", 721, true, true, 0x2de5a8e9a885d8e4},
+    {PieceIcon::LanceIcon, "LanceIcon", 399, true, false, 0xb3c9e4f6be1e3d60},
+    {PieceIcon::DragonIcon, "DragonIcon", 613, true, false, 0xeefdbc9d2546e388},
+    {PieceIcon::HorseIcon, "HorseIcon", 683, true, false, 0x81dce20fd1ad8d8a},
+    {PieceIcon::ShellIcon, "ShellIcon", 592, true, true, 0x91150d65177406ff},
 };
 
 // The pen of the framed cell the icons sit in: the icon must keep within (14, 54)-(46, 86).
@@ -63,6 +66,7 @@ TEST_F(IconTest, EveryIconSetsItsPixelsInIconColourAndNothingElse) {
       }
     }
     EXPECT_EQ(inked, c.pixels);
+    EXPECT_EQ(mask_hash(cell_x, cell_y, 41, 12), c.hash);
 
     // Drawing again in the other play colour repaints exactly the same pixels.
     icon_colour = 8;

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The real kerval window in a real X server: start it, type at it, read it back from screenshots.
 
-Usage: kerval_e2e.py KERVAL CASE, CASE one of the names in CASES. Each case starts its own Xvfb
+Usage: kerval_e2e.py KERVAL CASE, CASE one of the names in CASES; kerval_e2e.py --list prints
+them, one a line (CTest registers one test per case from it). Each case starts its own Xvfb
 (on a display number Xvfb picks itself), an EWMH window manager (openbox, so that desktop
 full-screen and closing the window happen as on a desktop) and the program. Exit status 0 when
 the case passed, 77 when Xvfb is not installed, anything else when it failed.
@@ -549,6 +550,9 @@ CASES = {
 
 
 def main():
+    if sys.argv[1:] == ["--list"]:
+        print("\n".join(CASES))
+        return 0
     if len(sys.argv) != 3 or sys.argv[2] not in CASES:
         print(f"usage: {sys.argv[0]} KERVAL {{{','.join(CASES)}}}", file=sys.stderr)
         return 2

@@ -8,6 +8,7 @@
 #include "draw/board_drawing.hpp"
 #include "draw/icons.hpp"
 #include "draw/pen.hpp"
+#include "frontend/fresh_program.hpp"
 #include "frontend/menu.hpp"
 #include "platform/headless.hpp"
 #include "platform/platform.hpp"
@@ -41,10 +42,7 @@ const Column columns[] = {
 
 class LegendTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    reset_headless_platform();
-    start_program();
-  }
+  void SetUp() override { start_fresh_program(); }
 };
 
 // The 43 by 43 pixels of a framed cell with its pen at (x, y) and the icon on it in colour 7,

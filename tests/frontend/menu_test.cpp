@@ -1,22 +1,23 @@
 // The main menu screen and its keys.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ctime>
 #include <string>
 
 #include "board/board.hpp"
+#include "frontend/fresh_program.hpp"
 #include "frontend/menu.hpp"
 #include "platform/headless.hpp"
 #include "platform/platform.hpp"
+#include "puzzle/generate.hpp"
 
 namespace kerval {
 namespace {
 
 class MenuTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    reset_headless_platform();
-    start_program();
-  }
+  void SetUp() override { start_fresh_program(); }
 };
 
 struct PanelEdges {
@@ -116,11 +117,11 @@ TEST_F(MenuTest, TheMenuPassPreparesANewPuzzle) {
 TEST_F(MenuTest, OtherKeysAreIgnoredAndEscEndsTheProgramWithStatusZero) {
   draw_menu();
   const auto menu = screen;
-  headless_script = {"\r", "a",  "A",       "0", "5", "9", " ", std::string("\0H", 2),
-                     "",   "11", "\x1b\x1b"};
+  headless_script = {std::string(enter_key), "a", "A",  "0",       "5", "9", " ",
+                     std::string("\0H", 2),  "",  "11", "\x1b\x1b"};
   EXPECT_THROW(run_menu_pass(), ScriptExhausted);
   EXPECT_EQ(screen, menu) << "an ignored key changed the menu";
-  headless_script = {"\x1b"};
+  headless_script = {std::string(escape_key)};
   try {
     run_menu_pass();
     FAIL() << "Esc did not end the program";
@@ -129,8 +130,41 @@ TEST_F(MenuTest, OtherKeysAreIgnoredAndEscEndsTheProgramWithStatusZero) {
   }
 }
 
+// The clock a test sets: seed_clock reads it.
+std::time_t test_clock_seconds = 0;
+
+TEST_F(MenuTest, EachMenuPassSeedsFromTheClockSecond) {
+  seed_clock = [] { return test_clock_seconds; };
+  const auto puzzle_after_menu_at = [](std::time_t second) {
+    test_clock_seconds = second;
+    draw_menu();
+    generate_puzzle(Variant::Chess);
+    return hidden_placement.slots;
+  };
+  const auto first = puzzle_after_menu_at(1'700'000'000);
+  EXPECT_EQ(puzzle_after_menu_at(1'700'000'000), first) << "one second, two puzzles";
+  EXPECT_NE(puzzle_after_menu_at(1'700'000'001), first) << "two seconds, one puzzle";
+}
+
+TEST_F(MenuTest, AGameKeyClearsTheMenuBeforeTheBoard) {
+  headless_script = {"1"};
+  bool looked = false;
+  headless_feeder = [&] {
+    if (looked) return;
+    looked = true;
+    EXPECT_EQ(std::count(screen.begin(), screen.end(), 14), 0) << "the menu's yellow frames";
+    for (int row = 1; row <= 30; ++row) {
+      if (row == 2) continue;  // the prompt
+      EXPECT_EQ(shadow_row(row), std::string(80, ' ')) << "text row " << row;
+    }
+    push_key(std::string(escape_key));
+  };
+  run_menu_pass();
+  EXPECT_TRUE(looked);
+}
+
 TEST_F(MenuTest, AKeyTypedWhileTheMenuIsDrawnIsActedOnByTheFirstPoll) {
-  push_key("\x1b");
+  push_key(std::string(escape_key));
   EXPECT_THROW(run_menu_pass(), ProgramEnded);
   EXPECT_EQ(shadow_row(24).substr(6, 20), "\xBA Kerval generator \xBA");
 }

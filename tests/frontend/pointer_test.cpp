@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "../play/game_name.hpp"
 #include "board/board.hpp"
 #include "frontend/menu.hpp"
 #include "frontend/pointer.hpp"
 #include "frontend/prompt.hpp"
+#include "game_name.hpp"
 #include "platform/headless.hpp"
 #include "platform/platform.hpp"
 #include "platform/pointer.hpp"

@@ -15,7 +15,9 @@
 #include <thread>
 
 #include "draw/pen.hpp"
+#include "frontend/fresh_program.hpp"
 #include "frontend/menu.hpp"
+#include "frontend/play_texts.hpp"
 #include "platform/headless.hpp"
 #include "platform/platform.hpp"
 #include "puzzle/roster.hpp"
@@ -23,21 +25,6 @@
 namespace kerval::fuzz {
 
 namespace {
-
-const std::string enter_key = "\r";
-const std::string escape_key = "\x1b";
-
-// The texts the program shows on text row 2, one prompt per game in menu order.
-constexpr std::array<std::string_view, 4> prompts = {
-    "      Select figure number (1, 2, 3, 4, 5) and set coordinates (A-H, 1-8).",
-    "       Select figure number (1, 2, 3, 4) and set coordinates (A-H, 1-8).",
-    "      Select figure number (1, 2, 3, 4, 5) and set coordinates (A-I, 1-0).",
-    "      Select figure number (1, 2, 3, 4, 5) and set coordinates (A-I, 1-9).",
-};
-constexpr std::string_view success_verdict =
-    "                       C o n g r a t u l a t i o n   ! ! !                      ";
-constexpr std::string_view failure_verdict =
-    "                   I n a c c u r a c y   a d m i t t e d . . .                  ";
 
 // The pen stays where a framed cell drawn at it fits on the screen with its outline, which
 // runs from one pixel before the pen to 41 pixels after it.
@@ -57,11 +44,6 @@ const char* phase_name(Phase phase) {
   return "?";
 }
 
-const char* game_name(Variant game) {
-  constexpr std::array<const char*, 4> names = {"Chess", "Makruk", "Xiangqi", "Shogi"};
-  return names[static_cast<int>(game)];
-}
-
 [[noreturn]] void fail(const std::string& what) { throw StateFault{what}; }
 
 #define FUZZ_EXPECT(condition, what)   \
@@ -77,15 +59,13 @@ bool is_play(Phase phase) {
   return phase == Phase::Figure || phase == Phase::Column || phase == Phase::Row;
 }
 
-int grid_row(Variant game, int labelled_row) { return board_shape(game).rows + 1 - labelled_row; }
-
 Square hidden_square(Variant game, int figure) {
   return hidden_placement[roster(game)[figure - 1].slot];
 }
 
 Square placed_square(const Dialogue& d, int figure) {
   const PlacedFigure& placed = d.placement[figure];
-  return {placed.column, grid_row(d.game, placed.labelled_row)};
+  return {placed.column, label_row_to_grid_row(d.game, placed.labelled_row)};
 }
 
 bool all_placed(const Dialogue& d) {
@@ -178,7 +158,7 @@ void check_placements(const Dialogue& d) {
                     (placed.labelled_row == 0 ||
                      (placed.labelled_row >= 1 && placed.labelled_row <= shape.rows)),
                 "figure " << figure << " placed at column " << placed.column << ", row "
-                          << placed.labelled_row << " on the " << game_name(d.game) << " board");
+                          << placed.labelled_row << " on the " << variant_name(d.game) << " board");
     FUZZ_EXPECT(placed == d.placement[figure],
                 "figure " << figure << " has column " << placed.column << ", row "
                           << placed.labelled_row << "; the keys give column "
@@ -195,7 +175,7 @@ void check_menu(const Dialogue& d) {
     for (int column = 1; column <= grid.columns; ++column)
       for (int row = 1; row <= grid.rows; ++row)
         FUZZ_EXPECT(grid.at(column, row) == 0,
-                    "the menu left count " << grid.at(column, row) << " on " << game_name(game)
+                    "the menu left count " << grid.at(column, row) << " on " << variant_name(game)
                                            << " square (" << column << ", " << row << ")");
   }
   check_placements(d);
@@ -234,10 +214,10 @@ void check_puzzle(Dialogue& d, FuzzStats& stats) {
     if (!d.verdict_counted) ++(right_answer_shown ? stats.successes : stats.failures);
     d.verdict_counted = true;
   } else {
-    const std::string_view prompt = prompts[static_cast<int>(d.game)];
+    const std::string_view prompt = play_prompt(d.game);
     FUZZ_EXPECT(row2.substr(0, prompt.size()) == prompt &&
                     row2.find_first_not_of(' ', prompt.size()) == std::string_view::npos,
-                "the " << phase_name(d.phase) << " of " << game_name(d.game)
+                "the " << phase_name(d.phase) << " of " << variant_name(d.game)
                        << " waits but row 2 reads \"" << row2 << "\"");
   }
   check_colour_settings(d, right_answer_shown);
@@ -250,7 +230,7 @@ void check_puzzle(Dialogue& d, FuzzStats& stats) {
     const Square hidden = hidden_square(d.game, figure);
     FUZZ_EXPECT(on_board(d.game, hidden), "hidden figure " << figure << " at (" << hidden.column
                                                            << ", " << hidden.row << ") is off the "
-                                                           << game_name(d.game) << " board");
+                                                           << variant_name(d.game) << " board");
     for (int other = 1; other < figure; ++other)
       FUZZ_EXPECT(hidden != hidden_square(d.game, other),
                   "hidden figures " << other << " and " << figure << " share a square");
@@ -310,9 +290,10 @@ struct Run {
 std::string describe(Run& run) {
   std::lock_guard lock(run.history_mutex);
   std::ostringstream out;
-  out << "\n  at the " << phase_name(run.dialogue.phase) << " of " << game_name(run.dialogue.game)
-      << ", after " << run.stats.keys << " keys of the run, in program " << run.stats.programs
-      << " (its puzzles from seed " << run.puzzle_seed << ")";
+  out << "\n  at the " << phase_name(run.dialogue.phase) << " of "
+      << variant_name(run.dialogue.game) << ", after " << run.stats.keys
+      << " keys of the run, in program " << run.stats.programs << " (its puzzles from seed "
+      << run.puzzle_seed << ")";
   constexpr std::size_t shown = 400;
   out << "\n  keys since that program started (" << run.history.size() << "):";
   const std::size_t first = run.history.size() > shown ? run.history.size() - shown : 0;
@@ -340,7 +321,7 @@ std::string right_key(const Dialogue& d) {
       return std::string(1, static_cast<char>('A' + hidden_square(d.game, d.selected).column - 1));
     case Phase::Row:
       return std::string(
-          1, row_digit(board_shape(d.game).rows + 1 - hidden_square(d.game, d.selected).row));
+          1, row_digit(grid_row_to_label_row(d.game, hidden_square(d.game, d.selected).row)));
     default: return "1";
   }
 }
@@ -365,8 +346,8 @@ std::string likely_key(ChoiceSource& source, const Dialogue& d) {
 std::string choose_key(Run& run, const Dialogue& d) {
   ChoiceSource& source = run.source;
   const std::uint32_t r = source.next(200);
-  if (r < 2) return escape_key;
-  if (r < 10) return enter_key;
+  if (r < 2) return std::string(escape_key);
+  if (r < 10) return std::string(enter_key);
   if (r < 26) return std::string(1, static_cast<char>(source.next(256)));
   if (r < 32) return std::string{'\0', static_cast<char>(source.next(256))};
   if (r < 38) return std::string{};
@@ -504,19 +485,6 @@ std::uint32_t ByteChoices::next(std::uint32_t bound) {
   for (int i = 0; i < (bound > 256 ? 2 : 1); ++i)
     value = value << 8 | (position_ < size_ ? data_[position_++] : 0);
   return value % bound;
-}
-
-void start_fresh_program() {
-  reset_headless_platform();
-  player_placement = {};
-  selected_figure = 0;
-  hidden_placement = {};
-  count_grid_8x8 = CountGrid{{8, 8}};
-  count_grid_xiangqi = CountGrid{{9, 10}};
-  count_grid_shogi = CountGrid{{9, 9}};
-  pen_x = 0;
-  pen_y = 0;
-  start_program();
 }
 
 void step(Dialogue& d, const std::string& key, FuzzStats& stats) {

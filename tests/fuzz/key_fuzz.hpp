@@ -81,9 +81,6 @@ struct StateFault {
   std::string message;
 };
 
-// Puts back every global a fresh process starts with, then runs start_program.
-void start_fresh_program();
-
 // Advances the model by one key that the program consumed.
 void step(Dialogue& dialogue, const std::string& key, FuzzStats& stats);
 

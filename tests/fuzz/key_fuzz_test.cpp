@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "draw/pen.hpp"
+#include "frontend/fresh_program.hpp"
 #include "frontend/menu.hpp"
 #include "key_fuzz.hpp"
 #include "platform/headless.hpp"

@@ -8,6 +8,7 @@
 
 #include "board/board.hpp"
 #include "frontend/menu.hpp"
+#include "frontend/play_texts.hpp"
 #include "platform/headless.hpp"
 #include "platform/platform.hpp"
 #include "puzzle/roster.hpp"
@@ -25,7 +26,7 @@ std::vector<std::string> right_keys(Variant game) {
   const BoardShape& shape = board_shape(game);
   for (int figure = 1; figure <= shape.figures; ++figure) {
     const Square square = hidden_placement[roster(game)[figure - 1].slot];
-    const int labelled = shape.rows + 1 - square.row;
+    const int labelled = grid_row_to_label_row(game, square.row);
     keys.push_back(std::to_string(figure));
     keys.push_back(std::string(1, static_cast<char>('a' + square.column - 1)));
     keys.push_back(labelled == 10 ? "0" : std::to_string(labelled));
@@ -42,11 +43,6 @@ std::vector<std::string> wrong_keys(Variant game) {
   return keys;
 }
 
-constexpr std::string_view success_verdict =
-    "                       C o n g r a t u l a t i o n   ! ! !                      ";
-constexpr std::string_view failure_verdict =
-    "                   I n a c c u r a c y   a d m i t t e d . . .                  ";
-
 }  // namespace
 
 int main() {
@@ -58,13 +54,13 @@ int main() {
   for (const Variant game : all_variants) {
     const std::string game_key = std::to_string(static_cast<int>(game) + 1);
     script.push_back({game, {game_key, right_answer, " "}});
-    std::vector<std::string> wrong = {game_key, "\r"};
+    std::vector<std::string> wrong = {game_key, std::string(enter_key)};
     for (const std::string& key : wrong_keys(game)) wrong.push_back(key);
-    wrong.push_back("\r");
+    wrong.push_back(std::string(enter_key));
     script.push_back({game, wrong});
-    script.push_back({game, {game_key, "x", "\x1b"}});
+    script.push_back({game, {game_key, "x", std::string(escape_key)}});
   }
-  script.push_back({Variant::Chess, {"\x1b"}});
+  script.push_back({Variant::Chess, {std::string(escape_key)}});
 
   std::vector<std::string> pending;
   std::size_t next_step = 0;

@@ -37,6 +37,29 @@ TEST(RandomTest, DifferentSecondsGiveDifferentSequences) {
   EXPECT_NE(first, sequence(10));
 }
 
+// The reference outputs that the generators' authors' C code gives: xoshiro256** from the
+// state {1, 2, 3, 4}, and splitmix64 from 0, whose first four outputs seed_random(0) stores.
+TEST(RandomTest, XoshiroGivesTheReferenceOutputs) {
+  std::array<std::uint64_t, 4> state = {1, 2, 3, 4};
+  const std::uint64_t expected[] = {11520,
+                                    0,
+                                    1509978240,
+                                    1215971899390074240,
+                                    1216172134540287360,
+                                    607988272756665600,
+                                    16172922978634559625u,
+                                    8476171486693032832,
+                                    10595114339597558777u,
+                                    2904607092377533576};
+  for (const std::uint64_t value : expected) EXPECT_EQ(next_random_bits(state), value);
+}
+
+TEST(RandomTest, SeedingGoesThroughTheReferenceSplitmix64) {
+  seed_random(0);
+  EXPECT_EQ(random_state, (std::array<std::uint64_t, 4>{0xe220a8397b1dcdaf, 0x6e789e6aa1b965f4,
+                                                        0x06c45d188009454f, 0xf88bb8a8724c81ec}));
+}
+
 TEST(RandomTest, TheExtremeBitsGiveZeroAndTheLargestValueBelowOne) {
   EXPECT_EQ(unit_of_bits(0), 0.0);
   EXPECT_EQ(unit_of_bits(~std::uint64_t{0}), 1.0 - 0x1.0p-53);

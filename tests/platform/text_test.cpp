@@ -1,6 +1,9 @@
 // The text layer: cursor movement, wrapping, opaque cells and the text shadow.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+
 #include "platform/font_cp437.hpp"
 #include "platform/headless.hpp"
 #include "platform/screen.hpp"
@@ -66,20 +69,26 @@ TEST_F(TextTest, EachCharacterRepaintsItsWholeCell) {
   fill_box(0, 0, 639, 479, 6);
   set_text_colour(14, 8);
   locate(2, 4);
-  print_text("A");
-  // Cell (2, 4) covers x 24..31, y 16..31: every pixel either foreground or background,
-  // exactly as the font says; nothing around it changes.
-  const auto& glyph = font_cp437['A'];
-  int ink = 0;
-  for (int y = 0; y < 16; ++y)
-    for (int x = 0; x < 8; ++x) {
-      const bool set = glyph[y] & (0x80 >> x);
-      EXPECT_EQ(pixel_at(24 + x, 16 + y), set ? 14 : 8);
-      ink += set;
-    }
-  EXPECT_GT(ink, 0);
+  // Characters that no mirror or turn maps onto themselves, so a cell drawn the wrong way
+  // round shows.
+  const std::string text = "F7L\xC9";
+  print_text(text);
+  // Cell (2, 4 + k) covers x 24 + 8k..31 + 8k, y 16..31: every pixel either foreground or
+  // background, exactly as the font says; nothing around the cells changes.
+  for (std::size_t k = 0; k < text.size(); ++k) {
+    SCOPED_TRACE(text.substr(k, 1));
+    const auto& glyph = font_cp437[static_cast<std::uint8_t>(text[k])];
+    int ink = 0;
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 8; ++x) {
+        const bool set = glyph[y] & (0x80 >> x);
+        EXPECT_EQ(pixel_at(24 + 8 * static_cast<int>(k) + x, 16 + y), set ? 14 : 8);
+        ink += set;
+      }
+    EXPECT_GT(ink, 0);
+  }
   EXPECT_EQ(pixel_at(23, 16), 6);
-  EXPECT_EQ(pixel_at(32, 31), 6);
+  EXPECT_EQ(pixel_at(56, 31), 6);
   EXPECT_EQ(pixel_at(24, 15), 6);
   EXPECT_EQ(pixel_at(24, 32), 6);
 }

@@ -3,14 +3,16 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "draw/board_drawing.hpp"
 #include "draw/glyphs.hpp"
 #include "draw/icons.hpp"
 #include "draw/pen.hpp"
-#include "frontend/figure_icons.hpp"
+#include "frontend/fresh_program.hpp"
 #include "frontend/play.hpp"
+#include "frontend/play_texts.hpp"
 #include "game_name.hpp"
 #include "platform/headless.hpp"
 #include "platform/platform.hpp"
@@ -21,28 +23,34 @@
 namespace kerval {
 namespace {
 
-const std::string success =
-    "                       C o n g r a t u l a t i o n   ! ! !                      ";
-const std::string failure =
-    "                   I n a c c u r a c y   a d m i t t e d . . .                  ";
-const std::string enter = "\r";
-const std::string esc = "\x1b";
-
-const char* const prompts[] = {
-    "      Select figure number (1, 2, 3, 4, 5) and set coordinates (A-H, 1-8).",
-    "       Select figure number (1, 2, 3, 4) and set coordinates (A-H, 1-8).",
-    "      Select figure number (1, 2, 3, 4, 5) and set coordinates (A-I, 1-0).",
-    "      Select figure number (1, 2, 3, 4, 5) and set coordinates (A-I, 1-9).",
-};
+const std::string success(success_verdict);
+const std::string failure(failure_verdict);
+const std::string enter(enter_key);
+const std::string esc(escape_key);
 
 std::string prompt_row_text(Variant variant) {
-  std::string text = prompts[static_cast<int>(variant)];
+  std::string text(play_prompt(variant));
   return text + std::string(80 - text.size(), ' ');
+}
+
+// The icon each figure wears, from the rules' roster table, kept apart from the program's own
+// table (frontend/figure_icons.hpp) so that a wrong icon there shows.
+// clang-format off
+const std::vector<std::vector<PieceIcon>> rule_icons = {
+    {PieceIcon::KingIcon, PieceIcon::QueenIcon,  PieceIcon::BishopIcon, PieceIcon::KnightIcon, PieceIcon::RookIcon},
+    {PieceIcon::KingIcon, PieceIcon::QueenIcon,  PieceIcon::KnightIcon, PieceIcon::RookIcon},
+    {PieceIcon::KingIcon, PieceIcon::QueenIcon,  PieceIcon::BishopIcon, PieceIcon::KnightIcon, PieceIcon::RookIcon},
+    {PieceIcon::KingIcon, PieceIcon::BishopIcon, PieceIcon::RookIcon,   PieceIcon::HorseIcon,  PieceIcon::DragonIcon},
+};
+// clang-format on
+
+PieceIcon rule_icon(Variant variant, int figure) {
+  return rule_icons[static_cast<int>(variant)][figure - 1];
 }
 
 // The keys that place figure k on square (column, grid row): its number, letter and digit.
 std::vector<std::string> keys_for(Variant variant, int figure, Square square, bool lower = false) {
-  const int labelled = board_shape(variant).rows + 1 - square.row;
+  const int labelled = grid_row_to_label_row(variant, square.row);
   const char letter = static_cast<char>((lower ? 'a' : 'A') + square.column - 1);
   const char digit = labelled == 10 ? '0' : static_cast<char>('0' + labelled);
   return {std::to_string(figure), std::string(1, letter), std::string(1, digit)};
@@ -67,10 +75,7 @@ void append(std::vector<std::string>& keys, const std::vector<std::string>& more
 class PlayTest : public ::testing::TestWithParam<Variant> {
  protected:
   void SetUp() override {
-    reset_headless_platform();
-    set_colour_settings();
-    build_square_numbers();
-    clear_count_grids();
+    start_fresh_program();
     seed_random(12345);
     set_graphics_mode();
   }
@@ -123,7 +128,7 @@ class PlayTest : public ::testing::TestWithParam<Variant> {
     for (int figure = 1; figure <= board_shape(variant).figures; ++figure) {
       const Square square = hidden_square(variant, figure);
       EXPECT_EQ(square_inside(variant, square),
-                icon_on_black(variant, square, figure_icon(variant, figure), colour))
+                icon_on_black(variant, square, rule_icon(variant, figure), colour))
           << "figure " << figure;
     }
   }
@@ -191,14 +196,14 @@ TEST_P(PlayTest, EnterAtEachPromptRevealsAndThePromptGoesOn) {
 TEST_P(PlayTest, TheRevealShowsEverySolutionPieceWhileThePromptWaits) {
   const Variant variant = GetParam();
   bool checked = false;
-  play_in_stages(variant, {[] { return std::vector<std::string>{"\r"}; },
+  play_in_stages(variant, {[] { return std::vector<std::string>{enter}; },
                            [&] {
                              // The figure prompt still waits; the solution is light grey.
                              EXPECT_EQ(shadow_row(2), prompt_row_text(variant));
                              expect_every_hidden_square_holds_its_icon(variant, 7);
                              EXPECT_EQ(icon_colour, 8);
                              checked = true;
-                             return std::vector<std::string>{"\x1b"};
+                             return std::vector<std::string>{esc};
                            }});
   EXPECT_TRUE(checked);
 }
@@ -232,6 +237,31 @@ TEST_P(PlayTest, EscAtTheColumnOrRowPromptEndsTheProgram) {
       EXPECT_EQ(ended.status, 0);
     }
   }
+}
+
+TEST_P(PlayTest, TheFigureColumnHoldsEachFigureOnItsCell69PixelsApart) {
+  const Variant variant = GetParam();
+  play(variant, [&] {
+    // Left of the board below the text rows, the screen is the figure column alone: figure k's
+    // framed cell at (50, top + 69 (k - 1)), its icon in light grey.
+    const auto shown = screen;
+    const int saved_colour = icon_colour;
+    fill_box(0, 40, 99, 479, 0);
+    icon_colour = 7;
+    const int top = variant == Variant::Makruk ? 117 : 82;
+    for (int figure = 1; figure <= board_shape(variant).figures; ++figure) {
+      pen_x = 50;
+      pen_y = top + 69 * (figure - 1);
+      draw_framed_cell();
+      draw_icon(rule_icon(variant, figure));
+    }
+    for (int y = 40; y < 480; ++y)
+      for (int x = 0; x < 100; ++x)
+        EXPECT_EQ(shown[y * screen_width + x], pixel_at(x, y)) << x << "," << y;
+    screen = shown;
+    icon_colour = saved_colour;
+    return std::vector<std::string>{esc};
+  });
 }
 
 TEST_P(PlayTest, ThePromptShowsOnRowTwoInGreen) {
@@ -369,6 +399,37 @@ TEST_F(PlayCaseTest, ChessA1IsTheSquareWithOrigin160By360) {
   EXPECT_EQ(pixel_at(161, 361), 0);            // the square's inside cleared to black
 }
 
+TEST_F(PlayCaseTest, ACountAsHighAsTheFiguresIsWritten) {
+  // King d5, Queen c8, Bishop e2, Knight a3 and Rook h4 all attack C4: a count of 5, which
+  // random puzzles reach about once in 400.
+  const Variant chess = Variant::Chess;
+  const auto at = [chess](int column, int labelled_row) {
+    return Square{column, label_row_to_grid_row(chess, labelled_row)};
+  };
+  hidden_placement = {};
+  for (const auto& [slot, square] :
+       {std::pair{1, at(4, 5)}, {2, at(3, 8)}, {3, at(5, 2)}, {4, at(1, 3)}, {5, at(8, 4)}})
+    hidden_placement[slot] = square;
+  clear_count_grids();
+  for (const Figure& figure : roster(chess)) figure.count_attacks();
+  const Square c4 = at(3, 4);
+  ASSERT_EQ(count_grid(chess).at(c4.column, c4.row), 5);
+
+  clear_screen();
+  draw_board(chess);
+  const auto board = screen;
+  draw_counts(chess);
+  const auto counted = square_inside(chess, c4);
+  screen = board;
+  const Pixel o = cell_origin(chess, c4.column, c4.row);
+  pen_x = o.x + 15;
+  pen_y = o.y + 15;
+  label_colour = 1;
+  draw_small_glyph('5');
+  label_colour = 7;
+  EXPECT_EQ(counted, square_inside(chess, c4));
+}
+
 TEST_F(PlayCaseTest, TheKeyOfAPlacedFigureDoesNothing) {
   std::array<std::uint8_t, 640 * 480> before{};
   play_in_stages(Variant::Chess, {[] {
@@ -380,7 +441,7 @@ TEST_F(PlayCaseTest, TheKeyOfAPlacedFigureDoesNothing) {
                                     // figure prompt and are ignored too.
                                     return std::vector<std::string>{"1", "1", "h", "8"};
                                   },
-                                  [] { return std::vector<std::string>{"\x1b"}; }});
+                                  [] { return std::vector<std::string>{esc}; }});
   EXPECT_EQ(screen, before);
 }
 
@@ -437,6 +498,34 @@ TEST_F(PlayCaseTest, AnAnswerWhoseCountsDifferAnywhereIsWrong) {
   // From the palace centre the Advisor attacks the four corners, not the centre.
   play(Variant::Xiangqi, [&] { return keys_with_advisor_on(corner.palace_centre); });
   EXPECT_EQ(shadow_row(2), failure);
+}
+
+// The texts of row 2 as the rules write them: how many spaces lead, the words, and spaces to
+// the end of the row for the verdicts. The tests above compare the screen with play_texts.hpp;
+// this holds that one copy to the rules.
+TEST(PlayTexts, ReadAsTheRulesWriteThem) {
+  struct Text {
+    std::string_view text;
+    std::size_t leading_spaces;
+    std::string_view words;
+  };
+  // clang-format off
+  const Text texts[] = {
+      {play_prompt(Variant::Chess),   6, "Select figure number (1, 2, 3, 4, 5) and set coordinates (A-H, 1-8)."},
+      {play_prompt(Variant::Makruk),  7, "Select figure number (1, 2, 3, 4) and set coordinates (A-H, 1-8)."},
+      {play_prompt(Variant::Xiangqi), 6, "Select figure number (1, 2, 3, 4, 5) and set coordinates (A-I, 1-0)."},
+      {play_prompt(Variant::Shogi),   6, "Select figure number (1, 2, 3, 4, 5) and set coordinates (A-I, 1-9)."},
+      {success_verdict, 23, "C o n g r a t u l a t i o n   ! ! !"},
+      {failure_verdict, 19, "I n a c c u r a c y   a d m i t t e d . . ."},
+  };
+  // clang-format on
+  for (const Text& t : texts) {
+    const std::size_t trailing = t.text.size() == 80 ? 80 - t.leading_spaces - t.words.size() : 0;
+    EXPECT_EQ(t.text, std::string(t.leading_spaces, ' ') + std::string(t.words) +
+                          std::string(trailing, ' '));
+  }
+  EXPECT_EQ(success_verdict.size(), 80u);
+  EXPECT_EQ(failure_verdict.size(), 80u);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryGame, PlayTest,

@@ -5,6 +5,7 @@
 
 #include "game_name.hpp"
 #include "platform/random.hpp"
+#include "puzzle/attacks.hpp"
 #include "puzzle/generate.hpp"
 #include "puzzle/roster.hpp"
 #include "puzzle/verdict.hpp"
@@ -23,7 +24,7 @@ void type_in(Variant variant, const Placement& placement) {
   player_placement = {};
   for (int figure = 1; figure <= board_shape(variant).figures; ++figure) {
     const Square square = placement[figure - 1];
-    player_placement[figure] = {square.column, board_shape(variant).rows + 1 - square.row};
+    player_placement[figure] = {square.column, grid_row_to_label_row(variant, square.row)};
   }
 }
 
@@ -71,6 +72,20 @@ TEST_P(VerdictTest, TwoFiguresOnOneSquareAreNeverRight) {
   new_puzzle(variant);
   Placement doubled = hidden_figures(variant);
   doubled[1] = doubled[0];
+  type_in(variant, doubled);
+  EXPECT_FALSE(placement_explains_counts(variant));
+}
+
+// The counts shown are those of the doubled placement itself, so only the rule that the pieces
+// stand on distinct squares tells it wrong.
+TEST_P(VerdictTest, TwoFiguresOnOneSquareAreWrongEvenWhereTheirCountsAreShown) {
+  const Variant variant = GetParam();
+  new_puzzle(variant);
+  Placement doubled = hidden_figures(variant);
+  doubled[1] = doubled[0];
+  clear_count_grids();
+  for (int figure = 0; figure < board_shape(variant).figures; ++figure)
+    add_attacks(roster(variant)[figure].moves, doubled[figure], count_grid(variant));
   type_in(variant, doubled);
   EXPECT_FALSE(placement_explains_counts(variant));
 }

@@ -14,18 +14,13 @@
 #include <string_view>
 
 #include "frontend/menu.hpp"
+#include "frontend/play_texts.hpp"
 #include "platform/headless.hpp"
 #include "platform/platform.hpp"
 
 namespace {
 
 using namespace kerval;
-
-// The two verdicts as the player reads them, each the full 80 columns of text row 2.
-constexpr std::string_view success_verdict =
-    "                       C o n g r a t u l a t i o n   ! ! !                      ";
-constexpr std::string_view failure_verdict =
-    "                   I n a c c u r a c y   a d m i t t e d . . .                  ";
 
 void write_bytes(const std::string& file, const std::uint8_t* bytes, std::size_t count) {
   std::ofstream out(file, std::ios::binary);
@@ -39,8 +34,8 @@ void write_bytes(const std::string& file, const std::uint8_t* bytes, std::size_t
 void write_screen(const std::string& file) { write_bytes(file, screen.data(), screen.size()); }
 
 std::string key_from_argument(std::string_view argument) {
-  if (argument == "Enter") return "\r";
-  if (argument == "Escape") return "\x1b";
+  if (argument == "Enter") return std::string(enter_key);
+  if (argument == "Escape") return std::string(escape_key);
   return std::string(argument);
 }
 

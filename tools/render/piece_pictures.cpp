@@ -5,6 +5,7 @@
 #include <array>
 #include <cctype>
 
+#include "board/board_geometry.hpp"
 #include "draw/board_drawing.hpp"
 #include "draw/icons.hpp"
 #include "draw/pen.hpp"
@@ -67,8 +68,6 @@ constexpr std::array<std::string_view, 13> icon_names = {
   "dragon", "horse", "shell"};
 // clang-format on
 
-constexpr std::array<std::string_view, 4> game_names = {"Chess", "Makruk", "Xiangqi", "Shogi"};
-
 // The marker behind the count of an attacked square: yellow, inset 8 pixels from the grid
 // lines so that the square's own colour still shows around it.
 constexpr int marker_colour = 14;
@@ -76,7 +75,7 @@ constexpr int marker_inset = 8;
 
 // A square's row as typed (1 at the bottom, "0" for the tenth row) from its grid row.
 char typed_row(Variant variant, int row) {
-  const int labelled = board_shape(variant).rows + 1 - row;
+  const int labelled = grid_row_to_label_row(variant, row);
   return labelled == 10 ? '0' : static_cast<char>('0' + labelled);
 }
 
@@ -84,7 +83,7 @@ char typed_row(Variant variant, int row) {
 
 std::span<const PiecePicture> piece_pictures() { return pictures; }
 
-std::string_view game_name(Variant variant) { return game_names[static_cast<int>(variant)]; }
+std::string_view game_name(Variant variant) { return variant_name(variant); }
 
 std::string game_file_name(Variant variant) {
   std::string name(game_name(variant));

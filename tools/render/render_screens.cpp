@@ -12,30 +12,23 @@
 #include "draw/glyphs.hpp"
 #include "draw/icons.hpp"
 #include "draw/pen.hpp"
+#include "frontend/fresh_program.hpp"
 #include "frontend/menu.hpp"
 #include "frontend/play.hpp"
+#include "picture/png_writer.hpp"
 #include "piece_pictures.hpp"
 #include "platform/display.hpp"
 #include "platform/headless.hpp"
 #include "platform/random.hpp"
 #include "platform/screen.hpp"
-#include "png_writer.hpp"
 #include "puzzle/roster.hpp"
 
 namespace kerval {
 namespace {
 
-// A fresh process as the program starts it, so every picture begins from the same state.
-void start_fresh() {
-  reset_headless_platform();
-  start_program();
-  pen_x = 0;
-  pen_y = 0;
-}
-
 // A game's board as play_game shows it before the puzzle: cleared screen, then the board.
 void render_board(Variant variant) {
-  start_fresh();
+  start_fresh_program();
   clear_screen();
   draw_board(variant);
 }
@@ -46,7 +39,7 @@ constexpr int sheet_height = 196;
 constexpr int sheet_scale = 3;
 
 void render_sheet() {
-  start_fresh();
+  start_fresh_program();
   clear_screen();
   for (std::size_t i = 0; i < all_piece_icons.size(); ++i) {
     pen_x = 10 + 48 * static_cast<int>(i);
@@ -70,7 +63,7 @@ void render_sheet() {
 
 // The menu as a pass of the menu loop draws it, before it waits for a key.
 void render_menu() {
-  start_fresh();
+  start_fresh_program();
   draw_menu();
 }
 
@@ -79,7 +72,7 @@ void render_menu() {
 std::vector<std::string> keys_for_figure(Variant variant, int figure, bool off_by_one) {
   Square square = hidden_placement[roster(variant)[figure - 1].slot];
   if (off_by_one) square.column += square.column > 1 ? -1 : 1;
-  const int labelled = board_shape(variant).rows + 1 - square.row;
+  const int labelled = grid_row_to_label_row(variant, square.row);
   return {std::to_string(figure), std::string(1, static_cast<char>('A' + square.column - 1)),
           std::string(1, labelled == 10 ? '0' : static_cast<char>('0' + labelled))};
 }
@@ -89,7 +82,7 @@ std::vector<std::string> keys_for_figure(Variant variant, int figure, bool off_b
 // play with the screen as it stands.
 void render_play(Variant variant, std::uint64_t seed,
                  std::vector<std::string> (*keys)(Variant variant)) {
-  start_fresh();
+  start_fresh_program();
   draw_menu();
   seed_random(seed);
   bool fed = false;
@@ -161,7 +154,7 @@ void add_piece_pictures(std::vector<Screen>& all) {
   std::vector<std::string> icons;
   for (const PiecePicture& picture : piece_pictures()) {
     Screen board{"pieces", picture_file(picture), [&picture] {
-                   start_fresh();
+                   start_fresh_program();
                    draw_piece_picture(picture);
                  }};
     board.cropped = true;
@@ -169,7 +162,7 @@ void add_piece_pictures(std::vector<Screen>& all) {
     if (std::find(icons.begin(), icons.end(), icon_file(picture)) != icons.end()) continue;
     icons.push_back(icon_file(picture));
     Screen icon{"pieces", icon_file(picture), [&picture] {
-                  start_fresh();
+                  start_fresh_program();
                   draw_figure_icon_cell(picture);
                 }};
     icon.cropped = true;

@@ -5,6 +5,7 @@
 #include <map>
 #include <string_view>
 
+#include "board/board.hpp"
 #include "platform/random.hpp"
 #include "puzzle/attacks.hpp"
 #include "puzzle/generate.hpp"
@@ -14,8 +15,6 @@
 using namespace kerval;
 
 namespace {
-
-constexpr std::string_view game_names[] = {"Chess", "Makruk", "Xiangqi", "Shogi"};
 
 // The bucket of a solution count: 1, 2, 3-4, 5-8, ... as the power of two that bounds it.
 std::size_t bucket(std::size_t n) {
@@ -43,8 +42,8 @@ int main(int argc, char** argv) {
       ++histogram[bucket(n)];
       ambiguous += n > 1;
     }
-    std::printf("%-8s more than one answer: %5.1f%%   by number of answers:",
-                game_names[static_cast<int>(variant)].data(), 100.0 * ambiguous / puzzles);
+    std::printf("%-8s more than one answer: %5.1f%%   by number of answers:", variant_name(variant),
+                100.0 * ambiguous / puzzles);
     for (const auto& [top, count] : histogram) {
       if (top <= 2) {
         std::printf("  %zu: %d", top, count);

@@ -1,5 +1,5 @@
 // Screen to PNG through libpng's simplified writer, as an indexed image of the 16 colours.
-#include "png_writer.hpp"
+#include "picture/png_writer.hpp"
 
 #include <png.h>
 

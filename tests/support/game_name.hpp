@@ -10,8 +10,7 @@
 namespace kerval {
 
 inline std::string game_name(const ::testing::TestParamInfo<Variant>& info) {
-  constexpr const char* names[] = {"Chess", "Makruk", "Xiangqi", "Shogi"};
-  return names[static_cast<int>(info.param)];
+  return variant_name(info.param);
 }
 
 }  // namespace kerval

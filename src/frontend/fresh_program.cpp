@@ -1,0 +1,19 @@
+// A fresh program inside a running process: every subsystem reset, then the program's start.
+#include "frontend/fresh_program.hpp"
+
+#include "board/board.hpp"
+#include "draw/pen.hpp"
+#include "frontend/menu.hpp"
+#include "platform/headless.hpp"
+
+namespace kerval {
+
+void start_fresh_program() {
+  reset_headless_platform();
+  reset_board_model();
+  pen_x = 0;
+  pen_y = 0;
+  start_program();
+}
+
+}  // namespace kerval
