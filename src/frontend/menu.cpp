@@ -2,11 +2,13 @@
 #include "frontend/menu.hpp"
 
 #include <array>
+#include <optional>
 #include <string_view>
 
 #include "board/board.hpp"
 #include "frontend/game.hpp"
 #include "frontend/legend.hpp"
+#include "frontend/puzzle_choice.hpp"
 #include "platform/platform.hpp"
 
 namespace kerval {
@@ -106,6 +108,12 @@ void draw_menu() {
 
 void run_menu_pass() {
   draw_menu();
+  if (opening_puzzle) {
+    const PuzzleCode code = *opening_puzzle;
+    opening_puzzle.reset();
+    play_puzzle_code(code);
+    return;
+  }
   for (;;) {
     const std::string key = poll_key();
     if (key == escape_key) end_program();

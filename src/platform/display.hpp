@@ -1,6 +1,8 @@
 // Entering the screen, clearing it and ending the program.
 #pragma once
 
+#include <string_view>
+
 namespace kerval {
 
 // Enters the screen afresh: all pixels 0, cursor at row 1, column 1, text white on black.
@@ -9,6 +11,13 @@ void set_graphics_mode();
 
 // All pixels to the text background colour; cursor to row 1, column 1.
 void clear_screen();
+
+// The title outside the screen (window title bar, page title); the screen itself is untouched.
+void set_window_title(std::string_view title);
+
+// The code of the puzzle now on, told outside the screen (standard output, the page's line
+// under the canvas); empty when no puzzle is on.
+void show_puzzle_code(std::string_view code);
 
 // Hands the display back to the system and ends the process with exit status 0.
 [[noreturn]] void end_program();

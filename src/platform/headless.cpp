@@ -29,6 +29,10 @@ void backend_wait_for_event(int) {
   if (key_queue.count == 0) throw ScriptExhausted{};
 }
 
+void backend_set_window_title(std::string_view title) { headless_window_title = title; }
+
+void backend_show_puzzle_code(std::string_view code) { headless_puzzle_codes.emplace_back(code); }
+
 void backend_end_program() {
   headless_open = false;
   throw ProgramEnded{0};
@@ -47,6 +51,8 @@ void reset_headless_platform() {
   headless_feeder = nullptr;
   headless_presents = 0;
   headless_open = false;
+  headless_window_title.clear();
+  headless_puzzle_codes.clear();
   scripted_random_unit = nullptr;
   seed_random(0);
 }

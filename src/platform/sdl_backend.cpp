@@ -349,6 +349,10 @@ void backend_wait_for_event(int milliseconds) {
   SDL_WaitEventTimeout(nullptr, milliseconds);
 }
 
+void backend_set_window_title(std::string_view title) {
+  if (window != nullptr) SDL_SetWindowTitle(window, std::string(title).c_str());
+}
+
 void backend_end_program() {
   if (texture != nullptr) SDL_DestroyTexture(texture);
   if (renderer != nullptr) SDL_DestroyRenderer(renderer);
