@@ -3,6 +3,10 @@
 
 namespace kerval {
 
+// Whether the display opens in a window at the largest whole scale rather than full screen;
+// set before the screen is first entered.
+inline bool start_windowed = false;
+
 // Enters the screen afresh: all pixels 0, cursor at row 1, column 1, text white on black.
 // Waiting keys stay queued.
 void set_graphics_mode();
