@@ -29,6 +29,11 @@ void backend_set_window_title(std::string_view title);
 // one line on standard output, or the line under the page's canvas. Empty: no puzzle is on.
 void backend_show_puzzle_code(std::string_view code);
 
+// Refuses what the program was started with, before the display opens: the desktop prints
+// "kerval: MESSAGE (try 'kerval --help')" on standard error and ends with status 2; the page
+// shows the message beside the canvas and returns.
+void backend_refuse_start(std::string_view message);
+
 // Hands the display back and ends the program with status 0.
 [[noreturn]] void backend_end_program();
 

@@ -33,6 +33,11 @@ void backend_set_window_title(std::string_view title) { headless_window_title = 
 
 void backend_show_puzzle_code(std::string_view code) { headless_puzzle_codes.emplace_back(code); }
 
+void backend_refuse_start(std::string_view message) {
+  headless_refusal = message;
+  throw ProgramEnded{2};
+}
+
 void backend_end_program() {
   headless_open = false;
   throw ProgramEnded{0};
@@ -53,6 +58,7 @@ void reset_headless_platform() {
   headless_open = false;
   headless_window_title.clear();
   headless_puzzle_codes.clear();
+  headless_refusal.clear();
   scripted_random_unit = nullptr;
   seed_random(0);
 }

@@ -32,6 +32,9 @@ inline bool headless_open = false;
 inline std::string headless_window_title;
 inline std::vector<std::string> headless_puzzle_codes;
 
+// What refuse_start was last told; it then ends the run with status 2, as the desktop does.
+inline std::string headless_refusal;
+
 // Puts the whole platform back as a fresh process has it: screen, text, keys, script, seed.
 void reset_headless_platform();
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "backend.hpp"
+#include "display.hpp"
 #include "keyboard.hpp"
 #include "screen.hpp"
 
@@ -279,6 +280,14 @@ void backend_open() {
     SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "SDL: %s", SDL_GetError());
     std::exit(1);
   }
+  // With no display SDL falls back to drawing off screen, where nobody could see or play.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (SDL_GetHint(SDL_HINT_VIDEODRIVER) == nullptr && driver != nullptr &&
+      (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "SDL: no display to open");
+    SDL_Quit();
+    std::exit(1);
+  }
   const SDL_Point size = windowed_size(0, 1.0);
   window = SDL_CreateWindow("Kerval generator", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                             size.x, size.y,
@@ -291,6 +300,8 @@ void backend_open() {
   }
   SDL_SetWindowMinimumSize(window, screen_width, screen_height);
   SDL_ShowWindow(window);
+  // Once shown, when the window manager has given it borders, as Alt+Enter would.
+  if (start_windowed) toggle_full_screen();
   SDL_StartTextInput();
 }
 

@@ -67,19 +67,17 @@ std::string format_puzzle_code(PuzzleCode code) {
 }
 
 CodeReading read_puzzle_code(std::string_view text) {
-  constexpr std::string_view example = " (a code looks like X-3K7QH2M1)";
   if (text.empty()) return {{}, "the puzzle code is empty"};
   if (text.size() > puzzle_code_length)
     return {{},
-            "the puzzle code is too long: it has " + std::to_string(text.size()) +
-                " characters, a code has at most " + std::to_string(puzzle_code_length)};
+            "the puzzle code is too long: " + std::to_string(text.size()) +
+                " characters, at most " + std::to_string(puzzle_code_length)};
   int game = 0;
   while (game < 4 && value_of(text[0]) != value_of(game_letters[game])) ++game;
   if (game == 4)
     return {{},
             "the puzzle code starts with " + shown(text[0]) +
-                ", not with the letter of a game: C (Chess), M (Makruk), X (Xiangqi) or "
-                "S (Shogi)"};
+                ", not C, M, X or S (Chess, Makruk, Xiangqi, Shogi)"};
   std::string_view rest = text.substr(1);
   if (!rest.empty() && rest[0] == '-') rest.remove_prefix(1);
   std::array<int, puzzle_seed_characters + 2> values{};
@@ -89,20 +87,18 @@ CodeReading read_puzzle_code(std::string_view text) {
       return {{},
               "the puzzle code has " + shown(rest[i]) + " at place " +
                   std::to_string(text.size() - rest.size() + i + 1) +
-                  ", which no code has: after the game letter come only digits and the "
-                  "letters but U" +
-                  std::string(example)};
+                  ": only digits and letters other than U follow the game letter"};
     if (i + 1 < values.size()) values[i + 1] = value_of(rest[i]);
   }
   if (rest.size() != puzzle_seed_characters + 1)
     return {{},
             "the puzzle code has " + std::to_string(rest.size()) +
                 " characters after the game letter, not " +
-                std::to_string(puzzle_seed_characters + 1) + std::string(example)};
+                std::to_string(puzzle_seed_characters + 1)};
   if (field_sum(values) != 0)
     return {{},
-            "the puzzle code's check character does not match: a character is mistyped "
-            "or two are swapped"};
+            "the puzzle code's check character does not match: a typo, or two characters "
+            "swapped"};
   std::uint64_t seed = 0;
   for (int i = 1; i <= puzzle_seed_characters; ++i) seed = seed << 5 | values[i];
   return {PuzzleCode{static_cast<Variant>(game), seed}, {}};

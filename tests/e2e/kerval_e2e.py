@@ -170,8 +170,9 @@ def parse_ppm(blob):
 class Session:
     """Xvfb, openbox and kerval, each started here and each stopped here by its own process."""
 
-    def __init__(self, kerval):
+    def __init__(self, kerval, arguments=()):
         self.kerval = kerval
+        self.arguments = list(arguments)
         self.workdir = tempfile.mkdtemp(prefix="kerval-e2e-")
         self.processes = []
         self.program = None
@@ -239,7 +240,7 @@ class Session:
                    30, "openbox did not start")
 
     def start_program(self):
-        self.program = subprocess.Popen([self.kerval], env=self.env, stdin=subprocess.DEVNULL,
+        self.program = subprocess.Popen([self.kerval, *self.arguments], env=self.env, stdin=subprocess.DEVNULL,
                                         stdout=self.log("kerval.out"),
                                         stderr=self.log("kerval.err"),
                                         preexec_fn=die_with_parent)
@@ -335,6 +336,15 @@ def alt_enter_switches_mode(session):
                    lambda: f"after the second {keys} the window is {session.geometry()}")
         session.wait_for_picture(FULL_SCREEN_ORIGIN, MENU_PIXELS, f"menu after two {keys}")
     check(session.program.poll() is None, "Alt+Enter ended the program")
+
+
+def window_option(session):
+    """--window starts in the window that Alt+Enter gives; Esc still ends it with status 0."""
+    wait_until(lambda: session.geometry() == (640 * SCALE, 480 * SCALE, False), 10,
+               lambda: f"with --window the window is {session.geometry()}")
+    session.wait_for_picture((0, 0), MENU_PIXELS, "windowed menu", window=session.window)
+    session.key("Escape")
+    expect_status_zero(session, "Esc at the menu of a --window start")
 
 
 def game_key_and_escape(session):
@@ -506,7 +516,11 @@ CASES = {
     "window_close_ends": window_close_ends,
     "sigint_ends": sigint_ends,
     "sigterm_ends": sigterm_ends,
+    "window_option": window_option,
 }
+
+# The command line a case starts the program with; the others start it without arguments.
+CASE_ARGUMENTS = {"window_option": ["--window"]}
 
 
 def main():
@@ -525,7 +539,7 @@ def main():
         print(f"FAILED: Xvfb is here but these Debian packages are missing: {' '.join(missing)}")
         return 1
     try:
-        with Session(kerval) as session:
+        with Session(kerval, CASE_ARGUMENTS.get(case, [])) as session:
             CASES[case](session)
     except (Failure, subprocess.SubprocessError, OSError) as fault:
         print(f"FAILED {case}: {fault}")

@@ -129,7 +129,7 @@ TEST(PuzzleCodeTest, BadCodesGetASentenceThatNamesWhatIsWrong) {
       {"", "is empty"},
       {"X-3K7QH2M1ABC", "too long"},
       {std::string(1000, 'X'), "too long"},
-      {"Q-000000009", "starts with 'Q', not with the letter of a game"},
+      {"Q-000000009", "starts with 'Q', not C, M, X or S"},
       {"3-000000009", "starts with '3'"},
       {"-C000000009", "starts with '-'"},
       {"\x1b[2J", "starts with the byte 0x1B"},
