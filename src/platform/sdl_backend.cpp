@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -361,7 +362,14 @@ void backend_wait_for_event(int milliseconds) {
 }
 
 void backend_set_window_title(std::string_view title) {
-  if (window != nullptr) SDL_SetWindowTitle(window, std::string(title).c_str());
+  if (window == nullptr) return;
+  // X takes a title only in the characters of the program's locale, and C's are ASCII: a title
+  // beyond them is set under a UTF-8 locale (left as it was where there is none).
+  const bool ascii = std::all_of(title.begin(), title.end(), [](char c) { return c > 0; });
+  const std::string locale = std::setlocale(LC_CTYPE, nullptr);
+  if (!ascii) std::setlocale(LC_CTYPE, "C.UTF-8");
+  SDL_SetWindowTitle(window, std::string(title).c_str());
+  if (!ascii) std::setlocale(LC_CTYPE, locale.c_str());
 }
 
 void backend_end_program() {

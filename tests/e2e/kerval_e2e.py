@@ -245,11 +245,21 @@ class Session:
                                         stderr=self.log("kerval.err"),
                                         preexec_fn=die_with_parent)
         self.processes.append(self.program)
-        found = self.run("xdotool", "search", "--sync", "--onlyvisible", "--name",
-                         f"^{WINDOW_NAME}$", timeout=20).split()
+        # Found by its class: the title changes while a puzzle is on.
+        found = self.run("xdotool", "search", "--sync", "--onlyvisible", "--classname",
+                         "^kerval$", timeout=20).split()
         check(found, "the kerval window did not appear")
         self.window = found[0]
         self.run("xdotool", "windowactivate", "--sync", self.window, timeout=10)
+
+    def program_output(self):
+        with open(os.path.join(self.workdir, "kerval.out"), "rb") as out:
+            return out.read().decode(errors="replace")
+
+    def title(self):
+        """The window's title as the window manager reads it (UTF-8)."""
+        line = self.run("xprop", "-id", self.window, "_NET_WM_NAME")
+        return line.split(" = ", 1)[1].strip()[1:-1] if " = " in line else line
 
     def program_errors(self):
         with open(os.path.join(self.workdir, "kerval.err"), "rb") as err:
@@ -505,6 +515,42 @@ def play_every_game(session):
     expect_status_zero(session, "Esc at the menu after four games")
 
 
+# A code of the headless tests' table and its solution, figure: (column, labelled row), as the
+# plain generation of the tests draws it from the code's seed.
+OPENING_CODE = "C-3MP3PJJSQ"
+OPENING_SOLUTION = {1: (7, 4), 2: (2, 3), 3: (1, 7), 4: (5, 1), 5: (4, 6)}
+
+
+def puzzle_code_opens_its_puzzle(session):
+    """--puzzle CODE: that puzzle at once, its code in the title and on standard output; the
+    menu after it has the plain title, and the next puzzle tells its own code."""
+    wait_until(lambda: session.title() == f"{WINDOW_NAME} \u2014 {OPENING_CODE}", 10,
+               lambda: f"the title is {session.title()!r}")
+    session.wait_for_picture(FULL_SCREEN_ORIGIN, CHESS_PIXELS, "Chess board of the code")
+    check(session.program_output() == f"puzzle {OPENING_CODE}\n",
+          f"standard output: {session.program_output()!r}")
+    session.key("Return")
+    figures = {}
+
+    def revealed():
+        figures.update(revealed_figures(session.screenshot(), "Chess"))
+        return len(figures) == 5
+
+    wait_until(revealed, 15, lambda: f"Enter revealed {figures}")
+    check(figures == OPENING_SOLUTION, f"the solution is {figures}, not {OPENING_SOLUTION}")
+    session.key("Escape")
+    session.wait_for_picture(FULL_SCREEN_ORIGIN, MENU_PIXELS, "menu after the code's puzzle")
+    check(session.title() == WINDOW_NAME, f"the menu's title is {session.title()!r}")
+    session.key("3")
+    wait_until(lambda: session.title().startswith(f"{WINDOW_NAME} \u2014 X-"), 10,
+               lambda: f"the Xiangqi puzzle's title is {session.title()!r}")
+    code = session.title().split(" ")[-1]
+    check(session.program_output() == f"puzzle {OPENING_CODE}\npuzzle {code}\n",
+          f"standard output: {session.program_output()!r}")
+    session.key("Escape", "Escape")
+    expect_status_zero(session, "Esc at the menu")
+
+
 CASES = {
     "menu_full_screen": menu_full_screen,
     "alt_enter_switches_mode": alt_enter_switches_mode,
@@ -517,10 +563,12 @@ CASES = {
     "sigint_ends": sigint_ends,
     "sigterm_ends": sigterm_ends,
     "window_option": window_option,
+    "puzzle_code_opens_its_puzzle": puzzle_code_opens_its_puzzle,
 }
 
 # The command line a case starts the program with; the others start it without arguments.
-CASE_ARGUMENTS = {"window_option": ["--window"]}
+CASE_ARGUMENTS = {"window_option": ["--window"],
+                  "puzzle_code_opens_its_puzzle": ["--puzzle", OPENING_CODE.lower()]}
 
 
 def main():
