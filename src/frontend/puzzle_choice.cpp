@@ -7,12 +7,6 @@
 #include "puzzle/daily.hpp"
 
 namespace kerval {
-namespace {
-
-// A seed from 64 random bits: the top ones, as many as a code holds.
-std::uint64_t seed_of_bits(std::uint64_t bits) { return bits >> (64 - puzzle_seed_bits); }
-
-}  // namespace
 
 void seed_run(std::uint64_t seed) {
   const auto saved = random_state;
@@ -24,11 +18,11 @@ void seed_run(std::uint64_t seed) {
 
 PuzzleCode next_puzzle_code(Variant variant) {
   switch (puzzle_seeds) {
-    case PuzzleSeeds::Run: return {variant, seed_of_bits(next_random_bits(run_seed_stream))};
+    case PuzzleSeeds::Run: return {variant, puzzle_seed_of_bits(next_random_bits(run_seed_stream))};
     case PuzzleSeeds::Daily: return daily_puzzle(utc_day(std::time(nullptr)), variant);
     case PuzzleSeeds::Clock: break;
   }
-  return {variant, seed_of_bits(next_random_bits(random_state))};
+  return {variant, puzzle_seed_of_bits(next_random_bits(random_state))};
 }
 
 }  // namespace kerval

@@ -22,6 +22,11 @@ inline constexpr int puzzle_seed_characters = 8;
 inline constexpr int puzzle_seed_bits = 5 * puzzle_seed_characters;
 inline constexpr std::uint64_t puzzle_seed_limit = std::uint64_t{1} << puzzle_seed_bits;
 
+// The seed of a puzzle drawn from 64 random bits: the top ones, as many as a code holds.
+constexpr std::uint64_t puzzle_seed_of_bits(std::uint64_t bits) {
+  return bits >> (64 - puzzle_seed_bits);
+}
+
 // The longest text read as a code: letter, hyphen, seed and check character.
 inline constexpr std::size_t puzzle_code_length = 2 + puzzle_seed_characters + 1;
 
