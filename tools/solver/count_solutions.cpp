@@ -1,9 +1,13 @@
 // Generates many puzzles of each game and prints how many have one, two, four, ... placements
-// that explain their counts.
+// that explain their counts:
+//   count_solutions [PUZZLES [SEED]]   (1000 puzzles and seed 1 by default)
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <map>
 #include <string_view>
+
+#include "number_argument.hpp"
 
 #include "platform/random.hpp"
 #include "puzzle/attacks.hpp"
@@ -27,8 +31,16 @@ std::size_t bucket(std::size_t n) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int puzzles = argc > 1 ? std::atoi(argv[1]) : 1000;
-  const unsigned long long seed = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 1;
+  if (argc > 3) {
+    std::fprintf(stderr, "usage: count_solutions [PUZZLES [SEED]]\n");
+    return 2;
+  }
+  constexpr auto any_seed = std::numeric_limits<unsigned long long>::max();
+  const int puzzles = argc > 1 ? static_cast<int>(number_argument("count_solutions", "PUZZLES",
+                                                                  argv[1], 1, 1'000'000'000))
+                               : 1000;
+  const unsigned long long seed =
+      argc > 2 ? number_argument("count_solutions", "SEED", argv[2], 0, any_seed) : 1;
   build_square_numbers();
   seed_random(seed);
   std::printf("%d puzzles per game, seed %llu\n", puzzles, seed);
