@@ -91,10 +91,11 @@ std::string help_text() {
       "Usage: kerval [OPTION]...\n"
       "A keyboard-driven deduction puzzle for Chess, Makruk, Xiangqi and Shogi.\n\n";
   for (const Option& option : options) {
-    std::string left = "  " + std::string(option.name);
-    if (!option.value_name.empty()) left += " " + std::string(option.value_name);
+    std::string left = "  ";
+    left.append(option.name);
+    if (!option.value_name.empty()) left.append(" ").append(option.value_name);
     left.resize(std::max<std::size_t>(left.size() + 2, 20), ' ');
-    text += left + std::string(option.help) + "\n";
+    text.append(left).append(option.help).append("\n");
   }
   return text;
 }
