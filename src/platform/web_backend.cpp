@@ -19,13 +19,16 @@ EM_JS(void, kerval_page_present, (const void* rgba, int width, int height), {
 });
 
 // Copies the oldest key the page has queued into buffer; its length, or -1 when none waits.
+// The body is JavaScript, which clang-format would split as C++ (=== into == =).
+// clang-format off
 EM_JS(int, kerval_page_take_key, (char* buffer, int size), {
   const key = kerval_page.take_key();
-  if (key == = null) return -1;
+  if (key === null) return -1;
   const length = Math.min(key.length, size);
   for (let i = 0; i < length; ++i) HEAPU8[buffer + i] = key.charCodeAt(i);
   return length;
 });
+// clang-format on
 
 EM_JS(void, kerval_page_end, (), { kerval_page.end(); });
 
