@@ -10,6 +10,7 @@
 #include "draw/icons.hpp"
 #include "draw/pen.hpp"
 #include "frontend/menu.hpp"
+#include "number_argument.hpp"
 #include "platform/headless.hpp"
 #include "platform/platform.hpp"
 #include "png_writer.hpp"
@@ -44,12 +45,8 @@ int main(int argc, char** argv) {
   }
   const auto pixels = draw_tile();
   for (int i = 2; i < argc; ++i) {
-    const int size = std::atoi(argv[i]);
-    if (size < 1 || size > screen_height) {
-      std::fprintf(stderr, "kerval_icon: size %s is not between 1 and %d\n", argv[i],
-                   screen_height);
-      return 2;
-    }
+    const int size =
+        static_cast<int>(number_argument("kerval_icon", "a size", argv[i], 1, screen_height));
     // Each picture pixel takes the tile pixel under its centre.
     for (int y = 0; y < size; ++y)
       for (int x = 0; x < size; ++x)

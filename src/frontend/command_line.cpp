@@ -108,13 +108,11 @@ std::string help_text() {
       "Usage: kerval [OPTION]...\n"
       "A keyboard-driven deduction puzzle for Chess, Makruk, Xiangqi and Shogi.\n\n";
   for (const Option& option : options) {
-    // Appended piece by piece: GCC 12 at -O3 takes "  " + std::string(...) for an overlapping
-    // copy once an option has a value (-Wrestrict), which -Werror makes an error.
     std::string left = "  ";
     left.append(option.name);
     if (!option.value_name.empty()) left.append(" ").append(option.value_name);
     left.resize(std::max<std::size_t>(left.size() + 2, 20), ' ');
-    text += left + std::string(option.help) + "\n";
+    text.append(left).append(option.help).append("\n");
   }
   return text;
 }

@@ -11,9 +11,6 @@
 #include "screen.hpp"
 
 // The page side lives in kerval_page.js (object kerval_page); these are the calls into it.
-// They are JavaScript, which the C++ formatter would break (it splits "==="), so it leaves
-// them alone.
-// clang-format off
 EM_JS(void, kerval_page_open, (), { kerval_page.open(); });
 
 EM_JS(void, kerval_page_present, (const void* rgba, int width, int height), {
@@ -22,6 +19,8 @@ EM_JS(void, kerval_page_present, (const void* rgba, int width, int height), {
 });
 
 // Copies the oldest key the page has queued into buffer; its length, or -1 when none waits.
+// The body is JavaScript, which clang-format would split as C++ (=== into == =).
+// clang-format off
 EM_JS(int, kerval_page_take_key, (char* buffer, int size), {
   const key = kerval_page.take_key();
   if (key === null) return -1;
@@ -29,22 +28,20 @@ EM_JS(int, kerval_page_take_key, (char* buffer, int size), {
   for (let i = 0; i < length; ++i) HEAPU8[buffer + i] = key.charCodeAt(i);
   return length;
 });
+// clang-format on
 
 EM_JS(void, kerval_page_end, (), { kerval_page.end(); });
 
 // Text handed to the page as UTF-8 bytes in wasm memory, decoded there.
-EM_JS(void, kerval_page_set_title, (const char* text, int length), {
-  kerval_page.set_title(new TextDecoder().decode(HEAPU8.subarray(text, text + length)));
-});
+EM_JS(void, kerval_page_set_title, (const char* text, int length),
+      { kerval_page.set_title(new TextDecoder().decode(HEAPU8.subarray(text, text + length))); });
 
-EM_JS(void, kerval_page_show_code, (const char* text, int length), {
-  kerval_page.show_code(new TextDecoder().decode(HEAPU8.subarray(text, text + length)));
-});
+EM_JS(void, kerval_page_show_code, (const char* text, int length),
+      { kerval_page.show_code(new TextDecoder().decode(HEAPU8.subarray(text, text + length))); });
 
 EM_JS(void, kerval_page_refuse_address, (const char* text, int length), {
   kerval_page.refuse_address(new TextDecoder().decode(HEAPU8.subarray(text, text + length)));
 });
-// clang-format on
 
 namespace kerval {
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # kerval's own answers to its command line, one case a row: the exit status, what goes to
-# standard output and to standard error. No display is reachable, so a case that wrongly
-# starts the game fails with status 1 instead of opening a window.
+# standard output and to standard error. No display is reachable (no X11 or Wayland display
+# named, no Wayland runtime folder), so a case that wrongly starts the game fails with status 1
+# instead of opening a window.
 #   command_line_exit.sh KERVAL VERSION
 set -uo pipefail
 kerval=$1
@@ -16,7 +17,7 @@ check() {
   local status=$1 out=$2 err=$3
   shift 3
   local got=0
-  env -u DISPLAY -u WAYLAND_DISPLAY timeout 10 "$kerval" "$@" >"$work/out" 2>"$work/err" \
+  env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR timeout 10 "$kerval" "$@" >"$work/out" 2>"$work/err" \
     </dev/null || got=$?
   local stdout stderr
   stdout=$(<"$work/out")

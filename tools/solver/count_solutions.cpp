@@ -1,11 +1,14 @@
 // Generates many puzzles of each game and prints how many have one, two, four, ... placements
 // that explain their counts. With --per-puzzle-seeds each puzzle is drawn as the game draws it:
 // its own seed taken from the stream, the random source set from it, then generation.
-//   count_solutions [PUZZLES [SEED [--per-puzzle-seeds]]]
+//   count_solutions [PUZZLES [SEED [--per-puzzle-seeds]]]   (1000 puzzles, seed 1 by default)
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <map>
 #include <string_view>
+
+#include "number_argument.hpp"
 
 #include "platform/random.hpp"
 #include "puzzle/attacks.hpp"
@@ -30,9 +33,17 @@ std::size_t bucket(std::size_t n) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int puzzles = argc > 1 ? std::atoi(argv[1]) : 1000;
-  const unsigned long long seed = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 1;
-  const bool per_puzzle_seeds = argc > 3 && std::string_view(argv[3]) == "--per-puzzle-seeds";
+  const bool per_puzzle_seeds = argc == 4 && std::string_view(argv[3]) == "--per-puzzle-seeds";
+  if (argc > 4 || (argc == 4 && !per_puzzle_seeds)) {
+    std::fprintf(stderr, "usage: count_solutions [PUZZLES [SEED [--per-puzzle-seeds]]]\n");
+    return 2;
+  }
+  constexpr auto any_seed = std::numeric_limits<unsigned long long>::max();
+  const int puzzles = argc > 1 ? static_cast<int>(number_argument("count_solutions", "PUZZLES",
+                                                                  argv[1], 1, 1'000'000'000))
+                               : 1000;
+  const unsigned long long seed =
+      argc > 2 ? number_argument("count_solutions", "SEED", argv[2], 0, any_seed) : 1;
   build_square_numbers();
   seed_random(seed);
   auto stream = random_state;
