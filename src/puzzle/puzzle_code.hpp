@@ -30,7 +30,7 @@ constexpr std::uint64_t puzzle_seed_of_bits(std::uint64_t bits) {
 // The longest text read as a code: letter, hyphen, seed and check character.
 inline constexpr std::size_t puzzle_code_length = 2 + puzzle_seed_characters + 1;
 
-// "X-3K7QH2M1": the game letter, a hyphen, the seed in Crockford's base 32 (most significant
+// "X-ZVEBN63P9": the game letter, a hyphen, the seed in Crockford's base 32 (most significant
 // character first) and a check character. Only the low puzzle_seed_bits of the seed are written.
 std::string format_puzzle_code(PuzzleCode code);
 
