@@ -10,6 +10,7 @@
 #include "platform/random.hpp"
 #include "puzzle/attacks.hpp"
 #include "puzzle/generate.hpp"
+#include "puzzle/puzzle_code.hpp"
 #include "puzzle/roster.hpp"
 
 namespace kerval {
@@ -40,6 +41,22 @@ void BM_GeneratePuzzle(benchmark::State& state) {
   name_game(state);
 }
 BENCHMARK(BM_GeneratePuzzle)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+
+// As the game draws a puzzle: its own seed from the stream, the source set from it, then the
+// same generation; beside BM_GeneratePuzzle, the price of every puzzle having a code.
+void BM_GeneratePuzzleFromItsOwnSeed(benchmark::State& state) {
+  const Variant variant = variant_of(state);
+  build_square_numbers();
+  seed_random(12345);
+  auto stream = random_state;
+  for (auto _ : state) {
+    seed_random(puzzle_seed_of_bits(next_random_bits(stream)));
+    generate_puzzle(variant);
+    benchmark::DoNotOptimize(hidden_placement);
+  }
+  name_game(state);
+}
+BENCHMARK(BM_GeneratePuzzleFromItsOwnSeed)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
 // The same procedure written plainly: Mersenne Twister through generate_canonical, a search of
 // the list of differences, a vector of placed pieces per attempt.

@@ -10,6 +10,7 @@
 #include "draw/icons.hpp"
 #include "draw/pen.hpp"
 #include "frontend/fresh_program.hpp"
+#include "frontend/number_argument.hpp"
 #include "picture/png_writer.hpp"
 #include "platform/platform.hpp"
 
@@ -42,13 +43,14 @@ int main(int argc, char** argv) {
   }
   const auto pixels = draw_tile();
   for (int i = 2; i < argc; ++i) {
-    const int size = std::atoi(argv[i]);
     // A picture taller than the screen is drawn at half its size and written doubled.
+    const int size =
+        static_cast<int>(number_argument("kerval_icon", "a size", argv[i], 1, 2 * screen_height));
     const int scale = size > screen_height ? 2 : 1;
     const int drawn = size / scale;
-    if (size < 1 || drawn > screen_height || size % scale != 0) {
-      std::fprintf(stderr, "kerval_icon: size %s is not between 1 and %d, or odd above %d\n",
-                   argv[i], 2 * screen_height, screen_height);
+    if (size % scale != 0) {
+      std::fprintf(stderr, "kerval_icon: a size above %d must be even, not %s\n", screen_height,
+                   argv[i]);
       return 2;
     }
     // Each picture pixel takes the tile pixel under its centre.

@@ -32,7 +32,7 @@ sanitizers="address,undefined"
 compiler=()
 targets=(kerval_fuzz_keys)
 if command -v clang++-14 >/dev/null; then
-  compiler=(-DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14)
+  compiler=(-DCMAKE_CXX_COMPILER=clang++-14)
   # Coverage for libFuzzer in every library, not just in the target itself.
   sanitizers="fuzzer-no-link,$sanitizers"
   targets+=(kerval_fuzzer)

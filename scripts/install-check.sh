@@ -2,7 +2,8 @@
 # Installs kerval into a temporary prefix, checks and validates what was installed (desktop
 # entry, AppStream metainfo, icons, manual) and starts the installed program in Xvfb through
 # its desktop entry's command: the window must appear and Esc must end it with status 0.
-#   scripts/install-check.sh                  builds a release of its own first (build-install)
+#   scripts/install-check.sh                  builds as the README says (scripts/play.sh
+#                                             --build-only) and installs that build
 #   scripts/install-check.sh --build-dir DIR  checks that build as it is; exits 77 (skipped)
 #                                             when a validator or an X tool is missing
 set -euo pipefail
@@ -18,13 +19,11 @@ done
 
 tools=(desktop-file-validate appstreamcli Xvfb xdotool openbox wmctrl readelf)
 if [ -z "$build" ]; then
-  install_missing "${build_packages[@]}" libpng-dev desktop-file-utils appstream xvfb xauth \
+  install_missing "${build_packages[@]}" desktop-file-utils appstream xvfb xauth \
     xdotool openbox wmctrl binutils
-  build="$kerval_root/build-install"
-  # No tests and no tools: the icons must come out of a plain release build too.
-  cmake -S "$kerval_root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DKERVAL_TESTS=OFF -DKERVAL_BENCH=OFF -DKERVAL_TOOLS=OFF
-  cmake --build "$build" -j "$(nproc)"
+  # The README's own order: the game's build, then `cmake --install build`.
+  "$kerval_root/scripts/play.sh" --build-only
+  build="$kerval_root/build"
 else
   for tool in "${tools[@]}"; do
     command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }

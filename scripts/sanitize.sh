@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything with AddressSanitizer (LeakSanitizer with it) and UndefinedBehaviorSanitizer
 # in its own build folder and runs the whole test suite there; any report fails the run. The
-# browser test is left out: it builds its own program with Emscripten, which these flags do not
-# reach.
+# browser test, the Debian package and the README's commands are left out: they build their
+# own programs, which these flags do not reach.
 #   scripts/sanitize.sh [--build-dir DIR]
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
@@ -41,7 +41,7 @@ SUPP
 
 status=0
 ASAN_OPTIONS="$asan_options" \
-  ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --label-exclude '^(web|e2e|install)$' ||
+  ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --label-exclude '^(web|e2e|install|package|readme)$' ||
   status=$?
 ASAN_OPTIONS="$asan_options:fast_unwind_on_malloc=0" LSAN_OPTIONS="suppressions=$suppressions" \
   ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --label-regex '^(e2e|install)$' || status=$?

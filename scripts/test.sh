@@ -1,15 +1,72 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test, the real window included.
+# Installs what is missing, builds everything and runs every test, the real window included:
+# a bounded fuzz run and the whole suite under the sanitizers, then the suite in build-test.
+# A phase that stays silent says every 5 s that it is still at work, and the last line counts
+# every check that ran: each CTest test, and the fuzz run as one.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 install_missing "${build_packages[@]}" "${test_packages[@]}"
 # The browser test drives Chromium with playwright-core from npm; Debian's npm only where the
 # machine's Node.js came without one.
 command -v npm >/dev/null || install_missing npm
-# The sanitizer build with the whole suite, and a bounded fuzz run, each in its own build folder.
-"$kerval_root/scripts/fuzz.sh"
-"$kerval_root/scripts/sanitize.sh"
+
+results=$(mktemp)
+trap 'rm -f "$results"' EXIT
+
+# relay PHASE: passes its input through line by line, notes CTest's result lines in $results,
+# and after 5 s without a line says that PHASE is still at work.
+relay() {
+  local phase=$1 start=$SECONDS line pending=""
+  while :; do
+    if IFS= read -r -t 5 line; then
+      line=$pending$line
+      pending=""
+      printf '%s\n' "$line"
+      if [[ $line =~ ^\ *[0-9]+/[0-9]+\ Test\ +#[0-9]+: ]]; then
+        case $line in
+          *" Passed "*) echo passed ;;
+          *Skipped*) echo skipped ;;
+          *) echo failed ;;
+        esac >>"$results"
+      fi
+    elif [ $? -gt 128 ]; then
+      pending+=$line  # a line cut by the timeout goes on with the next read
+      echo "... $phase: still at work after $((SECONDS - start)) s"
+    else
+      [ -z "$pending$line" ] || printf '%s\n' "$pending$line"
+      return 0
+    fi
+  done
+}
+
+# phase NAME KIND COMMAND...: runs the command through relay. A "check" that reports no CTest
+# results counts as one check by its exit status; a "step" (a build) counts only if it fails.
+phase() {
+  local name=$1 kind=$2 before status=0
+  shift 2
+  echo "== $name"
+  before=$(wc -l <"$results")
+  "$@" 2>&1 | relay "$name" || status=${PIPESTATUS[0]}
+  if [ "$(wc -l <"$results")" -eq "$before" ] && [ "$kind" = check ] && [ "$status" -eq 0 ]; then
+    echo passed >>"$results"
+  elif [ "$status" -ne 0 ] && ! tail -n +"$((before + 1))" "$results" | grep -q failed; then
+    echo failed >>"$results"
+    echo "== $name failed with status $status"
+  fi
+  return "$status"
+}
+
 build="$kerval_root/build-test"
-cmake -S "$kerval_root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$build"
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+phase "bounded fuzz run" check "$kerval_root/scripts/fuzz.sh" || true
+phase "suite under the sanitizers" check "$kerval_root/scripts/sanitize.sh" || true
+if phase "configure build-test" step \
+     cmake -S "$kerval_root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo &&
+   phase "build build-test" step cmake --build "$build"; then
+  phase "suite" check ctest --test-dir "$build" --output-on-failure -j "$(nproc)" || true
+fi
+
+passed=$(grep -c '^passed$' "$results" || true)
+failed=$(grep -c '^failed$' "$results" || true)
+skipped=$(grep -c '^skipped$' "$results" || true)
+echo "Total: $passed passed, $failed failed, $skipped skipped"
+[ "$failed" -eq 0 ]

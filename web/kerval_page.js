@@ -1,4 +1,6 @@
-// The page side of the browser build: the canvas, the keyboard queue and the notice at the end.
+// The page side of the browser build: the canvas, the keyboard queue, the notice at the end, and
+// the line under the canvas with the puzzle's code; the address (#CODE, #daily) is the command
+// line.
 'use strict';
 
 var kerval_page = (function () {
@@ -7,6 +9,15 @@ var kerval_page = (function () {
   const canvas = document.getElementById('screen');
   const ended_notice = document.getElementById('ended');
   const context = canvas.getContext('2d', { alpha: false });
+  const bar = document.getElementById('bar');
+  const code_line = document.getElementById('code-line');
+  const code_text = document.getElementById('code');
+  const copy_state = document.getElementById('copy-state');
+  const address_notice = document.getElementById('address-notice');
+  const daily_links = document.getElementById('daily-links');
+
+  // Room kept in the canvas's room under it for the line with the code, in CSS pixels.
+  const bar_height = 40;
 
   // Keys as byte strings, oldest first, taken out by the program when it polls. Keys typed
   // while the program is still loading or drawing wait here, as they would in the keyboard
@@ -119,7 +130,7 @@ var kerval_page = (function () {
     const ratio = window.devicePixelRatio || 1;
     const room = canvas.parentElement;
     const room_x = room.clientWidth * ratio;
-    const room_y = room.clientHeight * ratio;
+    const room_y = Math.max(0, room.clientHeight - bar_height) * ratio;
     const fits = Math.min(room_x / screen_width, room_y / screen_height);
     const whole = Math.floor(fits);
     const fills = screen_width * whole >= room_x * 2 / 3 || screen_height * whole >= room_y * 2 / 3;
@@ -134,7 +145,74 @@ var kerval_page = (function () {
     canvas.style.width = css(device_width);
     canvas.style.height = css(device_height);
     canvas.style.left = css(place(room_x - device_width));
-    canvas.style.top = css(place(room_y - device_height));
+    const top = place(room_y - device_height);
+    canvas.style.top = css(top);
+    // The line with the code stands in the room under the canvas.
+    bar.style.left = room.offsetLeft + 'px';
+    bar.style.width = room.clientWidth + 'px';
+    bar.style.top = room.offsetTop + (top + device_height) / ratio + 'px';
+  }
+
+  // ---- puzzle codes ----
+
+  // The program's arguments from the address: #daily, #CODE, or none.
+  function arguments_of_address(hash) {
+    let text = hash.replace(/^#/, '');
+    try {
+      text = decodeURIComponent(text);
+    } catch {
+      // not percent-encoded text: the program reads it as it stands and refuses it
+    }
+    if (text === '') return [];
+    if (text.toLowerCase() === 'daily') return ['--daily'];
+    return ['--puzzle', text];
+  }
+
+  function set_title(title) {
+    document.title = title;
+  }
+
+  // The puzzle now on, or none (empty) at the menu.
+  function show_code(code) {
+    code_text.textContent = code;
+    copy_state.textContent = '';
+    code_line.hidden = code === '';
+  }
+
+  // The address's code was refused: the message says why; the menu comes as usual.
+  function refuse_address(message) {
+    address_notice.textContent = 'This address names no puzzle: ' + message.replace(/^--puzzle: /, '');
+    address_notice.hidden = false;
+  }
+
+  function link_of(code) {
+    return location.href.replace(/#.*$/, '') + '#' + code;
+  }
+
+  // Where the clipboard cannot be written (an insecure page, a refusal) the link is shown to be
+  // copied by hand.
+  async function copy_link() {
+    const link = link_of(code_text.textContent);
+    try {
+      await navigator.clipboard.writeText(link);
+      copy_state.textContent = 'copied';
+    } catch {
+      copy_state.textContent = link;
+    }
+  }
+
+  // Links to today's puzzle of each game, the codes as the program makes them.
+  function offer_daily_links(code_of_game) {
+    const names = ['Chess', 'Makruk', 'Xiangqi', 'Shogi'];
+    names.forEach((name, game) => {
+      const code = code_of_game(game);
+      const link = document.createElement('a');
+      link.href = '#' + code;
+      link.textContent = name;
+      link.title = code;
+      daily_links.append(' ', link);
+    });
+    daily_links.hidden = false;
   }
 
   function open() {
@@ -157,6 +235,7 @@ var kerval_page = (function () {
     running = false;
     keys.length = 0;
     canvas.hidden = true;
+    code_line.hidden = true;
     document.getElementById('ended-text').textContent = notice;
     ended_notice.hidden = false;
     document.getElementById('again').focus();
@@ -165,13 +244,25 @@ var kerval_page = (function () {
   window.addEventListener('keydown', on_key_down);
   new ResizeObserver(fit).observe(canvas.parentElement);
   document.getElementById('again').addEventListener('click', () => location.reload());
+  // A new address is a new start, as if it had been opened.
+  window.addEventListener('hashchange', () => location.reload());
+  document.getElementById('copy-link').addEventListener('click', (event) => {
+    event.currentTarget.blur();  // the keys stay the game's
+    copy_link();
+  });
   fit();
 
-  return { open, present, take_key, end, key_for };
+  return {
+    open, present, take_key, end, key_for, set_title, show_code, refuse_address,
+    arguments_of_address, offer_daily_links,
+  };
 })();
 
 // Settings for the Emscripten runtime, which reads them from this global when it starts. The
 // program itself has no failures; this is for a browser that cannot run it.
 var Module = {
+  arguments: kerval_page.arguments_of_address(location.hash),
   onAbort: () => kerval_page.end('kerval stopped: this browser could not run it.'),
+  onRuntimeInitialized: () =>
+    kerval_page.offer_daily_links((game) => Module.UTF8ToString(Module._kerval_daily_code(game))),
 };

@@ -1,16 +1,27 @@
 // A game key at the menu: the board of that game and one puzzle of it.
 #include "frontend/game.hpp"
 
+#include <string>
+
 #include "draw/board_drawing.hpp"
 #include "frontend/play.hpp"
+#include "frontend/puzzle_choice.hpp"
 #include "platform/platform.hpp"
 
 namespace kerval {
 
-void play_game(Variant variant) {
+void play_game(Variant variant) { play_puzzle_code(next_puzzle_code(variant)); }
+
+void play_puzzle_code(PuzzleCode code) {
+  seed_random(code.seed);
+  const std::string text = format_puzzle_code(code);
+  set_window_title(std::string(program_title) + " \u2014 " + text);
+  show_puzzle_code(text);
   clear_screen();
-  draw_board(variant);
-  play_puzzle(variant);
+  draw_board(code.variant);
+  play_puzzle(code.variant);
+  set_window_title(program_title);
+  show_puzzle_code("");
 }
 
 }  // namespace kerval

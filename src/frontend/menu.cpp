@@ -2,6 +2,7 @@
 #include "frontend/menu.hpp"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,7 @@
 #include "frontend/legend.hpp"
 #include "frontend/pointer.hpp"
 #include "frontend/prompt.hpp"
+#include "frontend/puzzle_choice.hpp"
 #include "platform/platform.hpp"
 #include "platform/pointer.hpp"
 
@@ -81,6 +83,12 @@ void draw_menu() {
 
 void run_menu_pass() {
   draw_menu();
+  if (opening_puzzle) {
+    const PuzzleCode code = *opening_puzzle;
+    opening_puzzle.reset();
+    play_puzzle_code(code);
+    return;
+  }
   dialogue_prompt = Prompt::Menu;
   for (;;) {
     const std::string key = poll_key();

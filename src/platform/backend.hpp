@@ -3,6 +3,8 @@
 // executable links exactly one of them.
 #pragma once
 
+#include <string_view>
+
 namespace kerval {
 
 // The longest poll_key waits for input when the queue is empty: about one frame.
@@ -19,6 +21,18 @@ void backend_pump_events();
 
 // Blocks until an input event arrives or the time runs out.
 void backend_wait_for_event(int milliseconds);
+
+// Sets the title shown outside the screen: the window's title bar, the page's title.
+void backend_set_window_title(std::string_view title);
+
+// Tells the code of the puzzle on the screen outside the screen, so that it can be passed on:
+// one line on standard output, or the line under the page's canvas. Empty: no puzzle is on.
+void backend_show_puzzle_code(std::string_view code);
+
+// Refuses what the program was started with, before the display opens: the desktop prints
+// "kerval: MESSAGE (try 'kerval --help')" on standard error and ends with status 2; the page
+// shows the message beside the canvas and returns.
+void backend_refuse_start(std::string_view message);
 
 // Hands the display back and ends the program with status 0.
 [[noreturn]] void backend_end_program();

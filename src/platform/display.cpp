@@ -30,6 +30,12 @@ void clear_screen() {
   cursor_column = 1;
 }
 
+void set_window_title(std::string_view title) { backend_set_window_title(title); }
+
+void show_puzzle_code(std::string_view code) { backend_show_puzzle_code(code); }
+
+void refuse_start(std::string_view message) { backend_refuse_start(message); }
+
 void end_program() { backend_end_program(); }
 
 }  // namespace kerval

@@ -30,6 +30,15 @@ void backend_wait_for_event(int) {
   if (key_queue.count == 0) throw ScriptExhausted{};
 }
 
+void backend_set_window_title(std::string_view title) { headless_window_title = title; }
+
+void backend_show_puzzle_code(std::string_view code) { headless_puzzle_codes.emplace_back(code); }
+
+void backend_refuse_start(std::string_view message) {
+  headless_refusal = message;
+  throw ProgramEnded{2};
+}
+
 void backend_end_program() {
   headless_open = false;
   throw ProgramEnded{0};
@@ -42,6 +51,9 @@ void reset_headless_platform() {
   headless_feeder = nullptr;
   headless_presents = 0;
   headless_open = false;
+  headless_window_title.clear();
+  headless_puzzle_codes.clear();
+  headless_refusal.clear();
   scripted_random_unit = nullptr;
   seed_clock = wall_clock_seconds;
   seed_random(0);

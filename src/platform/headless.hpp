@@ -4,6 +4,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace kerval {
 
@@ -26,6 +27,13 @@ inline std::function<void()> headless_feeder;
 // How often the program asked to present a changed screen, and whether a display is open.
 inline int headless_presents = 0;
 inline bool headless_open = false;
+
+// The window title last set, and every puzzle code told, in order ("" when the menu came back).
+inline std::string headless_window_title;
+inline std::vector<std::string> headless_puzzle_codes;
+
+// What refuse_start was last told; it then ends the run with status 2, as the desktop does.
+inline std::string headless_refusal;
 
 // Puts the whole platform back as a fresh process has it: screen, text, keys, script, seed
 // and the clock it seeds from.

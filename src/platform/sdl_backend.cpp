@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "backend.hpp"
+#include "display.hpp"
 #include "keyboard.hpp"
 #include "pointer.hpp"
 #include "screen.hpp"
@@ -302,6 +304,14 @@ void backend_open() {
     SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "SDL: %s", SDL_GetError());
     std::exit(1);
   }
+  // With no display SDL falls back to drawing off screen, where nobody could see or play.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (SDL_GetHint(SDL_HINT_VIDEODRIVER) == nullptr && driver != nullptr &&
+      (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "SDL: no display to open");
+    SDL_Quit();
+    std::exit(1);
+  }
   const SDL_Point size = windowed_size(0, 1.0);
   window = SDL_CreateWindow("Kerval generator", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                             size.x, size.y,
@@ -314,6 +324,8 @@ void backend_open() {
   }
   SDL_SetWindowMinimumSize(window, screen_width, screen_height);
   SDL_ShowWindow(window);
+  // Once shown, when the window manager has given it borders, as Alt+Enter would.
+  if (start_windowed) toggle_full_screen();
   SDL_StartTextInput();
 }
 
@@ -366,6 +378,17 @@ void backend_wait_for_event(int milliseconds) {
   }
   // A null event leaves whatever arrives in SDL's queue for the next pump: nothing is lost.
   SDL_WaitEventTimeout(nullptr, milliseconds);
+}
+
+void backend_set_window_title(std::string_view title) {
+  if (window == nullptr) return;
+  // X takes a title only in the characters of the program's locale, and C's are ASCII: a title
+  // beyond them is set under a UTF-8 locale (left as it was where there is none).
+  const bool ascii = std::all_of(title.begin(), title.end(), [](char c) { return c > 0; });
+  const std::string locale = std::setlocale(LC_CTYPE, nullptr);
+  if (!ascii) std::setlocale(LC_CTYPE, "C.UTF-8");
+  SDL_SetWindowTitle(window, std::string(title).c_str());
+  if (!ascii) std::setlocale(LC_CTYPE, locale.c_str());
 }
 
 void backend_end_program() {

@@ -22,6 +22,8 @@ EM_JS(void, kerval_page_present, (const void* rgba, int width, int height), {
 });
 
 // Copies the oldest key the page has queued into buffer; its length, or -1 when none waits.
+// The body is JavaScript, which clang-format would split as C++ (=== into == =).
+// clang-format off
 EM_JS(int, kerval_page_take_key, (char* buffer, int size), {
   const key = kerval_page.take_key();
   if (key === null) return -1;
@@ -29,9 +31,21 @@ EM_JS(int, kerval_page_take_key, (char* buffer, int size), {
   for (let i = 0; i < length; ++i) HEAPU8[buffer + i] = key.charCodeAt(i);
   return length;
 });
+// clang-format on
 
 EM_JS(void, kerval_page_end, (), { kerval_page.end(); });
 // clang-format on
+
+// Text handed to the page as UTF-8 bytes in wasm memory, decoded there.
+EM_JS(void, kerval_page_set_title, (const char* text, int length),
+      { kerval_page.set_title(new TextDecoder().decode(HEAPU8.subarray(text, text + length))); });
+
+EM_JS(void, kerval_page_show_code, (const char* text, int length),
+      { kerval_page.show_code(new TextDecoder().decode(HEAPU8.subarray(text, text + length))); });
+
+EM_JS(void, kerval_page_refuse_address, (const char* text, int length), {
+  kerval_page.refuse_address(new TextDecoder().decode(HEAPU8.subarray(text, text + length)));
+});
 
 namespace kerval {
 
@@ -80,6 +94,19 @@ void backend_wait_for_event(int milliseconds) {
   // Unwinds to the browser's event loop and comes back when the timer fires; keys typed in
   // the meantime wait in the page's queue for the next pump.
   emscripten_sleep(static_cast<unsigned>(milliseconds));
+}
+
+void backend_set_window_title(std::string_view title) {
+  kerval_page_set_title(title.data(), static_cast<int>(title.size()));
+}
+
+void backend_show_puzzle_code(std::string_view code) {
+  kerval_page_show_code(code.data(), static_cast<int>(code.size()));
+}
+
+// The page's address is the page's command line: a refusal is a notice, and the menu comes.
+void backend_refuse_start(std::string_view message) {
+  kerval_page_refuse_address(message.data(), static_cast<int>(message.size()));
 }
 
 void backend_end_program() {

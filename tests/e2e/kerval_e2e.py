@@ -171,8 +171,9 @@ def parse_ppm(blob):
 class Session:
     """Xvfb, openbox and kerval, each started here and each stopped here by its own process."""
 
-    def __init__(self, kerval):
+    def __init__(self, kerval, arguments=()):
         self.kerval = kerval
+        self.arguments = list(arguments)
         self.workdir = tempfile.mkdtemp(prefix="kerval-e2e-")
         self.processes = []
         self.program = None
@@ -240,16 +241,26 @@ class Session:
                    30, "openbox did not start")
 
     def start_program(self):
-        self.program = subprocess.Popen([self.kerval], env=self.env, stdin=subprocess.DEVNULL,
+        self.program = subprocess.Popen([self.kerval, *self.arguments], env=self.env, stdin=subprocess.DEVNULL,
                                         stdout=self.log("kerval.out"),
                                         stderr=self.log("kerval.err"),
                                         preexec_fn=die_with_parent)
         self.processes.append(self.program)
-        found = self.run("xdotool", "search", "--sync", "--onlyvisible", "--name",
-                         f"^{WINDOW_NAME}$", timeout=20).split()
+        # Found by its class: the title changes while a puzzle is on.
+        found = self.run("xdotool", "search", "--sync", "--onlyvisible", "--classname",
+                         "^kerval$", timeout=20).split()
         check(found, "the kerval window did not appear")
         self.window = found[0]
         self.run("xdotool", "windowactivate", "--sync", self.window, timeout=10)
+
+    def program_output(self):
+        with open(os.path.join(self.workdir, "kerval.out"), "rb") as out:
+            return out.read().decode(errors="replace")
+
+    def title(self):
+        """The window's title as the window manager reads it (UTF-8)."""
+        line = self.run("xprop", "-id", self.window, "_NET_WM_NAME")
+        return line.split(" = ", 1)[1].strip()[1:-1] if " = " in line else line
 
     def program_errors(self):
         with open(os.path.join(self.workdir, "kerval.err"), "rb") as err:
@@ -343,6 +354,15 @@ def alt_enter_switches_mode(session):
                    lambda: f"after the second {keys} the window is {session.geometry()}")
         session.wait_for_picture(FULL_SCREEN_ORIGIN, MENU_PIXELS, f"menu after two {keys}")
     check(session.program.poll() is None, "Alt+Enter ended the program")
+
+
+def window_option(session):
+    """--window starts in the window that Alt+Enter gives; Esc still ends it with status 0."""
+    wait_until(lambda: session.geometry() == (640 * SCALE, 480 * SCALE, False), 10,
+               lambda: f"with --window the window is {session.geometry()}")
+    session.wait_for_picture((0, 0), MENU_PIXELS, "windowed menu", window=session.window)
+    session.key("Escape")
+    expect_status_zero(session, "Esc at the menu of a --window start")
 
 
 def game_key_and_escape(session):
@@ -534,6 +554,42 @@ def clicked_puzzle(session):
     check(session.program.poll() is None, "clicks ended the program")
 
 
+# A code of the headless tests' table and its solution, figure: (column, labelled row), as the
+# plain generation of the tests draws it from the code's seed.
+OPENING_CODE = "C-3MP3PJJSQ"
+OPENING_SOLUTION = {1: (7, 4), 2: (2, 3), 3: (1, 7), 4: (5, 1), 5: (4, 6)}
+
+
+def puzzle_code_opens_its_puzzle(session):
+    """--puzzle CODE: that puzzle at once, its code in the title and on standard output; the
+    menu after it has the plain title, and the next puzzle tells its own code."""
+    wait_until(lambda: session.title() == f"{WINDOW_NAME} \u2014 {OPENING_CODE}", 10,
+               lambda: f"the title is {session.title()!r}")
+    session.wait_for_picture(FULL_SCREEN_ORIGIN, CHESS_PIXELS, "Chess board of the code")
+    check(session.program_output() == f"puzzle {OPENING_CODE}\n",
+          f"standard output: {session.program_output()!r}")
+    session.key("Return")
+    figures = {}
+
+    def revealed():
+        figures.update(revealed_figures(session.screenshot(), "Chess"))
+        return len(figures) == 5
+
+    wait_until(revealed, 15, lambda: f"Enter revealed {figures}")
+    check(figures == OPENING_SOLUTION, f"the solution is {figures}, not {OPENING_SOLUTION}")
+    session.key("Escape")
+    session.wait_for_picture(FULL_SCREEN_ORIGIN, MENU_PIXELS, "menu after the code's puzzle")
+    check(session.title() == WINDOW_NAME, f"the menu's title is {session.title()!r}")
+    session.key("3")
+    wait_until(lambda: session.title().startswith(f"{WINDOW_NAME} \u2014 X-"), 10,
+               lambda: f"the Xiangqi puzzle's title is {session.title()!r}")
+    code = session.title().split(" ")[-1]
+    check(session.program_output() == f"puzzle {OPENING_CODE}\npuzzle {code}\n",
+          f"standard output: {session.program_output()!r}")
+    session.key("Escape", "Escape")
+    expect_status_zero(session, "Esc at the menu")
+
+
 CASES = {
     "clicked_puzzle": clicked_puzzle,
     "menu_full_screen": menu_full_screen,
@@ -546,7 +602,13 @@ CASES = {
     "window_close_ends": window_close_ends,
     "sigint_ends": sigint_ends,
     "sigterm_ends": sigterm_ends,
+    "window_option": window_option,
+    "puzzle_code_opens_its_puzzle": puzzle_code_opens_its_puzzle,
 }
+
+# The command line a case starts the program with; the others start it without arguments.
+CASE_ARGUMENTS = {"window_option": ["--window"],
+                  "puzzle_code_opens_its_puzzle": ["--puzzle", OPENING_CODE.lower()]}
 
 
 def main():
@@ -568,7 +630,7 @@ def main():
         print(f"FAILED: Xvfb is here but these Debian packages are missing: {' '.join(missing)}")
         return 1
     try:
-        with Session(kerval) as session:
+        with Session(kerval, CASE_ARGUMENTS.get(case, [])) as session:
             CASES[case](session)
     except (Failure, subprocess.SubprocessError, OSError) as fault:
         print(f"FAILED {case}: {fault}")

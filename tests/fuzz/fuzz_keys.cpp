@@ -3,9 +3,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <string_view>
 
+#include "frontend/number_argument.hpp"
 #include "key_fuzz.hpp"
 
 namespace {
@@ -24,13 +26,15 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view option = argv[i];
     if (i + 1 >= argc) return usage();
-    const unsigned long long value = std::strtoull(argv[++i], nullptr, 10);
+    const char* value = argv[++i];
+    constexpr auto any = std::numeric_limits<std::uint64_t>::max();
     if (option == "--seed")
-      seed = value;
+      seed = kerval::number_argument("kerval_fuzz_keys", "--seed", value, 0, any);
     else if (option == "--keys")
-      keys = value;
+      keys = kerval::number_argument("kerval_fuzz_keys", "--keys", value, 1, any);
     else if (option == "--hang-seconds")
-      hang_seconds = static_cast<int>(value);
+      hang_seconds = static_cast<int>(
+          kerval::number_argument("kerval_fuzz_keys", "--hang-seconds", value, 1, 24 * 3600));
     else
       return usage();
   }

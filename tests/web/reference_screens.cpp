@@ -6,17 +6,25 @@
 //                                                 Escape by name)
 //   web_reference_screens verdicts FILE           the success verdict, then the failure verdict,
 //                                                 each alone on text row 2: 2 x 640 x 16 indices
+//   web_reference_screens code FILE CODE KEY...   the screen when the program, started with that
+//                                                 puzzle code, waits after the keys
+//   web_reference_screens daily FILE SECONDS      the daily codes of the four games at that moment,
+//                                                 as text, one a line
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "frontend/menu.hpp"
 #include "frontend/play_texts.hpp"
+#include "frontend/puzzle_choice.hpp"
 #include "platform/headless.hpp"
 #include "platform/platform.hpp"
+#include "puzzle/daily.hpp"
+#include "puzzle/puzzle_code.hpp"
 
 namespace {
 
@@ -41,12 +49,12 @@ std::string key_from_argument(std::string_view argument) {
 
 // Runs the program itself; the seed replaces the clock's at the first wait of the first menu,
 // the moment the browser test's fixed clock gives the page the same seed.
-void play(const std::string& file, std::uint64_t seed, char** keys, int key_count) {
+void play(const std::string& file, std::optional<std::uint64_t> seed, char** keys, int key_count) {
   // Asked once, at the first wait; an empty script afterwards ends the run.
   headless_feeder = [=, asked = false]() mutable {
     if (asked) return;
     asked = true;
-    seed_random(seed);
+    if (seed) seed_random(*seed);
     for (int i = 0; i < key_count; ++i) headless_script.push_back(key_from_argument(keys[i]));
   };
   try {
@@ -84,8 +92,24 @@ int main(int argc, char** argv) {
     play(argv[2], std::strtoull(argv[3], nullptr, 10), argv + 4, argc - 4);
   } else if (mode == "verdicts") {
     verdicts(argv[2]);
+  } else if (mode == "code" && argc > 3) {
+    const CodeReading reading = read_puzzle_code(argv[3]);
+    if (!reading.code) {
+      std::cerr << reading.error << "\n";
+      return 2;
+    }
+    opening_puzzle = reading.code;
+    play(argv[2], std::nullopt, argv + 4, argc - 4);
+  } else if (mode == "daily" && argc > 3) {
+    std::string codes;
+    const std::int64_t day = utc_day(static_cast<std::time_t>(std::strtoll(argv[3], nullptr, 10)));
+    for (Variant variant : all_variants)
+      codes += format_puzzle_code(daily_puzzle(day, variant)) + "\n";
+    write_bytes(argv[2], reinterpret_cast<const std::uint8_t*>(codes.data()), codes.size());
   } else {
-    std::cerr << "usage: " << argv[0] << " menu FILE | play FILE SEED KEY... | verdicts FILE\n";
+    std::cerr << "usage: " << argv[0]
+              << " menu FILE | play FILE SEED KEY... | verdicts FILE | code FILE CODE KEY... |"
+                 " daily FILE SECONDS\n";
     return 2;
   }
 }

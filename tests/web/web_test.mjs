@@ -43,11 +43,15 @@ function game_fits_the_window() {
 
 // ---- reference screens from the headless build ----
 
-function reference(mode, ...args) {
+function reference_file(mode, ...args) {
   const file = path.join(work, `reference-${mode}-${args.length}.raw`);
   const run = spawnSync(reference_program, [mode, file, ...args], { encoding: 'utf8' });
   assert.equal(run.status, 0, `web_reference_screens ${mode}: ${run.stderr}`);
-  return fs.readFileSync(file);
+  return file;
+}
+
+function reference(mode, ...args) {
+  return fs.readFileSync(reference_file(mode, ...args));
 }
 
 // ---- a server for the built folder, on a free port of the loopback ----
@@ -536,9 +540,9 @@ describe('the How to play panel', () => {
 
     // Tab to the panel's heading and open it with Enter: the panel's key, not the game's (the
     // game would show the solution).
-    // Tab passes the puzzle's buttons on its way to the panel's heading.
+    // Tab passes the puzzle's buttons and the code line's links on its way to the panel's heading.
     const on_summary = () => document.activeElement.closest('summary') !== null;
-    for (let presses = 0; presses < 5 && !(await page.evaluate(on_summary)); ++presses)
+    for (let presses = 0; presses < 20 && !(await page.evaluate(on_summary)); ++presses)
       await page.keyboard.press('Tab');
     assert.equal(await page.evaluate(on_summary), true);
     await page.keyboard.press('Enter');
@@ -815,6 +819,146 @@ describe('kerval on a phone', () => {
     assert.deepEqual(blocked, []);
     assert.ok(requests.some((url) => url.endsWith('/service_worker.js')));
     assert.deepEqual(requests.filter((url) => !url.startsWith(origin + '/')), []);
+    assert.deepEqual(page_errors, []);
+  });
+});
+
+// ---- puzzle codes: the address opens a puzzle, the line under the canvas tells its code ----
+
+describe('puzzle codes in the browser', () => {
+  let server;
+  let origin;
+  let browser;
+  let context;
+  const page_errors = [];
+  const blocked = [];
+  // Codes from the headless test's table, one of each game.
+  const codes = ['C-3MP3PJJSQ', 'M-NF6YY093T', 'X-ZVEBN63P9', 'S-000001ZA7'];
+  let menu;
+
+  before(async () => {
+    menu = reference('menu');
+    server = await serve(path.resolve(site));
+    origin = `http://127.0.0.1:${server.address().port}`;
+    browser = await chromium.launch({ executablePath: chromium_path });
+    context = await browser.newContext({ viewport: { width: 1400, height: 1000 } });
+    await context.route('**/*', (route) => {
+      const url = route.request().url();
+      if (url.startsWith(origin + '/')) return route.continue();
+      blocked.push(url);
+      return route.abort('blockedbyclient');
+    });
+  });
+
+  after(async () => {
+    await browser?.close();
+    server?.close();
+  });
+
+  // A new page at this address, its clock standing at the fixed moment.
+  async function open(address) {
+    const page = await context.newPage();
+    page.on('pageerror', (error) => page_errors.push(String(error)));
+    page.on('console', (message) => {
+      if (message.type() === 'error') page_errors.push(message.text());
+    });
+    await page.clock.setFixedTime(new Date(fixed_seconds * 1000 + 250));
+    await page.goto(origin + '/' + address);
+    return page;
+  }
+
+  test('an address with a code opens that puzzle as the desktop does and tells its code', async () => {
+    for (const address of [...codes, codes[2].toLowerCase()]) {
+      const code = address.toUpperCase();
+      const page = await open('#' + address);
+      await expect_screen(page, reference('code', code), `puzzle ${address}`);
+      assert.equal(await page.locator('#code').innerText(), code);
+      assert.equal(await page.title(), `Kerval generator \u2014 ${code}`);
+      assert.equal(await page.locator('#address-notice').isVisible(), false);
+      await page.close();
+    }
+  });
+
+  test('copy link gives the address with the code; the menu hides the code again', async () => {
+    const page = await open('#' + codes[2]);
+    await expect_screen(page, reference('code', codes[2]), 'puzzle');
+    await page.evaluate(() => {
+      window.copied = [];
+      Object.defineProperty(navigator, 'clipboard', {
+        value: { writeText: async (text) => { window.copied.push(text); } },
+      });
+    });
+    await page.getByRole('button', { name: 'Copy link' }).click();
+    await page.locator('#copy-state', { hasText: 'copied' }).waitFor({ timeout: 5000 });
+    assert.deepEqual(await page.evaluate(() => window.copied), [`${origin}/#${codes[2]}`]);
+    fs.writeFileSync(path.join(work, 'page-code.png'), await page.screenshot());
+    // The keys still go to the game: Esc at the figure prompt goes back to the menu.
+    await page.keyboard.press('Escape');
+    await expect_screen(page, menu, 'menu after Esc');
+    assert.equal(await page.locator('#code-line').isVisible(), false);
+    assert.equal(await page.title(), 'Kerval generator');
+    await page.close();
+  });
+
+  test('changing the address to another code opens that puzzle', async () => {
+    const page = await open('#' + codes[0]);
+    await expect_screen(page, reference('code', codes[0]), 'first puzzle');
+    await Promise.all([page.waitForEvent('load'),
+                       page.evaluate((code) => { location.hash = '#' + code; }, codes[3])]);
+    await expect_screen(page, reference('code', codes[3]), 'puzzle after the address changed');
+    assert.equal(await page.locator('#code').innerText(), codes[3]);
+    await page.close();
+  });
+
+  test('a bad code gets a notice beside the canvas and the menu as usual', async () => {
+    // [address, what the notice says]
+    const cases = [
+      ['#X-ZVEBN63P8', /check character does not match/],
+      ['#X-ZVEBN6P39', /check character does not match/],
+      ['#Q-ZVEBN63P9', /starts with 'Q', not C, M, X or S/],
+      ['#X-ZVEBN6UP9', /has 'U' at place 9/],
+      ['#X-ZVEBN63P9' + 'A'.repeat(500), /too long/],
+      ['#%E0%A4%A', /starts with '%'/],
+      ['#<b>x</b>', /starts with '<'/],
+    ];
+    for (const [address, says] of cases) {
+      const page = await open(address);
+      await expect_screen(page, menu, `menu for ${address.slice(0, 20)}`);
+      const notice = page.locator('#address-notice');
+      assert.equal(await notice.isVisible(), true, address);
+      assert.match(await notice.innerText(), /^This address names no puzzle: the puzzle code/);
+      assert.match(await notice.innerText(), says);
+      assert.equal(await page.locator('#code-line').isVisible(), false);
+      assert.equal(await page.locator('#address-notice b').count(), 0, 'text, not markup');
+      await page.close();
+    }
+  });
+
+  test("#daily gives today's puzzle of each game, whatever was played before", async () => {
+    const daily = fs.readFileSync(reference_file('daily', String(fixed_seconds)), 'utf8')
+      .trim().split('\n');
+    assert.equal(daily.length, 4);
+    const page = await open('#daily');
+    await expect_screen(page, menu, 'menu of the daily run');
+    const links = await page.locator('#daily-links a').evaluateAll(
+      (anchors) => anchors.map((a) => [a.textContent, a.getAttribute('href')]));
+    assert.deepEqual(links, [["Today's puzzles", '#daily'], ['Chess', `#${daily[0]}`],
+      ['Makruk', `#${daily[1]}`], ['Xiangqi', `#${daily[2]}`], ['Shogi', `#${daily[3]}`]]);
+    const xiangqi = reference('code', daily[2]);
+    await page.keyboard.press('3');
+    await expect_screen(page, xiangqi, "today's Xiangqi puzzle");
+    assert.equal(await page.locator('#code').innerText(), daily[2]);
+    for (const key of ['Escape', '1']) await page.keyboard.press(key);
+    await expect_screen(page, reference('code', daily[0]), "today's Chess puzzle");
+    for (const key of ['Escape', '3']) await page.keyboard.press(key);
+    await expect_screen(page, xiangqi, "today's Xiangqi puzzle after another game");
+    await Promise.all([page.waitForEvent('load'), page.getByRole('link', { name: 'Xiangqi' }).click()]);
+    await expect_screen(page, xiangqi, "today's Xiangqi puzzle from its link");
+    await page.close();
+  });
+
+  test('the code pages reached only this server, without errors', () => {
+    assert.deepEqual(blocked, []);
     assert.deepEqual(page_errors, []);
   });
 });

@@ -1,14 +1,19 @@
 // Generates many puzzles of each game and prints how many have one, two, four, ... placements
-// that explain their counts.
+// that explain their counts. With --per-puzzle-seeds each puzzle is drawn as the game draws it:
+// its own seed taken from the stream, the random source set from it, then generation.
+//   count_solutions [PUZZLES [SEED [--per-puzzle-seeds]]]   (1000 puzzles, seed 1 by default)
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <map>
 #include <string_view>
 
 #include "board/board.hpp"
+#include "frontend/number_argument.hpp"
 #include "platform/random.hpp"
 #include "puzzle/attacks.hpp"
 #include "puzzle/generate.hpp"
+#include "puzzle/puzzle_code.hpp"
 #include "puzzle/roster.hpp"
 #include "solver.hpp"
 
@@ -26,16 +31,28 @@ std::size_t bucket(std::size_t n) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int puzzles = argc > 1 ? std::atoi(argv[1]) : 1000;
-  const unsigned long long seed = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 1;
+  const bool per_puzzle_seeds = argc == 4 && std::string_view(argv[3]) == "--per-puzzle-seeds";
+  if (argc > 4 || (argc == 4 && !per_puzzle_seeds)) {
+    std::fprintf(stderr, "usage: count_solutions [PUZZLES [SEED [--per-puzzle-seeds]]]\n");
+    return 2;
+  }
+  constexpr auto any_seed = std::numeric_limits<unsigned long long>::max();
+  const int puzzles = argc > 1 ? static_cast<int>(number_argument("count_solutions", "PUZZLES",
+                                                                  argv[1], 1, 1'000'000'000))
+                               : 1000;
+  const unsigned long long seed =
+      argc > 2 ? number_argument("count_solutions", "SEED", argv[2], 0, any_seed) : 1;
   build_square_numbers();
   seed_random(seed);
-  std::printf("%d puzzles per game, seed %llu\n", puzzles, seed);
+  auto stream = random_state;
+  std::printf("%d puzzles per game, seed %llu%s\n", puzzles, seed,
+              per_puzzle_seeds ? ", each puzzle from its own seed" : "");
   for (Variant variant : all_variants) {
     std::map<std::size_t, int> histogram;
     int ambiguous = 0;
     for (int k = 0; k < puzzles; ++k) {
       clear_count_grids();
+      if (per_puzzle_seeds) seed_random(puzzle_seed_of_bits(next_random_bits(stream)));
       generate_puzzle(variant);
       for (const Figure& figure : roster(variant)) figure.count_attacks();
       const std::size_t n = solve_counts(variant, count_grid(variant)).size();

@@ -1,0 +1,122 @@
+// Parsing the command line against the option table.
+#include "command_line.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+
+namespace kerval {
+
+namespace {
+
+// An argument as an error message quotes it: bytes that are not printable ASCII escaped, so
+// that the message stays one line, and a long argument cut short.
+std::string quoted(std::string_view argument) {
+  constexpr std::size_t longest = 40;
+  std::string text = "'";
+  for (const char c : argument.substr(0, longest)) {
+    if (c >= ' ' && c < 127 && c != '\\') {
+      text += c;
+    } else {
+      char escaped[5];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned char>(c));
+      text += escaped;
+    }
+  }
+  if (argument.size() > longest) text += "...";
+  return text + "'";
+}
+
+const Option* find_option(std::string_view name) {
+  const auto found = std::find_if(options.begin(), options.end(),
+                                  [name](const Option& option) { return option.name == name; });
+  return found == options.end() ? nullptr : &*found;
+}
+
+}  // namespace
+
+std::string apply_puzzle_code(CommandLine& line, std::string_view code) {
+  CodeReading reading = read_puzzle_code(code);
+  line.puzzle = reading.code;
+  return std::move(reading.error);
+}
+
+std::string apply_seed(CommandLine& line, std::string_view number) {
+  std::uint64_t seed = 0;
+  const char* end = number.data() + number.size();
+  const auto [stop, problem] = std::from_chars(number.data(), end, seed);
+  if (problem != std::errc{} || stop != end)
+    return "N must be a whole number from 0 to 18446744073709551615";
+  line.seed = seed;
+  return {};
+}
+
+std::vector<std::string_view> command_line_arguments(int argc, char** argv) {
+  std::vector<std::string_view> arguments;
+  for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
+  return arguments;
+}
+
+CommandLine parse_command_line(std::span<const std::string_view> arguments) {
+  CommandLine line;
+  std::vector<const Option*> given;
+  auto fail = [&line](std::string error) {
+    line = CommandLine{};
+    line.error = std::move(error);
+    return line;
+  };
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string_view argument = arguments[i];
+    if (argument.empty()) return fail("an empty argument");
+    if (argument == "--") {
+      if (i + 1 < arguments.size()) return fail("unexpected argument " + quoted(arguments[i + 1]));
+      break;
+    }
+    if (argument.size() < 2 || argument[0] != '-')
+      return fail("unexpected argument " + quoted(argument));
+    const std::size_t equals = argument.find('=');
+    const std::string_view name = argument.substr(0, equals);
+    const Option* option = find_option(name);
+    if (option == nullptr) return fail("unknown option " + quoted(name));
+    for (const Option* earlier : given) {
+      if (earlier == option) return fail(std::string(name) + " is given twice");
+      if (option->group != OptionGroup::none && earlier->group == option->group)
+        return fail(std::string(earlier->name) + " and " + std::string(name) +
+                    " exclude each other");
+    }
+    given.push_back(option);
+    std::string_view value;
+    if (option->value_name.empty()) {
+      if (equals != std::string_view::npos) return fail(std::string(name) + " takes no value");
+    } else if (equals != std::string_view::npos) {
+      value = argument.substr(equals + 1);
+    } else if (i + 1 < arguments.size()) {
+      value = arguments[++i];
+    } else {
+      return fail(std::string(name) + " needs a value, " + std::string(option->value_name));
+    }
+    if (!option->value_name.empty() && value.empty())
+      return fail(std::string(name) + " needs a value, " + std::string(option->value_name));
+    std::string error = option->apply(line, value);
+    if (!error.empty()) return fail(std::string(name) + ": " + error);
+  }
+  return line;
+}
+
+std::string help_text() {
+  std::string text =
+      "Usage: kerval [OPTION]...\n"
+      "A keyboard-driven deduction puzzle for Chess, Makruk, Xiangqi and Shogi.\n\n";
+  for (const Option& option : options) {
+    std::string left = "  ";
+    left.append(option.name);
+    if (!option.value_name.empty()) left.append(" ").append(option.value_name);
+    left.resize(std::max<std::size_t>(left.size() + 2, 20), ' ');
+    text.append(left).append(option.help).append("\n");
+  }
+  return text;
+}
+
+std::string version_text() { return "kerval " KERVAL_VERSION "\n"; }
+
+}  // namespace kerval

@@ -1,0 +1,78 @@
+// The command line: the options kerval takes, as a table, and what a given command line asks.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "puzzle/puzzle_code.hpp"
+
+namespace kerval {
+
+// What the command line asked for. A non-empty error means it asked for nothing: the program
+// says why and ends without opening the display.
+struct CommandLine {
+  bool show_help = false;
+  bool show_version = false;
+  bool windowed = false;
+  std::optional<PuzzleCode> puzzle;   // --puzzle: played first, as if its game key were pressed
+  bool daily = false;                 // --daily: each game key gives today's puzzle of its game
+  std::optional<std::uint64_t> seed;  // --seed: every puzzle of the run from this one number
+  std::string error;
+};
+
+// Options of one group exclude each other: at most one of them on a command line.
+enum class OptionGroup { none, information, display, puzzles };
+
+struct Option {
+  std::string_view name;        // with its leading "--"
+  std::string_view value_name;  // empty when the option takes no value
+  OptionGroup group;
+  std::string_view help;
+  // Records the option in the result; returns an error text, empty when the value is good.
+  std::string (*apply)(CommandLine& line, std::string_view value);
+};
+
+// Records a puzzle code's puzzle, or says what is wrong with the code.
+std::string apply_puzzle_code(CommandLine& line, std::string_view code);
+
+// Records a run's seed, a whole number from 0 to 2^64 - 1, or says that it is none.
+std::string apply_seed(CommandLine& line, std::string_view number);
+
+// clang-format off
+inline constexpr std::array<Option, 7> options = {{
+    {"--help", "", OptionGroup::information, "show this help and exit",
+     [](CommandLine& line, std::string_view) { line.show_help = true; return std::string(); }},
+    {"--version", "", OptionGroup::information, "show the version and exit",
+     [](CommandLine& line, std::string_view) { line.show_version = true; return std::string(); }},
+    {"--window", "", OptionGroup::display, "start in a window at the largest whole scale",
+     [](CommandLine& line, std::string_view) { line.windowed = true; return std::string(); }},
+    {"--fullscreen", "", OptionGroup::display, "start full screen (the default)",
+     [](CommandLine& line, std::string_view) { line.windowed = false; return std::string(); }},
+    {"--puzzle", "CODE", OptionGroup::puzzles, "start with the puzzle of that code, e.g. X-ZVEBN63P9",
+     apply_puzzle_code},
+    {"--daily", "", OptionGroup::puzzles, "each game key gives today's puzzle of that game (UTC date)",
+     [](CommandLine& line, std::string_view) { line.daily = true; return std::string(); }},
+    {"--seed", "N", OptionGroup::puzzles, "every puzzle of the run from the number N (0 to 2^64-1)",
+     apply_seed},
+}};
+// clang-format on
+
+// The arguments after the program name, as main() receives them.
+std::vector<std::string_view> command_line_arguments(int argc, char** argv);
+
+// Reads the arguments after the program name. Options are written "--name", a value as
+// "--name VALUE" or "--name=VALUE"; "--" ends the options. kerval takes no other arguments.
+CommandLine parse_command_line(std::span<const std::string_view> arguments);
+
+// The text --help prints: usage, then one line per option of the table.
+std::string help_text();
+
+// The text --version prints.
+std::string version_text();
+
+}  // namespace kerval

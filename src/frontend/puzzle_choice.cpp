@@ -1,0 +1,28 @@
+// Which puzzle a game key starts: a seed from the clock's stream, the run's stream or the date.
+#include "frontend/puzzle_choice.hpp"
+
+#include <ctime>
+
+#include "platform/random.hpp"
+#include "puzzle/daily.hpp"
+
+namespace kerval {
+
+void seed_run(std::uint64_t seed) {
+  const auto saved = random_state;
+  seed_random(seed);
+  run_seed_stream = random_state;
+  random_state = saved;
+  puzzle_seeds = PuzzleSeeds::Run;
+}
+
+PuzzleCode next_puzzle_code(Variant variant) {
+  switch (puzzle_seeds) {
+    case PuzzleSeeds::Run: return {variant, puzzle_seed_of_bits(next_random_bits(run_seed_stream))};
+    case PuzzleSeeds::Daily: return daily_puzzle(utc_day(std::time(nullptr)), variant);
+    case PuzzleSeeds::Clock: break;
+  }
+  return {variant, puzzle_seed_of_bits(next_random_bits(random_state))};
+}
+
+}  // namespace kerval

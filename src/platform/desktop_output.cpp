@@ -1,0 +1,22 @@
+// What the desktop tells outside its window: each puzzle's code on standard output, one line a
+// puzzle, and a refused start on standard error.
+#include <cstdio>
+#include <cstdlib>
+
+#include "backend.hpp"
+
+namespace kerval {
+
+void backend_show_puzzle_code(std::string_view code) {
+  if (code.empty()) return;
+  std::printf("puzzle %.*s\n", static_cast<int>(code.size()), code.data());
+  std::fflush(stdout);
+}
+
+void backend_refuse_start(std::string_view message) {
+  std::fprintf(stderr, "kerval: %.*s (try 'kerval --help')\n", static_cast<int>(message.size()),
+               message.data());
+  std::exit(2);
+}
+
+}  // namespace kerval

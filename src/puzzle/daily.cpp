@@ -1,0 +1,26 @@
+// The daily puzzle: the date and the game mixed into a seed.
+#include "puzzle/daily.hpp"
+
+namespace kerval {
+
+std::int64_t utc_day(std::time_t seconds) {
+  constexpr std::int64_t seconds_per_day = 86400;
+  const auto s = static_cast<std::int64_t>(seconds);
+  return s / seconds_per_day - (s % seconds_per_day < 0 ? 1 : 0);
+}
+
+PuzzleCode daily_puzzle(std::int64_t day, Variant variant) {
+  constexpr std::uint64_t mask = puzzle_seed_limit - 1;
+  // Each step is invertible on puzzle_seed_bits bits: shifts folded in by xor, and products
+  // with odd numbers, so two dates or two games never share a code.
+  std::uint64_t x =
+      (static_cast<std::uint64_t>(day) * 4 + static_cast<std::uint64_t>(variant)) & mask;
+  x ^= x >> 21;
+  x = x * 0x9E3779B97Full & mask;
+  x ^= x >> 19;
+  x = x * 0xC2B2AE3D27ull & mask;
+  x ^= x >> 21;
+  return {variant, x};
+}
+
+}  // namespace kerval

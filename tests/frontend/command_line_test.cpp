@@ -1,0 +1,128 @@
+// The command line: every option, "--", and every kind of bad input, each a row of one table.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "frontend/command_line.hpp"
+
+namespace kerval {
+namespace {
+
+struct Case {
+  std::vector<std::string> arguments;
+  bool help;
+  bool version;
+  bool windowed;
+  std::string error;  // a part of the expected error text; empty when none is expected
+};
+
+const std::string long_argument = "--" + std::string(100000, 'x');
+
+// clang-format off
+const std::vector<Case> cases = {
+    // arguments                             help   version windowed error
+    {{},                                     false, false,  false,   ""},
+    {{"--help"},                             true,  false,  false,   ""},
+    {{"--version"},                          false, true,   false,   ""},
+    {{"--window"},                           false, false,  true,    ""},
+    {{"--fullscreen"},                       false, false,  false,   ""},
+    {{"--window", "--help"},                 true,  false,  true,    ""},
+    {{"--"},                                 false, false,  false,   ""},
+    {{"--window", "--"},                     false, false,  true,    ""},
+    {{"--", "--help"},                       false, false,  false,   "unexpected argument '--help'"},
+    {{"--", "--", "--window"},               false, false,  false,   "unexpected argument '--'"},
+    {{"play"},                               false, false,  false,   "unexpected argument 'play'"},
+    {{"-h"},                                 false, false,  false,   "unknown option '-h'"},
+    {{"-"},                                  false, false,  false,   "unexpected argument '-'"},
+    {{"--bogus"},                            false, false,  false,   "unknown option '--bogus'"},
+    {{"--Window"},                           false, false,  false,   "unknown option '--Window'"},
+    {{"--win"},                              false, false,  false,   "unknown option '--win'"},
+    {{"--help=yes"},                         false, false,  false,   "--help takes no value"},
+    {{"--window="},                          false, false,  false,   "--window takes no value"},
+    {{""},                                   false, false,  false,   "an empty argument"},
+    {{"--window", ""},                       false, false,  false,   "an empty argument"},
+    {{"--window", "--window"},               false, false,  false,   "--window is given twice"},
+    {{"--help", "--help"},                   false, false,  false,   "--help is given twice"},
+    {{"--window", "--fullscreen"},           false, false,  false,   "--window and --fullscreen exclude"},
+    {{"--fullscreen", "--window"},           false, false,  false,   "--fullscreen and --window exclude"},
+    {{"--help", "--version"},                false, false,  false,   "--help and --version exclude"},
+    {{"--window", "--bogus", "--help"},      false, false,  false,   "unknown option '--bogus'"},
+    {{"--a\nb"},                             false, false,  false,   "unknown option '--a\\x0Ab'"},
+    {{long_argument},                        false, false,  false,   "unknown option '--xxxxxx"},
+    {{"--puzzle", "X-ZVEBN63P9"},            false, false,  false,   ""},
+    {{"--daily", "--window"},                false, false,  true,    ""},
+    {{"--seed", "7"},                        false, false,  false,   ""},
+    {{"--puzzle"},                           false, false,  false,   "--puzzle needs a value, CODE"},
+    {{"--puzzle="},                          false, false,  false,   "--puzzle needs a value, CODE"},
+    {{"--puzzle", ""},                       false, false,  false,   "--puzzle needs a value, CODE"},
+    {{"--puzzle", "X-ZVEBN63P9ABCD"},        false, false,  false,   "--puzzle: the puzzle code is too long"},
+    {{"--puzzle", "Q-ZVEBN63P9"},            false, false,  false,   "--puzzle: the puzzle code starts with 'Q', not C, M, X or S"},
+    {{"--puzzle", "X-ZVEBN6UP9"},            false, false,  false,   "--puzzle: the puzzle code has 'U' at place 9"},
+    {{"--puzzle", "X-ZVEBN63P8"},            false, false,  false,   "--puzzle: the puzzle code's check character does not match"},
+    {{"--puzzle", "X-ZVEBN6P39"},            false, false,  false,   "--puzzle: the puzzle code's check character does not match"},
+    {{"--puzzle", "X-ZVEBN63P9", "--daily"}, false, false,  false,   "--puzzle and --daily exclude each other"},
+    {{"--daily", "--puzzle=X-ZVEBN63P9"},    false, false,  false,   "--daily and --puzzle exclude each other"},
+    {{"--daily", "--seed", "1"},             false, false,  false,   "--daily and --seed exclude each other"},
+    {{"--puzzle", "--daily"},                false, false,  false,   "--puzzle: the puzzle code starts with '-'"},
+    {{"--daily=yes"},                        false, false,  false,   "--daily takes no value"},
+    {{"--seed"},                             false, false,  false,   "--seed needs a value, N"},
+    {{"--seed", "-1"},                       false, false,  false,   "--seed: N must be a whole number"},
+    {{"--seed", "7x"},                       false, false,  false,   "--seed: N must be a whole number"},
+    {{"--seed", "18446744073709551616"},     false, false,  false,   "--seed: N must be a whole number"},
+};
+// clang-format on
+
+std::string shown(const std::vector<std::string>& arguments) {
+  std::string text;
+  for (const std::string& argument : arguments) text += "[" + argument.substr(0, 20) + "]";
+  return text;
+}
+
+TEST(CommandLine, EveryCaseOfTheTable) {
+  for (const Case& c : cases) {
+    const std::vector<std::string_view> views(c.arguments.begin(), c.arguments.end());
+    const CommandLine line = parse_command_line(views);
+    SCOPED_TRACE(shown(c.arguments));
+    EXPECT_EQ(line.show_help, c.help);
+    EXPECT_EQ(line.show_version, c.version);
+    EXPECT_EQ(line.windowed, c.windowed);
+    if (c.error.empty()) {
+      EXPECT_EQ(line.error, "");
+    } else {
+      EXPECT_NE(line.error.find(c.error), std::string::npos) << line.error;
+    }
+    // An error is one short line, whatever the argument was.
+    EXPECT_EQ(line.error.find('\n'), std::string::npos);
+    EXPECT_LT(line.error.size(), 120u);
+  }
+}
+
+TEST(CommandLine, PuzzleOptionsCarryTheirPuzzleAndSeed) {
+  const auto parse = [](std::vector<std::string_view> arguments) {
+    return parse_command_line(arguments);
+  };
+  const CommandLine code = parse({"--puzzle", "x-zvebn63p9"});
+  ASSERT_TRUE(code.puzzle);
+  EXPECT_EQ(format_puzzle_code(*code.puzzle), "X-ZVEBN63P9");
+  EXPECT_FALSE(code.daily);
+  EXPECT_FALSE(code.seed);
+  EXPECT_TRUE(parse({"--daily"}).daily);
+  EXPECT_EQ(parse({"--seed=18446744073709551615"}).seed, 18446744073709551615u);
+  EXPECT_EQ(parse({"--seed", "0"}).seed, 0u);
+  const CommandLine refused = parse({"--puzzle", "X-ZVEBN63P9", "--bogus"});
+  EXPECT_FALSE(refused.puzzle) << "a refused command line asks for nothing";
+}
+
+TEST(CommandLine, HelpNamesEveryOptionAndVersionTheProjectVersion) {
+  const std::string help = help_text();
+  EXPECT_EQ(help.rfind("Usage: kerval [OPTION]...\n", 0), 0u);
+  for (const Option& option : options) {
+    EXPECT_NE(help.find("  " + std::string(option.name) + " "), std::string::npos) << option.name;
+    EXPECT_NE(help.find(std::string(option.help) + "\n"), std::string::npos) << option.name;
+  }
+  EXPECT_EQ(version_text(), "kerval " KERVAL_VERSION "\n");
+}
+
+}  // namespace
+}  // namespace kerval

@@ -1,0 +1,154 @@
+#!/usr/bin/env python3
+"""Every shell command the README shows, run as written in a scratch copy of the work tree.
+
+Usage: readme_commands.py SOURCE_ROOT BUILD_TEST_DIR [--list]
+
+The commands are the lines of the README's ```sh blocks and indented blocks, and the inline
+code that starts with a path into scripts/, bench/ or a build folder.
+The README's set-up is run first, as `scripts/play.sh --build-only` (the game itself is not
+started); the test build is the one the test command made, linked in as build-test/ rather
+than built again. HOME is a scratch folder, so `~` stays inside the scratch space. Commands
+that open the real game, change this machine, serve until stopped or run for minutes are in
+SKIPPED with the reason; an entry the README no longer shows fails the test.
+"""
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+SKIPPED = {
+    "scripts/play.sh": "opens the game (the set-up runs it with --build-only)",
+    "kerval --puzzle X-ZVEBN63P9": "opens the game (the command line test runs its options)",
+    "kerval --daily": "opens the game (the command line test runs its options)",
+    "kerval --seed 7": "opens the game (the command line test runs its options)",
+    "scripts/test.sh": "the whole test command, minutes; it is what runs this test",
+    "dpkg-buildpackage -us -uc -b": "the package test builds the package in a scratch copy",
+    "sudo apt install ../kerval_1.0_amd64.deb": "would change this machine's installed packages",
+    "scripts/web.sh": "an Emscripten build of minutes; the browser test builds it",
+    "scripts/web.sh --serve": "serves until stopped",
+    "scripts/sanitize.sh": "minutes; part of the test command",
+    "scripts/fuzz.sh": "minutes; part of the test command",
+    "build-test/tests/fuzz/kerval_fuzz_keys --seed 1 --keys 1000000": "a minute of fuzzing",
+    "build-rel/bench/bench_puzzle": "benchmarks, minutes",
+    "bench/idle_cpu.sh [KERVAL] [SECONDS]": "a measurement of tens of seconds in Xvfb",
+    "bench/idle_cpu.sh": "a measurement of tens of seconds in Xvfb",
+    "bench/prompt_cpu.sh": "a measurement of tens of seconds in Xvfb",
+    "bench/startup_time.sh": "a measurement of tens of seconds in Xvfb",
+    "bench/peak_memory.sh": "a measurement of tens of seconds in Xvfb",
+    "bench/leak_check.sh": "valgrind over a session, minutes",
+}
+
+INLINE_COMMAND = re.compile(r"^(scripts|bench|build[\w-]*)/\S*[^/\s](\s|$)")
+
+
+def readme_commands(text):
+    """The README's commands in order, each with its trailing comment taken off."""
+    commands = []
+    lines = text.split("\n")
+    in_fence = fence_is_shell = False
+    paragraph = []
+    previous_blank = True
+    for line in lines + [""]:
+        if line.startswith("```"):
+            in_fence, fence_is_shell = not in_fence, line.strip() in ("```sh", "```bash")
+            previous_blank = False
+            continue
+        if in_fence:
+            if fence_is_shell:
+                commands.append(line)
+            continue
+        if line.startswith("    ") and (previous_blank or commands_from_indent(paragraph)):
+            commands.append(line)
+            paragraph = ["    "]
+            continue
+        if line.strip():
+            paragraph.append(line)
+        else:
+            for span in re.findall(r"`([^`]+)`", " ".join(p for p in paragraph if p != "    ")):
+                if INLINE_COMMAND.match(span):
+                    commands.append(span)
+            paragraph = []
+        previous_blank = not line.strip()
+    cleaned = []
+    for command in commands:
+        command = re.sub(r"\s+#.*$", "", command).strip()
+        command = re.sub(r"\s+", " ", command)
+        if command and not command.startswith("#"):
+            cleaned.append(command)
+    return cleaned
+
+
+def commands_from_indent(paragraph):
+    return paragraph == ["    "]
+
+
+def copy_work_tree(root, copy):
+    """Tracked and new files, as a fresh clone with the work in progress would have them."""
+    listed = subprocess.run(["git", "-C", root, "ls-files", "-z", "--cached", "--others",
+                             "--exclude-standard"], capture_output=True, check=True).stdout
+    for name in filter(None, listed.decode().split("\0")):
+        source = os.path.join(root, name)
+        if not os.path.lexists(source):
+            continue
+        target = os.path.join(copy, name)
+        os.makedirs(os.path.dirname(target), exist_ok=True)
+        shutil.copy2(source, target, follow_symlinks=False)
+
+
+def run(command, cwd, env, timeout=300):
+    start = time.monotonic()
+    result = subprocess.run(["bash", "-euo", "pipefail", "-c", command], cwd=cwd, env=env,
+                            stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                            stderr=subprocess.STDOUT, timeout=timeout)
+    return result.returncode, result.stdout.decode(errors="replace"), time.monotonic() - start
+
+
+def main():
+    if len(sys.argv) not in (3, 4):
+        print(__doc__, file=sys.stderr)
+        return 2
+    root, build_test = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    with open(os.path.join(root, "README.md"), encoding="utf-8") as readme:
+        commands = readme_commands(readme.read())
+    if sys.argv[3:] == ["--list"]:
+        for command in commands:
+            print(("skip  " if command in SKIPPED else "run   ") + command)
+        return 0
+    failures = [f"SKIPPED lists a command the README no longer shows: {command}"
+                for command in SKIPPED if command not in commands]
+    scratch = tempfile.mkdtemp(prefix="kerval-readme-")
+    try:
+        copy = os.path.join(scratch, "kerval")
+        home = os.path.join(scratch, "home")
+        os.makedirs(home)
+        copy_work_tree(root, copy)
+        os.symlink(build_test, os.path.join(copy, "build-test"))
+        env = dict(os.environ, HOME=home)
+        status, output, seconds = run("scripts/play.sh --build-only", copy, env)
+        if status != 0:
+            print(output[-4000:])
+            print("FAILED: the set-up, scripts/play.sh --build-only")
+            return 1
+        print(f"set-up: scripts/play.sh --build-only ({seconds:.1f} s)", flush=True)
+        for command in commands:
+            if command in SKIPPED:
+                print(f"skipped: {command}: {SKIPPED[command]}")
+                continue
+            status, output, seconds = run(command, copy, env)
+            if status == 0:
+                print(f"ran: {command} ({seconds:.1f} s)", flush=True)
+            else:
+                print(output[-3000:])
+                failures.append(f"{command} ended with status {status}")
+    finally:
+        shutil.rmtree(scratch, ignore_errors=True)
+    for failure in failures:
+        print(f"FAILED: {failure}")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
