@@ -54,6 +54,16 @@ depends=$(dpkg-deb -f "$deb" Depends)
 [ "$(dpkg-deb -f "$deb" Recommends)" = libdecor-0-plugin-1-cairo ] ||
   fail "Recommends is '$(dpkg-deb -f "$deb" Recommends)'"
 
+# One licence everywhere: COPYING is the GPL version 2, the copyright file says GPL-2+ for
+# every file, and the metainfo says the same in SPDX terms.
+common_gpl=/usr/share/common-licenses/GPL-2
+[ ! -f "$common_gpl" ] || cmp -s "$copy/COPYING" "$common_gpl" || fail "COPYING is not the GPL-2"
+licences=$(sed -n 's/^License: //p' "$copy/debian/copyright" | sort -u)
+[ "$licences" = GPL-2+ ] || fail "debian/copyright names the licences: $licences"
+dpkg-deb --fsys-tarfile "$deb" | tar -xOf - "./usr/share/metainfo/$app.metainfo.xml" |
+  grep -q '<project_license>GPL-2.0-or-later</project_license>' ||
+  fail "the metainfo's project_license is not GPL-2.0-or-later"
+
 # Errors and warnings fail; informational tags are shown.
 changes="$kx_work/kerval_${version}_${arch}.changes"
 lintian --info --display-info --fail-on error,warning "$changes" >"$kx_work/lintian.log" 2>&1 ||

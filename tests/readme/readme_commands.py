@@ -47,31 +47,29 @@ INLINE_COMMAND = re.compile(r"^(scripts|bench|build[\w-]*)/\S*[^/\s](\s|$)")
 def readme_commands(text):
     """The README's commands in order, each with its trailing comment taken off."""
     commands = []
-    lines = text.split("\n")
-    in_fence = fence_is_shell = False
+    in_fence = fence_is_shell = in_indented_block = False
     paragraph = []
-    previous_blank = True
-    for line in lines + [""]:
+    for line in text.split("\n") + [""]:
         if line.startswith("```"):
             in_fence, fence_is_shell = not in_fence, line.strip() in ("```sh", "```bash")
-            previous_blank = False
             continue
         if in_fence:
             if fence_is_shell:
                 commands.append(line)
             continue
-        if line.startswith("    ") and (previous_blank or commands_from_indent(paragraph)):
+        # An indented block starts after a blank line and goes on while lines stay indented.
+        if line.startswith("    ") and (in_indented_block or not paragraph):
             commands.append(line)
-            paragraph = ["    "]
+            in_indented_block = True
             continue
+        in_indented_block = False
         if line.strip():
             paragraph.append(line)
-        else:
-            for span in re.findall(r"`([^`]+)`", " ".join(p for p in paragraph if p != "    ")):
-                if INLINE_COMMAND.match(span):
-                    commands.append(span)
-            paragraph = []
-        previous_blank = not line.strip()
+            continue
+        for span in re.findall(r"`([^`]+)`", " ".join(paragraph)):
+            if INLINE_COMMAND.match(span):
+                commands.append(span)
+        paragraph = []
     cleaned = []
     for command in commands:
         command = re.sub(r"\s+#.*$", "", command).strip()
@@ -79,10 +77,6 @@ def readme_commands(text):
         if command and not command.startswith("#"):
             cleaned.append(command)
     return cleaned
-
-
-def commands_from_indent(paragraph):
-    return paragraph == ["    "]
 
 
 def copy_work_tree(root, copy):
