@@ -1,5 +1,6 @@
 // The browser backend: the screen on the page's canvas, keys from the page, waits handed back to
-// the browser (the build uses Asyncify, so the program's polling loops stay as they are).
+// the browser until the next key (the build uses Asyncify, so the program's polling loops stay
+// as they are).
 #include <emscripten.h>
 
 #include <array>
@@ -28,6 +29,9 @@ EM_JS(int, kerval_page_take_key, (char* buffer, int size), {
 });
 
 EM_JS(void, kerval_page_end, (), { kerval_page.end(); });
+
+// Hands the browser its turn until the page has a key queued; no timer runs meanwhile.
+EM_ASYNC_JS(void, kerval_page_wait_for_key, (), { await kerval_page.key_waiting(); });
 
 namespace kerval {
 
@@ -72,10 +76,10 @@ void backend_pump_events() {
     push_key(std::string(buffer, static_cast<std::size_t>(length)));
 }
 
-void backend_wait_for_event(int milliseconds) {
-  // Unwinds to the browser's event loop and comes back when the timer fires; keys typed in
-  // the meantime wait in the page's queue for the next pump.
-  emscripten_sleep(static_cast<unsigned>(milliseconds));
+void backend_wait_for_event() {
+  // Unwinds to the browser's event loop and comes back when a key arrives; it waits in the
+  // page's queue for the next pump.
+  kerval_page_wait_for_key();
 }
 
 void backend_end_program() {
