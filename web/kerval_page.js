@@ -10,9 +10,29 @@ var kerval_page = (function () {
 
   // Keys as byte strings, oldest first, taken out by the program when it polls. Keys typed
   // while the program is still loading or drawing wait here, as they would in the keyboard
-  // buffer.
-  const keys = [];
+  // buffer. A ring of a few times the program's own 15 keys: a flood of keys pushes out the
+  // oldest, and both ends take constant time.
+  const key_capacity = 64;
+  const keys = new Array(key_capacity);
+  let first_key = 0;
+  let key_count = 0;
+  // Resolves the program's wait for the next key, while it waits.
+  let wake_program = null;
   let running = true;
+
+  function queue_key(key) {
+    if (key_count === key_capacity) {
+      first_key = (first_key + 1) % key_capacity;
+      --key_count;
+    }
+    keys[(first_key + key_count) % key_capacity] = key;
+    ++key_count;
+    if (wake_program) {
+      const wake = wake_program;
+      wake_program = null;
+      wake();
+    }
+  }
 
   // Keys without a character: a 0 byte, then the PC keyboard's extended code where the key
   // has one, otherwise the key's USB usage number (the desktop build's scancode), by position.
@@ -90,7 +110,7 @@ var kerval_page = (function () {
     }
     const key = key_string(event);
     if (key === null) return;
-    if (!event.repeat) keys.push(key);
+    if (!event.repeat) queue_key(key);
     if (!browser_keeps(event)) event.preventDefault();
   }
 
@@ -122,13 +142,24 @@ var kerval_page = (function () {
   }
 
   function take_key() {
-    return keys.length ? keys.shift() : null;
+    if (key_count === 0) return null;
+    const key = keys[first_key];
+    keys[first_key] = undefined;
+    first_key = (first_key + 1) % key_capacity;
+    --key_count;
+    return key;
+  }
+
+  // Settles once a key waits: the program's wait for input, with no timer running meanwhile.
+  function key_waiting() {
+    if (key_count > 0) return Promise.resolve();
+    return new Promise((resolve) => { wake_program = resolve; });
   }
 
   // The display handed back: the canvas goes, the notice with its way back comes.
   function end(notice = 'kerval has ended.') {
     running = false;
-    keys.length = 0;
+    key_count = 0;
     canvas.hidden = true;
     document.getElementById('ended-text').textContent = notice;
     ended_notice.hidden = false;
@@ -140,7 +171,7 @@ var kerval_page = (function () {
   document.getElementById('again').addEventListener('click', () => location.reload());
   fit();
 
-  return { open, present, take_key, end, key_for };
+  return { open, present, take_key, key_waiting, end, key_for };
 })();
 
 // Settings for the Emscripten runtime, which reads them from this global when it starts. The

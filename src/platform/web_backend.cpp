@@ -11,7 +11,9 @@
 #include "keyboard.hpp"
 #include "screen.hpp"
 
-// The page side lives in kerval_page.js (object kerval_page); these are the calls into it.
+// The page side lives in kerval_page.js (object kerval_page); these are the calls into it. They
+// are JavaScript, which the C++ formatter would break (=== into == =).
+// clang-format off
 EM_JS(void, kerval_page_open, (), { kerval_page.open(); });
 
 EM_JS(void, kerval_page_present, (const void* rgba, int width, int height), {
@@ -22,7 +24,7 @@ EM_JS(void, kerval_page_present, (const void* rgba, int width, int height), {
 // Copies the oldest key the page has queued into buffer; its length, or -1 when none waits.
 EM_JS(int, kerval_page_take_key, (char* buffer, int size), {
   const key = kerval_page.take_key();
-  if (key == = null) return -1;
+  if (key === null) return -1;
   const length = Math.min(key.length, size);
   for (let i = 0; i < length; ++i) HEAPU8[buffer + i] = key.charCodeAt(i);
   return length;
@@ -30,8 +32,18 @@ EM_JS(int, kerval_page_take_key, (char* buffer, int size), {
 
 EM_JS(void, kerval_page_end, (), { kerval_page.end(); });
 
-// Hands the browser its turn until the page has a key queued; no timer runs meanwhile.
-EM_ASYNC_JS(void, kerval_page_wait_for_key, (), { await kerval_page.key_waiting(); });
+// Hands the browser its turn until the page has a key queued; no timer runs meanwhile. The
+// program may end while it runs again from here: its exit is how it stops, not a fault.
+EM_JS(void, kerval_page_wait_for_key, (), {
+  Asyncify.handleSleep((wake_up) => kerval_page.key_waiting().then(() => {
+    try {
+      wake_up();
+    } catch (thrown) {
+      if (!(thrown instanceof ExitStatus)) throw thrown;
+    }
+  }));
+});
+// clang-format on
 
 namespace kerval {
 
