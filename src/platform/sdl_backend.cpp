@@ -77,6 +77,12 @@ struct WaitingKey {
 };
 WaitingKey first_key;
 
+// The last key-down was a modifier's. Modifiers never auto-repeat, so a key-down marked as a
+// repeat right after one is a new press: SDL's X11 driver takes a release followed at once by
+// a press of the same key for auto-repeat and drops the release, which happens to quick
+// presses (Alt+Enter twice) that queue up while the window switches mode.
+bool modifier_just_pressed = false;
+
 // Keys whose character text input never sends: the key-down itself is the key.
 struct ControlKey {
   SDL_Keycode key;
@@ -325,7 +331,9 @@ void take_key_down(const SDL_KeyboardEvent& down) {
     }
     take_first_key();
   }
-  if (down.repeat != 0) return;
+  const bool pressed_again = down.repeat != 0 && modifier_just_pressed;
+  modifier_just_pressed = is_modifier(down.keysym.scancode);
+  if (down.repeat != 0 && !pressed_again) return;
   if (focus_just_gained && !is_modifier(down.keysym.scancode)) {
     focus_just_gained = false;
     if (down.timestamp - focus_gain_time < focus_gain_milliseconds) {
@@ -417,9 +425,13 @@ void backend_open() {
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   post_quit_on_end_signals();
   start_video();
-  const SDL_Point size = windowed_size(0, 1.0);
+  // On X11 the window starts as large as the desktop: where no window manager makes it full
+  // screen, it then still covers the screen SDL draws it for. (On Wayland the compositor sizes
+  // it, and a first size larger than the picture's leaves the picture off centre.)
+  SDL_Rect size{0, 0, screen_width, screen_height};
+  if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) SDL_GetDisplayBounds(0, &size);
   window = SDL_CreateWindow("Kerval generator", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                            size.x, size.y,
+                            size.w, size.h,
                             SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE |
                                 SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
   if (window != nullptr) renderer = make_renderer();

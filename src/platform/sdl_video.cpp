@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace kerval {
 
@@ -22,6 +23,20 @@ bool shows_nothing(const char* driver) {
          std::strcmp(driver, "dummy") == 0;
 }
 
+// SDL's drivers for real displays in SDL's order, Wayland's first where a Wayland display is
+// named and left out where none is: its probe would find nothing and only print a complaint.
+std::string display_drivers() {
+  const bool wayland = is_set("WAYLAND_DISPLAY");
+  std::string drivers = wayland ? "wayland" : "";
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const char* driver = SDL_GetVideoDriver(i);
+    if (shows_nothing(driver) || std::strcmp(driver, "wayland") == 0) continue;
+    if (!drivers.empty()) drivers += ',';
+    drivers += driver;
+  }
+  return drivers;
+}
+
 [[noreturn]] void no_display() {
   std::fputs(
       "kerval: no graphical display found; set DISPLAY (X11) or WAYLAND_DISPLAY (Wayland), "
@@ -33,17 +48,14 @@ bool shows_nothing(const char* driver) {
 }  // namespace
 
 void start_video() {
-  const bool driver_named = SDL_GetHint(SDL_HINT_VIDEODRIVER) != nullptr;
-  if (!driver_named && is_set("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland,x11");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    if (!driver_named) no_display();
+  if (SDL_GetHint(SDL_HINT_VIDEODRIVER) != nullptr) {
+    if (SDL_Init(SDL_INIT_VIDEO) == 0) return;
     std::fprintf(stderr, "kerval: SDL: %s\n", SDL_GetError());
     std::exit(1);
   }
-  if (!driver_named && shows_nothing(SDL_GetCurrentVideoDriver())) {
-    SDL_Quit();
-    no_display();
-  }
+  const std::string drivers = display_drivers();
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+  if (drivers.empty() || SDL_Init(SDL_INIT_VIDEO) != 0) no_display();
 }
 
 }  // namespace kerval
