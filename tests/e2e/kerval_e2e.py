@@ -816,12 +816,12 @@ def wayland_picture(session, what, expected_scale):
 def wayland_runs(session):
     """The default run on a Wayland compositor: full screen at the largest whole scale of the
     output's device pixels, windowed after Alt+Enter, crisp both ways; Esc ends it with 0."""
+    # The X screen is a little larger than three times the picture: scale 3 in full screen.
+    wayland_picture(session, "full screen", 3)
     if session.x_display_too:
         check(not session.run("xdotool", "search", "--name", f"^{WINDOW_NAME}$",
                               check_status=False).split(),
               "with both displays named kerval opened an X window, not a Wayland one")
-    # The X screen is a little larger than three times the picture: scale 3 in full screen.
-    wayland_picture(session, "full screen", 3)
     session.key("alt+Return")
     wayland_picture(session, "windowed", 2)
     session.key("Escape")

@@ -1,6 +1,7 @@
 # Fails when SDL shows up outside the platform: only src/platform/*.cpp may include it (its
 # headers stay free of it, so nothing includes it through them), and besides only the SDL
-# backend's own tests in tests/e2e/, which post SDL events to it.
+# backend's own tests in tests/e2e/, which post SDL events to it, and the bare SDL program that
+# the measurements hold the window against.
 # Run as cmake -DROOT=<source tree> -P sdl_isolation.cmake.
 cmake_minimum_required(VERSION 3.20)
 if(NOT ROOT)
@@ -8,7 +9,7 @@ if(NOT ROOT)
 endif()
 
 set(include_pattern "#[ \t]*include[ \t]*[<\"](SDL2/)?SDL[A-Za-z0-9_]*\\.h[>\"]")
-set(allowed_pattern "^(src/platform/[^/]+\\.(c|cc|cpp|cxx)|tests/e2e/.*)$")
+set(allowed_pattern "^(src/platform/[^/]+\\.(c|cc|cpp|cxx)|tests/e2e/.*|bench/bare_sdl_window\\.cpp)$")
 
 file(GLOB_RECURSE sources RELATIVE ${ROOT} LIST_DIRECTORIES false
      ${ROOT}/src/* ${ROOT}/tests/* ${ROOT}/tools/* ${ROOT}/bench/*)

@@ -206,9 +206,9 @@ TEST_F(SdlKeysTest, KeysPressedAfterAFocusGainAreTaken) {
     post_window_event(SDL_WINDOWEVENT_FOCUS_GAINED);
     c.after_focus_gain();
     Keys keys = queued_keys();
-    // A key that nothing else tells apart is taken once the repeat could have come.
+    // A key that nothing else tells apart is taken once its repeat could have come.
     if (keys.size() < c.expected.size()) {
-      backend_wait_for_event();
+      SDL_Delay(200);
       keys = queued_keys();
     }
     EXPECT_EQ(keys, c.expected) << c.what;
