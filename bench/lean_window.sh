@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# The real window beside the bare SDL window (bench/bare_sdl_window.cpp), both in one run on
+# The real window beside the bare SDL window (bench/bare_window/bare_sdl_window.cpp), both in one run on
 # one Xvfb screen under openbox: peak resident memory, threads, wake-ups per second while each
 # waits (kerval at the menu and at each prompt of a Chess puzzle), and the time from exec to
 # the picture on screen (the first yellow pixel read back from the X screen, median of the
 # runs, the two programs started in turn). Prints each figure and kerval's ratio to the bare
 # window's.
 #   bench/lean_window.sh [BUILD] [RUNS] [SECONDS]
-#   (defaults: build, holding src/frontend/kerval and bench/bare_sdl_window; 7 runs; 5 s per
+#   (defaults: build, holding src/frontend/kerval and bench/bare_window/bare_sdl_window; 7 runs; 5 s per
 #   wake-up count)
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/kerval_in_xvfb.sh"
@@ -14,7 +14,7 @@ build=${1:-$kx_root/build}
 runs=${2:-7}
 span=${3:-5}
 kerval=$build/src/frontend/kerval
-bare=$build/bench/bare_sdl_window
+bare=$build/bench/bare_window/bare_sdl_window
 kx_require "$kerval" "$bare" /usr/bin/time python3 xdotool
 
 kx_start_display

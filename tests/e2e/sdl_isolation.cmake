@@ -9,7 +9,7 @@ if(NOT ROOT)
 endif()
 
 set(include_pattern "#[ \t]*include[ \t]*[<\"](SDL2/)?SDL[A-Za-z0-9_]*\\.h[>\"]")
-set(allowed_pattern "^(src/platform/[^/]+\\.(c|cc|cpp|cxx)|tests/e2e/.*|bench/bare_sdl_window\\.cpp)$")
+set(allowed_pattern "^(src/platform/[^/]+\\.(c|cc|cpp|cxx)|tests/e2e/.*|bench/bare_window/.*)$")
 
 file(GLOB_RECURSE sources RELATIVE ${ROOT} LIST_DIRECTORIES false
      ${ROOT}/src/* ${ROOT}/tests/* ${ROOT}/tools/* ${ROOT}/bench/*)
@@ -43,12 +43,13 @@ if(offenders)
   message(FATAL_ERROR "SDL is included outside the platform:\n  ${listing}")
 endif()
 
-# Finding and linking SDL belongs to the platform's build file, and to that of these tests.
+# Finding and linking SDL belongs to the platform's build file, and to those of these tests and
+# of the bare SDL window.
 file(GLOB_RECURSE build_files RELATIVE ${ROOT} ${ROOT}/src/CMakeLists.txt
      ${ROOT}/tests/CMakeLists.txt ${ROOT}/tools/CMakeLists.txt ${ROOT}/bench/CMakeLists.txt)
 list(APPEND build_files CMakeLists.txt)
 foreach(build_file ${build_files})
-  if(build_file MATCHES "^(src/platform|tests/e2e)/CMakeLists.txt$")
+  if(build_file MATCHES "^(src/platform|tests/e2e|bench/bare_window)/CMakeLists.txt$")
     continue()
   endif()
   file(STRINGS ${ROOT}/${build_file} links REGEX "SDL2::|find_package\\(SDL2")
