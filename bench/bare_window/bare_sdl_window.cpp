@@ -1,5 +1,6 @@
 // The floor of any SDL2 program that shows a 640x480 picture, measured beside the real window:
-// a desktop full-screen window, SDL's software renderer without GL, one streaming texture
+// a desktop full-screen window, SDL's software renderer without GL (where the video driver
+// allows it), one streaming texture
 // filled and presented once, then nothing but SDL_WaitEvent until Esc or a close.
 #include <SDL.h>
 
@@ -17,6 +18,8 @@ int main() {
                        SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_ALLOW_HIGHDPI);
   SDL_Renderer* renderer =
       window != nullptr ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
+  // Where the video driver has no framebuffer of its own (Wayland), whichever renderer works.
+  if (window != nullptr && renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, 0);
   SDL_Texture* texture = renderer != nullptr
                              ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
                                                  SDL_TEXTUREACCESS_STREAMING, 640, 480)
