@@ -93,7 +93,7 @@ def switches(pid):
 
 
 def wakeups_per_second(pid):
-    time.sleep(1)  # whatever the last key set going settles first
+    time.sleep(2)  # whatever the last key or the window manager set going settles first
     before, start_time = switches(pid), time.monotonic()
     time.sleep(span)
     return (switches(pid) - before) / (time.monotonic() - start_time)

@@ -43,6 +43,10 @@ status=0
 ASAN_OPTIONS="$asan_options" \
   ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --label-exclude '^(web|e2e|install)$' ||
   status=$?
-ASAN_OPTIONS="$asan_options:fast_unwind_on_malloc=0" LSAN_OPTIONS="suppressions=$suppressions" \
+# Where the window draws through GL (a 30-bit screen, Wayland), Mesa's llvmpipe JIT registers
+# its unwind tables while the slow unwinder walks them and both lock up: softpipe has no JIT.
+# The suppression counts would add lines to what the tests read on standard error.
+ASAN_OPTIONS="$asan_options:fast_unwind_on_malloc=0" GALLIUM_DRIVER=softpipe \
+  LSAN_OPTIONS="suppressions=$suppressions:print_suppressions=0" \
   ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --label-regex '^(e2e|install)$' || status=$?
 exit $status

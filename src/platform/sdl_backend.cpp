@@ -31,8 +31,8 @@ bool redraw_needed = false;
 bool upload_needed = false;
 
 // Full screen as the Alt+Enter presses so far ask for it, and as last handed to SDL. A press
-// only flips the wish; the window follows once per pump, so presses closer together than the
-// window manager's answers still end in the right mode.
+// only flips the wish; the window follows once per pump, after the events that came with the
+// press, so SDL's wait for the window manager never falls between them.
 bool full_screen_wanted = true;
 bool full_screen_shown = true;
 
@@ -319,7 +319,7 @@ void take_first_key() {
 }
 
 void take_key_down(const SDL_KeyboardEvent& down) {
-  SDL_Event text;
+  SDL_Event text{};
   const bool has_text = take_following_text(text);
   if (first_key.waiting) {
     const bool held_over = down.keysym.scancode == first_key.down.keysym.scancode &&

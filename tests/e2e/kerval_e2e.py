@@ -797,15 +797,15 @@ def wayland_picture(session, what, expected_scale):
             origin, scale = find_picture(shot)
         except Failure:
             return False
-        if session.screenshot().picture_mismatches(origin, scale, MENU_PIXELS):
+        if shot.picture_mismatches(origin, scale, MENU_PIXELS):
             return False
         found[:] = [shot, origin, scale]
-        return True
+        # The picture of the mode before may still stand for a moment.
+        return scale == expected_scale
 
-    wait_until(shown, 20, f"{what}: no whole menu picture on the screen")
+    wait_until(shown, 20, lambda: f"{what}: no whole menu picture at scale {expected_scale} on the "
+               f"screen" + (f" (one at scale {found[2]})" if found else ""))
     shot, origin, scale = found
-    check(scale == expected_scale, f"{what}: the picture stands at scale {scale}, "
-          f"not {expected_scale}")
     check(origin[0] >= 0 and origin[1] >= 0 and origin[0] + 640 * scale <= shot.width
           and origin[1] + 480 * scale <= shot.height, f"{what}: the picture leaves the screen")
     rows = blocks_not_one_colour(shot, origin, scale)
