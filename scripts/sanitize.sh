@@ -2,7 +2,7 @@
 # Builds everything with AddressSanitizer (LeakSanitizer with it) and UndefinedBehaviorSanitizer
 # in its own build folder and runs the whole test suite there; any report fails the run. The
 # browser test is left out: it builds its own program with Emscripten, which these flags do not
-# reach.
+# reach; so are the runs under a Wayland compositor, whose client libraries end in a leak report.
 #   scripts/sanitize.sh [--build-dir DIR]
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
@@ -41,7 +41,7 @@ SUPP
 
 status=0
 ASAN_OPTIONS="$asan_options" \
-  ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --label-exclude '^(web|e2e|install)$' ||
+  ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --label-exclude '^(web|e2e|install|wayland)$' ||
   status=$?
 # Where the window draws through GL (a 30-bit screen, Wayland), Mesa's llvmpipe JIT registers
 # its unwind tables while the slow unwinder walks them and both lock up: softpipe has no JIT.
