@@ -57,6 +57,11 @@ constexpr Uint32 pointer_shown_milliseconds = 3000;
 // When the shown pointer hides again; 0 while no such timer runs.
 Uint32 pointer_hide_time = 0;
 
+// Where the pointer was last reported, once it was: the first report (the window appearing
+// under it) only says where it is, not that it moved.
+bool pointer_known = false;
+SDL_Point pointer_at{0, 0};
+
 // A key held down while the window gains focus comes back, once auto-repeat runs, as a fresh
 // key-down quickly followed by repeats; a key pressed after the focus gain is released, or
 // repeats only after the much longer repeat delay. So the first key-down soon after a focus
@@ -215,7 +220,11 @@ void rest_pointer() {
 }
 
 // A moved pointer shows; in full screen it hides again a few seconds after it stops.
-void show_moved_pointer() {
+void show_moved_pointer(const SDL_MouseMotionEvent& motion) {
+  const bool moved = pointer_known && (motion.x != pointer_at.x || motion.y != pointer_at.y);
+  pointer_known = true;
+  pointer_at = {motion.x, motion.y};
+  if (!moved) return;
   SDL_ShowCursor(SDL_ENABLE);
   if (full_screen_shown) pointer_hide_time = (SDL_GetTicks() + pointer_shown_milliseconds) | 1;
 }
@@ -382,7 +391,7 @@ void take_event(const SDL_Event& event) {
     case SDL_KEYDOWN: take_key_down(event.key); break;
     case SDL_KEYUP: take_key_up(event.key); break;
     case SDL_TEXTINPUT: take_text(event.text.text); break;
-    case SDL_MOUSEMOTION: show_moved_pointer(); break;
+    case SDL_MOUSEMOTION: show_moved_pointer(event.motion); break;
     case SDL_WINDOWEVENT: take_window_event(event.window); break;
     case SDL_RENDER_TARGETS_RESET:
       upload_needed = true;
