@@ -749,6 +749,54 @@ def small_window_shows_everything(session):
     wait_until(whole_menu, 15, lambda: "the 400x300 window: " + "; ".join(wrong[:6]))
 
 
+class CursorImage(ctypes.Structure):
+    _fields_ = [("x", ctypes.c_short), ("y", ctypes.c_short), ("width", ctypes.c_ushort),
+                ("height", ctypes.c_ushort), ("xhot", ctypes.c_ushort), ("yhot", ctypes.c_ushort),
+                ("cursor_serial", ctypes.c_ulong), ("pixels", ctypes.POINTER(ctypes.c_ulong)),
+                ("atom", ctypes.c_ulong), ("name", ctypes.c_char_p)]
+
+
+def pointer_shows(session):
+    """Whether the X server draws any pixel of the pointer now (XFixes reads its image)."""
+    x11 = ctypes.CDLL("libX11.so.6")
+    fixes = ctypes.CDLL("libXfixes.so.3")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    x11.XFree.argtypes = [ctypes.c_void_p]
+    fixes.XFixesGetCursorImage.restype = ctypes.POINTER(CursorImage)
+    fixes.XFixesGetCursorImage.argtypes = [ctypes.c_void_p]
+    display = x11.XOpenDisplay(session.env["DISPLAY"].encode())
+    check(display, "cannot open the X display for the pointer")
+    try:
+        image = fixes.XFixesGetCursorImage(display)
+        check(image, "XFixes gives no pointer image")
+        cursor = image.contents
+        opaque = any(cursor.pixels[i] >> 24 for i in range(cursor.width * cursor.height))
+        x11.XFree(image)
+        return opaque
+    finally:
+        x11.XCloseDisplay(display)
+
+
+def pointer_hides_in_full_screen(session):
+    """In full screen the pointer hides while it rests and shows for a few seconds after a
+    move; over the window it stays."""
+    session.wait_for_picture(FULL_SCREEN_ORIGIN, MENU_PIXELS, "menu")
+    wait_until(lambda: not pointer_shows(session), 10, "the pointer shows over the full screen")
+    session.run("xdotool", "mousemove", "700", "500")
+    session.run("xdotool", "mousemove", "720", "510")
+    wait_until(lambda: pointer_shows(session), 5, "a moved pointer stays hidden")
+    wait_until(lambda: not pointer_shows(session), 10, "the pointer does not hide again")
+    session.key("alt+Return")
+    wait_until(lambda: session.geometry() == (640 * SCALE, 480 * SCALE, False), 10,
+               lambda: f"not windowed: {session.geometry()}")
+    session.run("xdotool", "mousemove", "--window", session.window, "300", "200")
+    wait_until(lambda: pointer_shows(session), 5, "the pointer is hidden over the window")
+    time.sleep(4)
+    check(pointer_shows(session), "the pointer hid over the window")
+
+
 def find_picture(shot):
     """The origin and whole scale of the menu picture on the screen: panel 1's yellow frame
     starts at picture pixel (2, 2), and its top bar is 121 pixels long."""
@@ -858,6 +906,7 @@ CASES = {
     "alt_enter_0_ms_apart": alt_enter_0_ms_apart,
     "alt_enter_100_ms_apart": alt_enter_100_ms_apart,
     "small_window_shows_everything": small_window_shows_everything,
+    "pointer_hides_in_full_screen": pointer_hides_in_full_screen,
     "wayland_scale_1": wayland_scale_1,
     "wayland_scale_2": wayland_scale_2,
 }
