@@ -25,4 +25,4 @@ build_packages=(build-essential cmake ninja-build libsdl2-dev libpng-dev)
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool openbox wmctrl x11-utils
                imagemagick python3 emscripten chromium desktop-file-utils appstream
                clang-14 libclang-rt-14-dev clang-format shellcheck unifont debhelper dpkg-dev
-               lintian git)
+               lintian git weston libdecor-0-plugin-1-cairo)

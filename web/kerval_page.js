@@ -21,9 +21,34 @@ var kerval_page = (function () {
 
   // Keys as byte strings, oldest first, taken out by the program when it polls. Keys typed
   // while the program is still loading or drawing wait here, as they would in the keyboard
-  // buffer.
-  const keys = [];
+  // buffer. A ring of a few times the program's own 15 keys: a flood of keys pushes out the
+  // oldest, and both ends take constant time.
+  const key_capacity = 64;
+  const keys = new Array(key_capacity);
+  let first_key = 0;
+  let key_count = 0;
+  // Resolves the program's wait for the next key, while it waits.
+  let wake_program = null;
   let running = true;
+
+  function queue_key(key) {
+    if (key_count === key_capacity) {
+      first_key = (first_key + 1) % key_capacity;
+      --key_count;
+    }
+    keys[(first_key + key_count) % key_capacity] = key;
+    ++key_count;
+    input_arrived();
+  }
+
+  // Ends the program's wait for input, if it waits: a key came, or a press gave the program's
+  // own queue keys.
+  function input_arrived() {
+    if (!wake_program) return;
+    const wake = wake_program;
+    wake_program = null;
+    wake();
+  }
 
   // Keys without a character: a 0 byte, then the PC keyboard's extended code where the key
   // has one, otherwise the key's USB usage number (the desktop build's scancode), by position.
@@ -113,7 +138,7 @@ var kerval_page = (function () {
     }
     const key = key_string(event);
     if (key === null) return;
-    if (!event.repeat) keys.push(key);
+    if (!event.repeat) queue_key(key);
     if (!browser_keeps(event)) event.preventDefault();
   }
 
@@ -227,13 +252,24 @@ var kerval_page = (function () {
   }
 
   function take_key() {
-    return keys.length ? keys.shift() : null;
+    if (key_count === 0) return null;
+    const key = keys[first_key];
+    keys[first_key] = undefined;
+    first_key = (first_key + 1) % key_capacity;
+    --key_count;
+    return key;
+  }
+
+  // Settles once a key waits: the program's wait for input, with no timer running meanwhile.
+  function key_waiting() {
+    if (key_count > 0) return Promise.resolve();
+    return new Promise((resolve) => { wake_program = resolve; });
   }
 
   // The display handed back: the canvas goes, the notice with its way back comes.
   function end(notice = 'kerval has ended.') {
     running = false;
-    keys.length = 0;
+    key_count = 0;
     canvas.hidden = true;
     code_line.hidden = true;
     document.getElementById('ended-text').textContent = notice;
@@ -253,8 +289,8 @@ var kerval_page = (function () {
   fit();
 
   return {
-    open, present, take_key, end, key_for, set_title, show_code, refuse_address,
-    arguments_of_address, offer_daily_links,
+    open, present, take_key, key_waiting, input_arrived, end, key_for, set_title, show_code,
+    refuse_address, arguments_of_address, offer_daily_links,
   };
 })();
 

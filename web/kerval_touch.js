@@ -34,8 +34,9 @@
     const box = canvas.getBoundingClientRect();
     const x = Math.floor((event.clientX - box.left) * screen_width / box.width);
     const y = Math.floor((event.clientY - box.top) * screen_height / box.height);
-    if (x >= 0 && y >= 0 && x < screen_width && y < screen_height)
-      Module._kerval_pointer_press(x, y);
+    if (x < 0 || y < 0 || x >= screen_width || y >= screen_height) return;
+    Module._kerval_pointer_press(x, y);
+    kerval_page.input_arrived();
   }
 
   // A button is its key typed: it goes through the page's keyboard, as a key press would.

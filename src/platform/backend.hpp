@@ -7,9 +7,6 @@
 
 namespace kerval {
 
-// The longest poll_key waits for input when the queue is empty: about one frame.
-inline constexpr int frame_milliseconds = 16;
-
 // Opens the display if it is not open yet (called by set_graphics_mode).
 void backend_open();
 
@@ -19,8 +16,8 @@ void backend_present();
 // Moves whatever input has arrived into the key queue; handles window events.
 void backend_pump_events();
 
-// Blocks until an input event arrives or the time runs out.
-void backend_wait_for_event(int milliseconds);
+// Blocks until an input event arrives, with no timer of its own: a program at rest does not wake.
+void backend_wait_for_event();
 
 // Sets the title shown outside the screen: the window's title bar, the page's title.
 void backend_set_window_title(std::string_view title);

@@ -20,7 +20,7 @@ void backend_present() {
 
 void backend_pump_events() {}
 
-void backend_wait_for_event(int) {
+void backend_wait_for_event() {
   if (headless_script.empty() && headless_feeder) headless_feeder();
   if (!headless_script.empty()) {
     push_key(std::move(headless_script.front()));

@@ -38,7 +38,7 @@ std::string poll_key() {
   backend_pump_events();
   if (take_key(key)) return key;
   backend_present();
-  backend_wait_for_event(frame_milliseconds);
+  backend_wait_for_event();
   backend_pump_events();
   take_key(key);
   return key;

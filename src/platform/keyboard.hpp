@@ -30,8 +30,8 @@ void push_key(std::string key);
 void clear_key_queue();
 
 // The oldest waiting key, removed from the queue; the empty string when none waits. When the
-// queue is empty it lets the backend present the screen and wait up to one frame for input,
-// so a caller polling in a tight loop idles instead of burning a core.
+// queue is empty it lets the backend present the screen and block until the next event, so a
+// caller polling in a tight loop idles instead of burning a core.
 std::string poll_key();
 
 }  // namespace kerval

@@ -15,6 +15,8 @@
 #include "keyboard.hpp"
 #include "pointer.hpp"
 #include "screen.hpp"
+#include "sdl_signals.hpp"
+#include "sdl_video.hpp"
 
 namespace kerval {
 
@@ -31,9 +33,63 @@ bool redraw_needed = false;
 // The texture lost its content (a renderer reset) and must be filled from the screen again.
 bool upload_needed = false;
 
-// Set by a focus gain and kept while only key-downs without text follow it: those are the
-// keys the system reports as already held when the window came back, not keys typed now.
-bool after_focus_gain = false;
+// Full screen as the Alt+Enter presses so far ask for it, and as last handed to SDL. A press
+// only flips the wish; the window follows once per pump, after the events that came with the
+// press, so SDL's wait for the window manager never falls between them.
+bool full_screen_wanted = true;
+bool full_screen_shown = true;
+
+// A window frame's sizes in window coordinates.
+struct Frame {
+  int top = 0;
+  int left = 0;
+  int bottom = 0;
+  int right = 0;
+};
+
+// The frame as last reported while windowed; all 0 until then (a full-screen window has none).
+Frame known_frame;
+
+// Room kept for a frame nobody reported (before the first windowed moment, and on Wayland,
+// where SDL reports none): a title bar and thin borders.
+constexpr Frame unknown_frame{48, 8, 8, 8};
+
+// In full screen the pointer hides while it rests; a move shows it for this long.
+constexpr Uint32 pointer_shown_milliseconds = 3000;
+
+// When the shown pointer hides again; 0 while no such timer runs.
+Uint32 pointer_hide_time = 0;
+
+// Where the pointer was last reported, once it was: the first report (the window appearing
+// under it) only says where it is, not that it moved.
+bool pointer_known = false;
+SDL_Point pointer_at{0, 0};
+
+// A key held down while the window gains focus comes back, once auto-repeat runs, as a fresh
+// key-down quickly followed by repeats; a key pressed after the focus gain is released, or
+// repeats only after the much longer repeat delay. So the first key-down soon after a focus
+// gain waits until its release, a repeat, another key or this much time tells which it is.
+constexpr Uint32 held_key_repeat_milliseconds = 150;
+constexpr Uint32 focus_gain_milliseconds = 1000;
+
+// The time of the last focus gain while no key-down has followed it yet.
+bool focus_just_gained = false;
+Uint32 focus_gain_time = 0;
+
+// The first key-down after a focus gain, while it waits to be told apart; its text, if any.
+struct WaitingKey {
+  bool waiting = false;
+  SDL_KeyboardEvent down{};
+  bool has_text = false;
+  SDL_TextInputEvent text{};
+};
+WaitingKey first_key;
+
+// The last key-down was a modifier's. Modifiers never auto-repeat, so a key-down marked as a
+// repeat right after one is a new press: SDL's X11 driver takes a release followed at once by
+// a press of the same key for auto-repeat and drops the release, which happens to quick
+// presses (Alt+Enter twice) that queue up while the window switches mode.
+bool modifier_just_pressed = false;
 
 // Keys whose character text input never sends: the key-down itself is the key.
 struct ControlKey {
@@ -88,41 +144,44 @@ int whole_scale(int width, int height) {
   return std::max(1, std::min(width / screen_width, height / screen_height));
 }
 
-// Mesa's software rasterisers pass for accelerated OpenGL; drawing through them costs more
-// than SDL's own software renderer, so they count as no acceleration.
-bool renders_in_software(SDL_Renderer* candidate) {
-  SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(candidate, &info) != 0) return true;
-  if ((info.flags & SDL_RENDERER_SOFTWARE) != 0) return true;
-  if (std::strncmp(info.name, "opengl", 6) != 0) return false;
-  using GetString = const unsigned char*(SDLCALL*)(unsigned);
-  const auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-  if (get_string == nullptr) return false;
-  constexpr unsigned gl_renderer = 0x1F01;
-  const auto* name = reinterpret_cast<const char*>(get_string(gl_renderer));
-  if (name == nullptr) return false;
-  for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"}) {
-    if (std::strstr(name, software) != nullptr) return true;
+// Where the picture goes in an output of width x height, centred: at the largest whole scale
+// that fits, or scaled down with its proportions where the output is smaller than the picture.
+SDL_Rect picture_rect(int width, int height) {
+  int shown_width = screen_width;
+  int shown_height = screen_height;
+  if (width >= screen_width && height >= screen_height) {
+    const int scale = whole_scale(width, height);
+    shown_width *= scale;
+    shown_height *= scale;
+  } else if (width * screen_height <= height * screen_width) {
+    shown_width = width;
+    shown_height = width * screen_height / screen_width;
+  } else {
+    shown_height = height;
+    shown_width = height * screen_width / screen_height;
   }
-  return false;
+  return {(width - shown_width) / 2, (height - shown_height) / 2, shown_width, shown_height};
 }
 
-// An accelerated renderer with vsync when there is a real one, else SDL's software renderer.
-// A renderer the user named through SDL_RENDER_DRIVER is taken as it comes.
+// Where the picture stands in the renderer's output now.
+SDL_Rect shown_picture_rect() {
+  int width = 0;
+  int height = 0;
+  SDL_GetRendererOutputSize(renderer, &width, &height);
+  return picture_rect(width, height);
+}
+
+// The leanest way to show the picture: SDL's software renderer drawing into the window's own
+// framebuffer, with no GL driver loaded at all. Where the video driver has no framebuffer of its
+// own (SDL's Wayland driver) or the framebuffer cannot take the screen's format (a 30-bit X
+// screen), whichever renderer works there: GL through EGL or GLX. A renderer the user named
+// through SDL_RENDER_DRIVER is taken as it comes.
 SDL_Renderer* make_renderer() {
-  const bool driver_named = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
-  SDL_Renderer* made =
-      SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (made != nullptr && !driver_named && renders_in_software(made)) {
-    SDL_DestroyRenderer(made);
-    made = nullptr;
+  if (SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_Renderer* lean = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE)) return lean;
   }
-  if (made != nullptr) return made;
-  // Without this SDL would probe OpenGL once more for the window's own framebuffer.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  made = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_PRESENTVSYNC);
-  if (made == nullptr) made = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-  return made;
+  return SDL_CreateRenderer(window, -1, 0);
 }
 
 // Pixels per window coordinate: 2 on a HiDPI screen, 1 elsewhere.
@@ -137,32 +196,72 @@ double pixel_ratio() {
   return std::max(1.0, static_cast<double>(output_width) / window_width);
 }
 
+// Keeps the frame's sizes while windowed, when the window manager reports them.
+void note_frame() {
+  Frame frame;
+  if (window == nullptr || full_screen_shown) return;
+  if (SDL_GetWindowBordersSize(window, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0)
+    return;
+  if (frame.top + frame.left + frame.bottom + frame.right > 0) known_frame = frame;
+}
+
 // The windowed size: the picture at the largest whole scale that fits the desktop's usable
-// area, in window coordinates.
+// area with the window's frame, in window coordinates.
 SDL_Point windowed_size(int display, double ratio) {
   SDL_Rect usable{0, 0, screen_width, screen_height};
   if (SDL_GetDisplayUsableBounds(display, &usable) != 0) {
     SDL_DisplayMode mode;
     if (SDL_GetDesktopDisplayMode(display, &mode) == 0) usable = {0, 0, mode.w, mode.h};
   }
-  int top = 0;
-  int left = 0;
-  int bottom = 0;
-  int right = 0;
-  if (window != nullptr && SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0) {
-    usable.w -= left + right;
-    usable.h -= top + bottom;
-  }
+  const bool frame_known =
+      known_frame.top + known_frame.left + known_frame.bottom + known_frame.right > 0;
+  const Frame& frame = frame_known ? known_frame : unknown_frame;
+  usable.w -= frame.left + frame.right;
+  usable.h -= frame.top + frame.bottom;
   const int scale =
       whole_scale(static_cast<int>(usable.w * ratio), static_cast<int>(usable.h * ratio));
   return {static_cast<int>(std::ceil(screen_width * scale / ratio)),
           static_cast<int>(std::ceil(screen_height * scale / ratio))};
 }
 
-// Alt+Enter: desktop full-screen to a window at the largest whole scale, and back.
-void toggle_full_screen() {
-  if (window == nullptr) return;
-  if ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+// The pointer at rest: hidden over the full-screen picture, shown over a window.
+void rest_pointer() {
+  pointer_hide_time = 0;
+  SDL_ShowCursor(full_screen_shown ? SDL_DISABLE : SDL_ENABLE);
+}
+
+// A moved pointer shows; in full screen it hides again a few seconds after it stops.
+void show_moved_pointer(const SDL_MouseMotionEvent& motion) {
+  const bool moved = pointer_known && (motion.x != pointer_at.x || motion.y != pointer_at.y);
+  pointer_known = true;
+  pointer_at = {motion.x, motion.y};
+  if (!moved) return;
+  SDL_ShowCursor(SDL_ENABLE);
+  if (full_screen_shown) pointer_hide_time = (SDL_GetTicks() + pointer_shown_milliseconds) | 1;
+}
+
+// A left click on the picture, handed on as the screen pixel under it; the black border round
+// the picture is no pixel of it.
+void take_button_down(const SDL_MouseButtonEvent& down) {
+  if (down.button != SDL_BUTTON_LEFT || pointer_pressed == nullptr) return;
+  const SDL_Rect picture = shown_picture_rect();
+  const double ratio = pixel_ratio();
+  const int x = static_cast<int>(std::floor(down.x * ratio)) - picture.x;
+  const int y = static_cast<int>(std::floor(down.y * ratio)) - picture.y;
+  if (x < 0 || y < 0 || x >= picture.w || y >= picture.h) return;
+  pointer_pressed(x * screen_width / picture.w, y * screen_height / picture.h);
+}
+
+// Alt+Enter: desktop full screen to a window at the largest whole scale, and back.
+void toggle_full_screen() { full_screen_wanted = !full_screen_wanted; }
+
+// Hands SDL the mode the presses asked for, when it is not the one shown.
+void follow_wanted_mode() {
+  if (window == nullptr || full_screen_wanted == full_screen_shown) return;
+  full_screen_shown = full_screen_wanted;
+  if (full_screen_shown) {
+    SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  } else {
     const double ratio = pixel_ratio();
     SDL_SetWindowFullscreen(window, 0);
     const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
@@ -170,9 +269,8 @@ void toggle_full_screen() {
     SDL_SetWindowSize(window, size.x, size.y);
     SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
                           SDL_WINDOWPOS_CENTERED_DISPLAY(display));
-  } else {
-    SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
   }
+  rest_pointer();
   redraw_needed = true;
 }
 
@@ -201,28 +299,6 @@ void upload_screen() {
   SDL_UnlockTexture(texture);
 }
 
-// Where the picture stands in the renderer's output: the largest whole scale, centred.
-SDL_Rect picture_rect() {
-  int width = 0;
-  int height = 0;
-  SDL_GetRendererOutputSize(renderer, &width, &height);
-  const int scale = whole_scale(width, height);
-  return {(width - screen_width * scale) / 2, (height - screen_height * scale) / 2,
-          screen_width * scale, screen_height * scale};
-}
-
-// A left click on the picture, handed on as the screen pixel under it; the black border round
-// the picture is no pixel of it.
-void take_button_down(const SDL_MouseButtonEvent& down) {
-  if (down.button != SDL_BUTTON_LEFT || pointer_pressed == nullptr) return;
-  const SDL_Rect picture = picture_rect();
-  const double ratio = pixel_ratio();
-  const int x = static_cast<int>(std::floor(down.x * ratio)) - picture.x;
-  const int y = static_cast<int>(std::floor(down.y * ratio)) - picture.y;
-  if (x < 0 || y < 0 || x >= picture.w || y >= picture.h) return;
-  pointer_pressed(x * screen_width / picture.w, y * screen_height / picture.h);
-}
-
 bool is_modifier(SDL_Scancode scancode) {
   return std::find(modifier_keys.begin(), modifier_keys.end(), scancode) != modifier_keys.end();
 }
@@ -249,12 +325,7 @@ bool take_following_text(SDL_Event& text) {
 }
 
 // One key press, one queue entry: the character its text gave, else what the key itself means.
-void take_key_down(const SDL_KeyboardEvent& down) {
-  SDL_Event text;
-  const bool has_text = take_following_text(text);
-  const bool held_over = after_focus_gain && !has_text;
-  after_focus_gain = held_over;
-  if (down.repeat != 0 || held_over) return;
+void take_press(const SDL_KeyboardEvent& down, const SDL_TextInputEvent* text) {
   const SDL_Keycode key = down.keysym.sym;
   if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (down.keysym.mod & KMOD_ALT) != 0) {
     toggle_full_screen();
@@ -266,11 +337,47 @@ void take_key_down(const SDL_KeyboardEvent& down) {
       return;
     }
   }
-  if (has_text && is_single_character(text.text.text)) {
-    push_key(text.text.text);
+  if (text != nullptr && is_single_character(text->text)) {
+    push_key(text->text);
   } else if (!is_modifier(down.keysym.scancode)) {
     push_key(key_without_character(down.keysym.scancode));
   }
+}
+
+// The first key after a focus gain turned out to be pressed now: it is a key after all.
+void take_first_key() {
+  first_key.waiting = false;
+  take_press(first_key.down, first_key.has_text ? &first_key.text : nullptr);
+}
+
+void take_key_down(const SDL_KeyboardEvent& down) {
+  SDL_Event text{};
+  const bool has_text = take_following_text(text);
+  if (first_key.waiting) {
+    const bool held_over = down.keysym.scancode == first_key.down.keysym.scancode &&
+                           down.repeat != 0 &&
+                           down.timestamp - first_key.down.timestamp < held_key_repeat_milliseconds;
+    if (held_over) {
+      first_key.waiting = false;
+      return;
+    }
+    take_first_key();
+  }
+  const bool pressed_again = down.repeat != 0 && modifier_just_pressed;
+  modifier_just_pressed = is_modifier(down.keysym.scancode);
+  if (down.repeat != 0 && !pressed_again) return;
+  if (focus_just_gained && !is_modifier(down.keysym.scancode)) {
+    focus_just_gained = false;
+    if (down.timestamp - focus_gain_time < focus_gain_milliseconds) {
+      first_key = {true, down, has_text, text.text};
+      return;
+    }
+  }
+  take_press(down, has_text ? &text.text : nullptr);
+}
+
+void take_key_up(const SDL_KeyboardEvent& up) {
+  if (first_key.waiting && up.keysym.scancode == first_key.down.keysym.scancode) take_first_key();
 }
 
 // Text that came without a key-down (an input method, say): each printable character a key.
@@ -283,15 +390,64 @@ void take_text(const char* text) {
 void take_window_event(const SDL_WindowEvent& event) {
   switch (event.event) {
     case SDL_WINDOWEVENT_CLOSE: backend_end_program();
-    case SDL_WINDOWEVENT_FOCUS_GAINED: after_focus_gain = true; break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      focus_just_gained = true;
+      focus_gain_time = event.timestamp;
+      break;
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_MOVED:
     case SDL_WINDOWEVENT_RESIZED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_MAXIMIZED:
-    case SDL_WINDOWEVENT_RESTORED: redraw_needed = true; break;
+    case SDL_WINDOWEVENT_RESTORED:
+      note_frame();
+      redraw_needed = true;
+      break;
     default: break;
   }
+}
+
+void take_event(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT: backend_end_program();
+    case SDL_KEYDOWN: take_key_down(event.key); break;
+    case SDL_KEYUP: take_key_up(event.key); break;
+    case SDL_TEXTINPUT: take_text(event.text.text); break;
+    case SDL_MOUSEMOTION: show_moved_pointer(event.motion); break;
+    case SDL_MOUSEBUTTONDOWN: take_button_down(event.button); break;
+    case SDL_WINDOWEVENT: take_window_event(event.window); break;
+    case SDL_RENDER_TARGETS_RESET:
+      upload_needed = true;
+      redraw_needed = true;
+      break;
+    case SDL_RENDER_DEVICE_RESET:
+      if (renderer != nullptr) make_texture();
+      break;
+    default: break;
+  }
+}
+
+// Milliseconds until the next timer is due, 0 when one is due now, -1 when none runs: at rest
+// none does.
+int next_timer_milliseconds() {
+  const Uint32 now = SDL_GetTicks();
+  Sint64 soonest = -1;
+  const auto consider = [&](Uint32 due) {
+    const Sint64 left = std::max<Sint64>(0, static_cast<Sint32>(due - now));
+    if (soonest < 0 || left < soonest) soonest = left;
+  };
+  if (pointer_hide_time != 0) consider(pointer_hide_time);
+  if (first_key.waiting) consider(first_key.down.timestamp + held_key_repeat_milliseconds);
+  return static_cast<int>(soonest);
+}
+
+void run_due_timers() {
+  const Uint32 now = SDL_GetTicks();
+  if (pointer_hide_time != 0 && SDL_TICKS_PASSED(now, pointer_hide_time)) rest_pointer();
+  if (first_key.waiting &&
+      SDL_TICKS_PASSED(now, first_key.down.timestamp + held_key_repeat_milliseconds))
+    take_first_key();
 }
 
 }  // namespace
@@ -300,21 +456,15 @@ void backend_open() {
   if (window != nullptr) return;
   // A puzzle may sit unsolved for a long time; the screen saver is the user's business.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "SDL: %s", SDL_GetError());
-    std::exit(1);
-  }
-  // With no display SDL falls back to drawing off screen, where nobody could see or play.
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (SDL_GetHint(SDL_HINT_VIDEODRIVER) == nullptr && driver != nullptr &&
-      (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
-    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "SDL: no display to open");
-    SDL_Quit();
-    std::exit(1);
-  }
-  const SDL_Point size = windowed_size(0, 1.0);
+  post_quit_on_end_signals();
+  start_video();
+  // On X11 the window starts as large as the desktop: where no window manager makes it full
+  // screen, it then still covers the screen SDL draws it for. (On Wayland the compositor sizes
+  // it, and a first size larger than the picture's leaves the picture off centre.)
+  SDL_Rect size{0, 0, screen_width, screen_height};
+  if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) SDL_GetDisplayBounds(0, &size);
   window = SDL_CreateWindow("Kerval generator", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                            size.x, size.y,
+                            size.w, size.h,
                             SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE |
                                 SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
   if (window != nullptr) renderer = make_renderer();
@@ -327,6 +477,7 @@ void backend_open() {
   // Once shown, when the window manager has given it borders, as Alt+Enter would.
   if (start_windowed) toggle_full_screen();
   SDL_StartTextInput();
+  rest_pointer();
 }
 
 void backend_present() {
@@ -339,7 +490,7 @@ void backend_present() {
   }
   if (!redraw_needed) return;
   redraw_needed = false;
-  const SDL_Rect target = picture_rect();
+  const SDL_Rect target = shown_picture_rect();
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
   SDL_RenderClear(renderer);
   SDL_RenderCopy(renderer, texture, nullptr, &target);
@@ -348,36 +499,23 @@ void backend_present() {
 
 void backend_pump_events() {
   SDL_Event event;
-  while (SDL_PollEvent(&event) == 1) {
-    switch (event.type) {
-      case SDL_QUIT: backend_end_program();
-      case SDL_KEYDOWN: take_key_down(event.key); continue;
-      case SDL_TEXTINPUT: take_text(event.text.text); break;
-      case SDL_MOUSEBUTTONDOWN: take_button_down(event.button); break;
-      case SDL_WINDOWEVENT:
-        take_window_event(event.window);
-        if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) continue;
-        break;
-      case SDL_RENDER_TARGETS_RESET:
-        upload_needed = true;
-        redraw_needed = true;
-        break;
-      case SDL_RENDER_DEVICE_RESET:
-        if (renderer != nullptr) make_texture();
-        break;
-      default: break;
-    }
-    after_focus_gain = false;
-  }
+  while (SDL_PollEvent(&event) == 1) take_event(event);
+  run_due_timers();
+  follow_wanted_mode();
 }
 
-void backend_wait_for_event(int milliseconds) {
+void backend_wait_for_event() {
   if (window == nullptr) {
-    SDL_Delay(static_cast<Uint32>(milliseconds));
+    // Nothing to wait on before the window is open; a caller polling that early still idles.
+    SDL_Delay(16);
     return;
   }
-  // A null event leaves whatever arrives in SDL's queue for the next pump: nothing is lost.
-  SDL_WaitEventTimeout(nullptr, milliseconds);
+  // The event that ends the wait is the oldest one waiting, so taking it here keeps the order.
+  SDL_Event event;
+  const int timeout = next_timer_milliseconds();
+  const int woken = timeout < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeout);
+  if (woken == 1) take_event(event);
+  run_due_timers();
 }
 
 void backend_set_window_title(std::string_view title) {

@@ -1,5 +1,6 @@
 // The browser backend: the screen on the page's canvas, keys from the page, waits handed back to
-// the browser (the build uses Asyncify, so the program's polling loops stay as they are).
+// the browser until the next key (the build uses Asyncify, so the program's polling loops stay
+// as they are).
 #include <emscripten.h>
 
 #include <array>
@@ -22,8 +23,6 @@ EM_JS(void, kerval_page_present, (const void* rgba, int width, int height), {
 });
 
 // Copies the oldest key the page has queued into buffer; its length, or -1 when none waits.
-// The body is JavaScript, which clang-format would split as C++ (=== into == =).
-// clang-format off
 EM_JS(int, kerval_page_take_key, (char* buffer, int size), {
   const key = kerval_page.take_key();
   if (key === null) return -1;
@@ -31,10 +30,8 @@ EM_JS(int, kerval_page_take_key, (char* buffer, int size), {
   for (let i = 0; i < length; ++i) HEAPU8[buffer + i] = key.charCodeAt(i);
   return length;
 });
-// clang-format on
 
 EM_JS(void, kerval_page_end, (), { kerval_page.end(); });
-// clang-format on
 
 // Text handed to the page as UTF-8 bytes in wasm memory, decoded there.
 EM_JS(void, kerval_page_set_title, (const char* text, int length),
@@ -46,6 +43,19 @@ EM_JS(void, kerval_page_show_code, (const char* text, int length),
 EM_JS(void, kerval_page_refuse_address, (const char* text, int length), {
   kerval_page.refuse_address(new TextDecoder().decode(HEAPU8.subarray(text, text + length)));
 });
+
+// Hands the browser its turn until the page has a key queued; no timer runs meanwhile. The
+// program may end while it runs again from here: its exit is how it stops, not a fault.
+EM_JS(void, kerval_page_wait_for_key, (), {
+  Asyncify.handleSleep((wake_up) => kerval_page.key_waiting().then(() => {
+    try {
+      wake_up();
+    } catch (thrown) {
+      if (!(thrown instanceof ExitStatus)) throw thrown;
+    }
+  }));
+});
+// clang-format on
 
 namespace kerval {
 
@@ -90,10 +100,10 @@ void backend_pump_events() {
     push_key(std::string(buffer, static_cast<std::size_t>(length)));
 }
 
-void backend_wait_for_event(int milliseconds) {
-  // Unwinds to the browser's event loop and comes back when the timer fires; keys typed in
-  // the meantime wait in the page's queue for the next pump.
-  emscripten_sleep(static_cast<unsigned>(milliseconds));
+void backend_wait_for_event() {
+  // Unwinds to the browser's event loop and comes back when a key arrives; it waits in the
+  // page's queue for the next pump.
+  kerval_page_wait_for_key();
 }
 
 void backend_set_window_title(std::string_view title) {

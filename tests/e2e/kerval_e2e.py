@@ -108,14 +108,18 @@ def hex_colour(rgb):
 
 
 class Screenshot:
-    """One capture of the X screen, or of one window, as 8-bit RGB."""
+    """One capture of the X screen, or of one window, as 8-bit RGB. On a screen of fewer than 8
+    bits a channel, colours are compared in the bits it keeps (mask)."""
 
-    def __init__(self, width, height, data):
-        self.width, self.height, self.data = width, height, data
+    def __init__(self, width, height, data, mask=0xFFFFFF):
+        self.width, self.height, self.data, self.mask = width, height, data, mask
 
     def at(self, x, y):
         i = 3 * (y * self.width + x)
         return self.data[i] << 16 | self.data[i + 1] << 8 | self.data[i + 2]
+
+    def shows(self, x, y, colour):
+        return self.at(x, y) & self.mask == colour & self.mask
 
     def picture_at(self, origin, scale, x, y):
         """The colour of pixel (x, y) of the 640x480 picture drawn at origin and scale."""
@@ -141,13 +145,13 @@ class Screenshot:
                         wrong.append(f"({x},{y}) lies outside the capture at ({sx},{sy})")
                         continue
                     seen = self.at(sx, sy)
-                    if seen != colour:
+                    if not self.shows(sx, sy, colour):
                         wrong.append(f"({x},{y}) at screen ({sx},{sy}) is {hex_colour(seen)},"
                                      f" not {hex_colour(colour)}")
         return wrong
 
 
-def parse_ppm(blob):
+def parse_ppm(blob, mask=0xFFFFFF):
     """A binary PPM (P6, maximum value 255) as the screenshot tool writes it."""
     fields, position = [], 0
     while len(fields) < 4:
@@ -165,15 +169,20 @@ def parse_ppm(blob):
     width, height = int(fields[1]), int(fields[2])
     data = blob[position + 1:position + 1 + 3 * width * height]
     check(len(data) == 3 * width * height, "short screenshot")
-    return Screenshot(width, height, data)
+    return Screenshot(width, height, data, mask)
 
 
 class Session:
-    """Xvfb, openbox and kerval, each started here and each stopped here by its own process."""
+    """Xvfb, a window manager or a Wayland compositor, and kerval, each started here and each
+    stopped here by its own process. The options are a case's own (see runs_in)."""
 
-    def __init__(self, kerval, arguments=()):
+    def __init__(self, kerval, arguments=(), screen=(SCREEN_WIDTH, SCREEN_HEIGHT), depth=24,
+                 window_manager=True, wayland_scale=None, x_display_too=False):
         self.kerval = kerval
         self.arguments = list(arguments)
+        self.screen, self.depth = screen, depth
+        self.window_manager, self.wayland_scale = window_manager, wayland_scale
+        self.x_display_too = x_display_too
         self.workdir = tempfile.mkdtemp(prefix="kerval-e2e-")
         self.processes = []
         self.program = None
@@ -182,7 +191,10 @@ class Session:
 
     def __enter__(self):
         self.start_server()
-        self.start_window_manager()
+        if self.wayland_scale is not None:
+            self.start_compositor()
+        elif self.window_manager:
+            self.start_window_manager()
         self.start_program()
         return self
 
@@ -206,7 +218,7 @@ class Session:
         read_end, write_end = os.pipe()
         server = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-             f"{SCREEN_WIDTH}x{SCREEN_HEIGHT}x24", "-nolisten", "tcp"],
+             f"{self.screen[0]}x{self.screen[1]}x{self.depth}", "-nolisten", "tcp"],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=self.log("xvfb.log"),
             preexec_fn=die_with_parent)
         self.processes.append(server)
@@ -240,18 +252,52 @@ class Session:
         wait_until(lambda: self.run("wmctrl", "-m", check_status=False).startswith("Name:"),
                    30, "openbox did not start")
 
+    def start_compositor(self):
+        """weston on the X screen (its x11 backend, drawn by pixman), a Wayland display of its
+        own; the pointer waits in the screen's corner, clear of the picture."""
+        runtime = os.path.join(self.workdir, "runtime")
+        os.mkdir(runtime, 0o700)
+        compositor = subprocess.Popen(
+            ["weston", "--backend=x11-backend.so", "--use-pixman", "--socket=kerval-e2e",
+             # in the output's logical points: the X window is the scale times larger
+             f"--width={self.screen[0] // self.wayland_scale}",
+             f"--height={self.screen[1] // self.wayland_scale}",
+             f"--scale={self.wayland_scale}", "--idle-time=0"],
+            env=dict(self.env, XDG_RUNTIME_DIR=runtime), stdout=subprocess.DEVNULL,
+            stderr=self.log("weston.log"), preexec_fn=die_with_parent)
+        self.processes.append(compositor)
+        wait_until(lambda: os.path.exists(os.path.join(runtime, "kerval-e2e")), 30,
+                   "weston did not start")
+        time.sleep(0.5)
+        self.run("xdotool", "mousemove", str(self.screen[0] - 1), str(self.screen[1] - 1))
+        self.wayland_env = dict(self.env, XDG_RUNTIME_DIR=runtime, WAYLAND_DISPLAY="kerval-e2e")
+        if not self.x_display_too:
+            self.wayland_env.pop("DISPLAY")
+
     def start_program(self):
-        self.program = subprocess.Popen([self.kerval, *self.arguments], env=self.env, stdin=subprocess.DEVNULL,
+        wayland = self.wayland_scale is not None
+        self.program = subprocess.Popen([self.kerval, *self.arguments],
+                                        env=self.wayland_env if wayland else self.env,
+                                        stdin=subprocess.DEVNULL,
                                         stdout=self.log("kerval.out"),
                                         stderr=self.log("kerval.err"),
                                         preexec_fn=die_with_parent)
         self.processes.append(self.program)
+        if wayland:
+            return
         # Found by its class: the title changes while a puzzle is on.
         found = self.run("xdotool", "search", "--sync", "--onlyvisible", "--classname",
                          "^kerval$", timeout=20).split()
         check(found, "the kerval window did not appear")
         self.window = found[0]
-        self.run("xdotool", "windowactivate", "--sync", self.window, timeout=10)
+        self.focus(self.window)
+
+    def focus(self, window):
+        """Gives window the focus: through the window manager, as a user would, where one runs."""
+        if self.window_manager:
+            self.run("xdotool", "windowactivate", "--sync", window, timeout=10)
+        else:
+            self.run("xdotool", "windowfocus", "--sync", window, timeout=10)
 
     def program_output(self):
         with open(os.path.join(self.workdir, "kerval.out"), "rb") as out:
@@ -269,7 +315,7 @@ class Session:
     def screenshot(self, window="root"):
         blob = subprocess.run(["import", "-window", window, "-depth", "8", "ppm:-"],
                               env=self.env, capture_output=True, timeout=20, check=True).stdout
-        return parse_ppm(blob)
+        return parse_ppm(blob, 0xFFFFFF if self.depth >= 24 else 0xF8F8F8)
 
     def key(self, *keys):
         self.run("xdotool", "key", "--delay", "60", *keys)
@@ -289,12 +335,12 @@ class Session:
         state = self.run("xprop", "-id", self.window, "_NET_WM_STATE")
         return width, height, "_NET_WM_STATE_FULLSCREEN" in state
 
-    def wait_for_picture(self, origin, pixels, what, window="root", timeout=15):
-        """Polls screenshots until the picture at origin shows pixels at SCALE."""
+    def wait_for_picture(self, origin, pixels, what, window="root", timeout=15, scale=SCALE):
+        """Polls screenshots until the picture at origin shows pixels at scale."""
         wrong = []
 
         def shows():
-            wrong[:] = self.screenshot(window).picture_mismatches(origin, SCALE, pixels)
+            wrong[:] = self.screenshot(window).picture_mismatches(origin, scale, pixels)
             return not wrong
 
         wait_until(shows, timeout, lambda: f"{what}: " + "; ".join(wrong[:6]))
@@ -327,6 +373,15 @@ def expect_status_zero(session, how):
 
 # The cases.
 
+def runs_in(**options):
+    """The session a case needs, where it is not the usual one: Session's options, or
+    display=False for a case that starts kerval itself with no display at all."""
+    def mark(case):
+        case.session_options = options
+        return case
+    return mark
+
+
 def menu_full_screen(session):
     """The program starts full-screen, the menu scaled by 2 and centred on black."""
     wait_until(lambda: session.geometry() == (SCREEN_WIDTH, SCREEN_HEIGHT, True), 10,
@@ -356,6 +411,7 @@ def alt_enter_switches_mode(session):
     check(session.program.poll() is None, "Alt+Enter ended the program")
 
 
+@runs_in(arguments=["--window"])
 def window_option(session):
     """--window starts in the window that Alt+Enter gives; Esc still ends it with status 0."""
     wait_until(lambda: session.geometry() == (640 * SCALE, 480 * SCALE, False), 10,
@@ -560,6 +616,7 @@ OPENING_CODE = "C-3MP3PJJSQ"
 OPENING_SOLUTION = {1: (7, 4), 2: (2, 3), 3: (1, 7), 4: (5, 1), 5: (4, 6)}
 
 
+@runs_in(arguments=["--puzzle", OPENING_CODE.lower()])
 def puzzle_code_opens_its_puzzle(session):
     """--puzzle CODE: that puzzle at once, its code in the title and on standard output; the
     menu after it has the plain title, and the next puzzle tells its own code."""
@@ -590,6 +647,340 @@ def puzzle_code_opens_its_puzzle(session):
     expect_status_zero(session, "Esc at the menu")
 
 
+# The cases of the window's own behaviour on other screens, displays and window managers.
+
+def environment_without_display(**settings):
+    env = {key: value for key, value in os.environ.items()
+           if key not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "SDL_RENDER_DRIVER")}
+    env.update(settings)
+    return env
+
+
+def unused_display():
+    """An X display number that no server here answers on."""
+    number = next(n for n in range(900, 1000) if not os.path.exists(f"/tmp/.X11-unix/X{n}"))
+    return f":{number}"
+
+
+@runs_in(display=False)
+def no_display_is_an_error(kerval):
+    """Without a display kerval says so in one line and ends with status 1; the offscreen driver
+    still runs when the user names it."""
+    runtime = tempfile.mkdtemp(prefix="kerval-e2e-runtime-")
+    try:
+        for what, settings in (("no DISPLAY", {}), ("an empty DISPLAY", {"DISPLAY": ""}),
+                               ("a DISPLAY no server answers", {"DISPLAY": unused_display()}),
+                               ("a WAYLAND_DISPLAY no compositor answers",
+                                {"WAYLAND_DISPLAY": "kerval-e2e-none", "XDG_RUNTIME_DIR": runtime})):
+            try:
+                result = subprocess.run([kerval], env=environment_without_display(**settings),
+                                        stdin=subprocess.DEVNULL, capture_output=True, timeout=10)
+            except subprocess.TimeoutExpired:
+                raise Failure(f"with {what} kerval still runs 10 s later")
+            lines = result.stderr.decode(errors="replace").splitlines()
+            check(result.returncode == 1, f"with {what} the status is {result.returncode}")
+            check(len(lines) == 1 and "no graphical display" in lines[0] and "DISPLAY" in lines[0],
+                  f"with {what} standard error says {lines}")
+    finally:
+        shutil.rmtree(runtime, ignore_errors=True)
+    offscreen = subprocess.Popen([kerval], env=environment_without_display(SDL_VIDEODRIVER="offscreen"),
+                                 stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                 stderr=subprocess.PIPE, preexec_fn=die_with_parent)
+    try:
+        time.sleep(1)
+        if offscreen.poll() is not None:
+            raise Failure(f"SDL_VIDEODRIVER=offscreen ended with {offscreen.returncode}: "
+                          f"{offscreen.stderr.read().decode(errors='replace')}")
+        offscreen.send_signal(signal.SIGTERM)
+        check(offscreen.wait(timeout=10) == 0, "SIGTERM did not end the offscreen run with 0")
+    finally:
+        if offscreen.poll() is None:
+            offscreen.kill()
+            offscreen.wait()
+
+
+# The Chess board while the figure prompt waits, whatever the board holds: the menu's frames
+# are gone and the grid lines stand.
+CHESS_PROMPT_PIXELS = [((60, 3), BLACK), ((500, 3), BLACK), ((160, 80), LIGHT_GREY),
+                       ((200, 380), LIGHT_GREY)]
+
+
+def focus_round_trips(session):
+    """After every focus change the next key counts, Esc and Enter included; a key held down
+    while the focus comes back does not."""
+    # Another client's window to take the focus, in the margin below the picture. (The root
+    # window would not do: with the focus on it, keys still go to the window under the pointer.)
+    other = subprocess.Popen(["xmessage", "-geometry", "+0+1130", "elsewhere"], env=session.env,
+                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                             preexec_fn=die_with_parent)
+    session.processes.append(other)
+    elsewhere = session.run("xdotool", "search", "--sync", "--onlyvisible", "--name",
+                            "^xmessage$", timeout=20).split()[0]
+
+    def away_and_back():
+        session.focus(elsewhere)
+        time.sleep(0.3)
+        session.focus(session.window)
+        time.sleep(0.3)
+
+    session.wait_for_picture(FULL_SCREEN_ORIGIN, MENU_PIXELS, "menu")
+    away_and_back()
+    session.key("1")
+    session.wait_for_picture(FULL_SCREEN_ORIGIN, CHESS_PIXELS, "Chess board after 1")
+    away_and_back()
+    session.key("Return")
+    wait_until(lambda: len(squares_cleared(session.screenshot())) >= 5, 10,
+               "Enter after a focus change did not show the solution")
+    # Esc pressed elsewhere and held while the focus comes back, well past auto-repeat's delay.
+    session.focus(elsewhere)
+    session.run("xdotool", "keydown", "Escape")
+    time.sleep(0.3)
+    session.focus(session.window)
+    time.sleep(1.5)
+    session.run("xdotool", "keyup", "Escape")
+    time.sleep(0.5)
+    session.wait_for_picture(FULL_SCREEN_ORIGIN, CHESS_PROMPT_PIXELS,
+                             "the puzzle after Esc held across a focus change", timeout=2)
+    away_and_back()
+    session.key("Escape")
+    session.wait_for_picture(FULL_SCREEN_ORIGIN, MENU_PIXELS, "menu after Esc")
+    away_and_back()
+    session.key("Escape")
+    expect_status_zero(session, "one Esc at the menu after a focus change")
+
+
+focus_without_window_manager = runs_in(window_manager=False)(
+    lambda session: focus_round_trips(session))
+focus_under_openbox = runs_in()(lambda session: focus_round_trips(session))
+
+
+def menu_at_depth(session):
+    """The menu on a 640x480 screen of the session's depth, at scale 1; Esc ends it."""
+    session.wait_for_picture((0, 0), MENU_PIXELS, f"menu at depth {session.depth}", scale=1)
+    session.key("Escape")
+    expect_status_zero(session, f"Esc at depth {session.depth}")
+
+
+depth_15, depth_16, depth_24, depth_30 = (
+    runs_in(screen=(640, 480), depth=depth)(lambda session: menu_at_depth(session))
+    for depth in (15, 16, 24, 30))
+
+
+def windowed_fits_the_screen(session):
+    """Alt+Enter gives a window at a whole scale whose frame lies inside the work area."""
+    width, height = session.screen
+    wait_until(lambda: session.geometry() == (width, height, True), 10,
+               lambda: f"not full-screen: {session.geometry()}")
+    session.key("alt+Return")
+
+    def frame_inside():
+        client_width, client_height, full = session.geometry()
+        if full or client_width % 640 or client_width * 3 != client_height * 4:
+            return False
+        info = session.run("xwininfo", "-id", session.window)
+        x = int(info.split("Absolute upper-left X:")[1].split()[0])
+        y = int(info.split("Absolute upper-left Y:")[1].split()[0])
+        extents = session.run("xprop", "-id", session.window, "_NET_FRAME_EXTENTS")
+        if "=" not in extents:
+            return False
+        left, right, top, bottom = (int(n) for n in extents.split("=")[1].split(","))
+        area = session.run("xprop", "-root", "_NET_WORKAREA").split("=")[1].split(",")[:4]
+        ax, ay, aw, ah = (int(n) for n in area)
+        frame_inside.seen = (x - left, y - top, client_width + left + right,
+                             client_height + top + bottom)
+        return (x - left >= ax and y - top >= ay and x + client_width + right <= ax + aw
+                and y + client_height + bottom <= ay + ah)
+
+    frame_inside.seen = None
+    wait_until(frame_inside, 10, lambda: f"the framed window {frame_inside.seen} (x, y, width, "
+               f"height) does not fit the {width}x{height} screen: {session.geometry()}")
+    scale = session.geometry()[0] // 640
+    session.wait_for_picture((0, 0), MENU_PIXELS, "windowed menu", window=session.window,
+                             scale=scale)
+
+
+windowed_fits_1280x1024 = runs_in(screen=(1280, 1024))(
+    lambda session: windowed_fits_the_screen(session))
+windowed_fits_1300x980 = runs_in(screen=(1300, 980))(
+    lambda session: windowed_fits_the_screen(session))
+
+
+def alt_enter_presses(session, spacing_ms):
+    """Any number of Alt+Enter presses, however close together, ends in the mode they ask for."""
+    session.wait_for_picture(FULL_SCREEN_ORIGIN, MENU_PIXELS, "menu")
+    full = True
+    for presses in (2, 3, 2, 3, 1):
+        session.run("xdotool", "key", "--delay", str(spacing_ms), *["alt+Return"] * presses)
+        full ^= presses % 2 == 1
+        expected = (SCREEN_WIDTH, SCREEN_HEIGHT, True) if full else (640 * SCALE, 480 * SCALE, False)
+        wait_until(lambda: session.geometry() == expected, 10,
+                   lambda: f"after {presses} presses {spacing_ms} ms apart the window is "
+                   f"{session.geometry()}, not {expected}")
+        time.sleep(0.7)
+        check(session.geometry() == expected,
+              f"after {presses} presses {spacing_ms} ms apart the window went on to "
+              f"{session.geometry()}")
+    check(session.program.poll() is None, "Alt+Enter ended the program")
+
+
+alt_enter_0_ms_apart = runs_in()(lambda session: alt_enter_presses(session, 0))
+alt_enter_100_ms_apart = runs_in()(lambda session: alt_enter_presses(session, 100))
+
+
+@runs_in(screen=(400, 300))
+def small_window_shows_everything(session):
+    """In a 400x300 window the whole menu shows, scaled down by 400/640 with its proportions."""
+    scale = 400 / 640
+    wrong = []
+
+    def whole_menu():
+        shot = session.screenshot()
+        wrong[:] = []
+        for (x, y), colour in MENU_PIXELS:
+            cx, cy = int(x * scale), int(y * scale)
+            near = [(sx, sy) for sx in range(max(0, cx - 1), min(400, cx + 2))
+                    for sy in range(max(0, cy - 1), min(300, cy + 2))]
+            if not any(shot.shows(sx, sy, colour) for sx, sy in near):
+                wrong.append(f"({x},{y}) shows nowhere near ({cx},{cy})")
+        return not wrong
+
+    wait_until(whole_menu, 15, lambda: "the 400x300 window: " + "; ".join(wrong[:6]))
+
+
+class CursorImage(ctypes.Structure):
+    _fields_ = [("x", ctypes.c_short), ("y", ctypes.c_short), ("width", ctypes.c_ushort),
+                ("height", ctypes.c_ushort), ("xhot", ctypes.c_ushort), ("yhot", ctypes.c_ushort),
+                ("cursor_serial", ctypes.c_ulong), ("pixels", ctypes.POINTER(ctypes.c_ulong)),
+                ("atom", ctypes.c_ulong), ("name", ctypes.c_char_p)]
+
+
+def pointer_shows(session):
+    """Whether the X server draws any pixel of the pointer now (XFixes reads its image)."""
+    x11 = ctypes.CDLL("libX11.so.6")
+    fixes = ctypes.CDLL("libXfixes.so.3")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    x11.XFree.argtypes = [ctypes.c_void_p]
+    fixes.XFixesGetCursorImage.restype = ctypes.POINTER(CursorImage)
+    fixes.XFixesGetCursorImage.argtypes = [ctypes.c_void_p]
+    display = x11.XOpenDisplay(session.env["DISPLAY"].encode())
+    check(display, "cannot open the X display for the pointer")
+    try:
+        image = fixes.XFixesGetCursorImage(display)
+        check(image, "XFixes gives no pointer image")
+        cursor = image.contents
+        opaque = any(cursor.pixels[i] >> 24 for i in range(cursor.width * cursor.height))
+        x11.XFree(image)
+        return opaque
+    finally:
+        x11.XCloseDisplay(display)
+
+
+def pointer_hides_in_full_screen(session):
+    """In full screen the pointer hides while it rests and shows for a few seconds after a
+    move; over the window it stays."""
+    session.wait_for_picture(FULL_SCREEN_ORIGIN, MENU_PIXELS, "menu")
+    wait_until(lambda: not pointer_shows(session), 10, "the pointer shows over the full screen")
+    session.run("xdotool", "mousemove", "700", "500")
+    session.run("xdotool", "mousemove", "720", "510")
+    wait_until(lambda: pointer_shows(session), 5, "a moved pointer stays hidden")
+    wait_until(lambda: not pointer_shows(session), 10, "the pointer does not hide again")
+    session.key("alt+Return")
+    wait_until(lambda: session.geometry() == (640 * SCALE, 480 * SCALE, False), 10,
+               lambda: f"not windowed: {session.geometry()}")
+    session.run("xdotool", "mousemove", "--window", session.window, "300", "200")
+    wait_until(lambda: pointer_shows(session), 5, "the pointer is hidden over the window")
+    time.sleep(4)
+    check(pointer_shows(session), "the pointer hid over the window")
+
+
+def find_picture(shot):
+    """The origin and whole scale of the menu picture on the screen: panel 1's yellow frame
+    starts at picture pixel (2, 2), and its top bar is 121 pixels long."""
+    for y in range(shot.height):
+        row = shot.data[3 * y * shot.width:3 * (y + 1) * shot.width]
+        x = row.find(b"\xff\xff\x55")
+        while x >= 0 and x % 3:
+            x = row.find(b"\xff\xff\x55", x + 1)
+        if x < 0:
+            continue
+        x //= 3
+        run = 0
+        while x + run < shot.width and shot.at(x + run, y) == YELLOW:
+            run += 1
+        if run % 121:
+            raise Failure(f"the yellow frame at ({x},{y}) is {run} pixels long, no whole scale")
+        scale = run // 121
+        return (x - 2 * scale, y - 2 * scale), scale
+    raise Failure("no menu picture on the screen")
+
+
+def blocks_not_one_colour(shot, origin, scale):
+    """The picture pixels whose scale x scale block of screen pixels is not one colour."""
+    ox, oy = origin
+    wrong = []
+    for py in range(480):
+        top = 3 * ((oy + py * scale) * shot.width + ox)
+        row = shot.data[top:top + 3 * 640 * scale]
+        sharp = b"".join(row[3 * scale * px:3 * scale * px + 3] * scale for px in range(640))
+        for dy in range(scale):
+            start = 3 * ((oy + py * scale + dy) * shot.width + ox)
+            if shot.data[start:start + len(sharp)] != sharp:
+                wrong.append(py)
+                break
+    return wrong
+
+
+def wayland_picture(session, what, expected_scale):
+    """Waits for the menu on the compositor's output and checks it: whole scale, every block
+    one colour, all of it on the screen."""
+    found = []
+
+    def shown():
+        shot = session.screenshot()
+        try:
+            origin, scale = find_picture(shot)
+        except Failure:
+            return False
+        if shot.picture_mismatches(origin, scale, MENU_PIXELS):
+            return False
+        found[:] = [shot, origin, scale]
+        # The picture of the mode before may still stand for a moment.
+        return scale == expected_scale
+
+    wait_until(shown, 20, lambda: f"{what}: no whole menu picture at scale {expected_scale} on the "
+               f"screen" + (f" (one at scale {found[2]})" if found else ""))
+    shot, origin, scale = found
+    check(origin[0] >= 0 and origin[1] >= 0 and origin[0] + 640 * scale <= shot.width
+          and origin[1] + 480 * scale <= shot.height, f"{what}: the picture leaves the screen")
+    rows = blocks_not_one_colour(shot, origin, scale)
+    check(not rows, f"{what}: picture rows {rows[:8]} are not whole blocks of one colour")
+    return origin
+
+
+def wayland_runs(session):
+    """The default run on a Wayland compositor: full screen at the largest whole scale of the
+    output's device pixels, windowed after Alt+Enter, crisp both ways; Esc ends it with 0."""
+    # The X screen is a little larger than three times the picture: scale 3 in full screen.
+    wayland_picture(session, "full screen", 3)
+    if session.x_display_too:
+        check(not session.run("xdotool", "search", "--name", f"^{WINDOW_NAME}$",
+                              check_status=False).split(),
+              "with both displays named kerval opened an X window, not a Wayland one")
+    session.key("alt+Return")
+    wayland_picture(session, "windowed", 2)
+    session.key("Escape")
+    expect_status_zero(session, "Esc on Wayland")
+
+
+WAYLAND_SCREEN = (1940, 1460)
+wayland_scale_1 = runs_in(screen=WAYLAND_SCREEN, wayland_scale=1)(
+    lambda session: wayland_runs(session))
+wayland_scale_2 = runs_in(screen=WAYLAND_SCREEN, wayland_scale=2, x_display_too=True)(
+    lambda session: wayland_runs(session))
+
+
 CASES = {
     "clicked_puzzle": clicked_puzzle,
     "menu_full_screen": menu_full_screen,
@@ -604,11 +995,23 @@ CASES = {
     "sigterm_ends": sigterm_ends,
     "window_option": window_option,
     "puzzle_code_opens_its_puzzle": puzzle_code_opens_its_puzzle,
+    "no_display_is_an_error": no_display_is_an_error,
+    "focus_without_window_manager": focus_without_window_manager,
+    "focus_under_openbox": focus_under_openbox,
+    "depth_15": depth_15,
+    "depth_16": depth_16,
+    "depth_24": depth_24,
+    "depth_30": depth_30,
+    "windowed_fits_1280x1024": windowed_fits_1280x1024,
+    "windowed_fits_1300x980": windowed_fits_1300x980,
+    "alt_enter_0_ms_apart": alt_enter_0_ms_apart,
+    "alt_enter_100_ms_apart": alt_enter_100_ms_apart,
+    "small_window_shows_everything": small_window_shows_everything,
+    "pointer_hides_in_full_screen": pointer_hides_in_full_screen,
+    "wayland_scale_1": wayland_scale_1,
+    "wayland_scale_2": wayland_scale_2,
 }
 
-# The command line a case starts the program with; the others start it without arguments.
-CASE_ARGUMENTS = {"window_option": ["--window"],
-                  "puzzle_code_opens_its_puzzle": ["--puzzle", OPENING_CODE.lower()]}
 
 
 def main():
@@ -624,14 +1027,25 @@ def main():
     if shutil.which("Xvfb") is None:
         print("SKIPPED: Xvfb is not installed (Debian package xvfb); the real window is not tested")
         return SKIP
-    missing = sorted({package for tool, package in REQUIRED_TOOLS.items()
+    options = dict(getattr(CASES[case], "session_options", {}))
+    required = dict(REQUIRED_TOOLS)
+    if options.get("wayland_scale") is not None:
+        if shutil.which("weston") is None:
+            print("SKIPPED: weston is not installed (Debian package weston); Wayland is not tested")
+            return SKIP
+    if case.startswith("focus_"):
+        required["xmessage"] = "x11-utils"
+    missing = sorted({package for tool, package in required.items()
                       if shutil.which(tool) is None})
     if missing:
         print(f"FAILED: Xvfb is here but these Debian packages are missing: {' '.join(missing)}")
         return 1
     try:
-        with Session(kerval, CASE_ARGUMENTS.get(case, [])) as session:
-            CASES[case](session)
+        if options.pop("display", True):
+            with Session(kerval, **options) as session:
+                CASES[case](session)
+        else:
+            CASES[case](kerval)
     except (Failure, subprocess.SubprocessError, OSError) as fault:
         print(f"FAILED {case}: {fault}")
         return 1

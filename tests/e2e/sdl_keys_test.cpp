@@ -71,6 +71,8 @@ class SdlKeysTest : public ::testing::Test {
   static void SetUpTestSuite() {
     // No display needed: SDL's dummy video driver has windows and a software renderer.
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    // The window keeps a thread for end signals: death tests must start afresh, not fork it.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     backend_open();
   }
 
@@ -156,18 +158,65 @@ TEST_F(SdlKeysTest, AltEnterSwitchesModeWithoutAKey) {
   EXPECT_EQ(queued_keys(), (Keys{"\r"}));
 }
 
+// A key held while focus returns comes back as a fresh key-down that auto-repeat follows at once.
 TEST_F(SdlKeysTest, KeysHeldWhenFocusReturnsAreNotPresses) {
+  const Press escape_repeat{SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, KMOD_NONE, nullptr, true};
   post_window_event(SDL_WINDOWEVENT_FOCUS_GAINED);
   post_press({SDLK_LSHIFT, SDL_SCANCODE_LSHIFT});
   post_press(escape);
-  post_press({SDLK_F5, SDL_SCANCODE_F5});
+  for (int k = 0; k < 3; ++k) post_press(escape_repeat);
   EXPECT_EQ(queued_keys(), Keys{});
-  // Released and pressed again, Esc is a key; so is a character typed right after focus.
+  // Released and pressed again, Esc is a key.
   post_release(escape);
   post_press(escape);
-  post_window_event(SDL_WINDOWEVENT_FOCUS_GAINED);
-  post_press(a_key);
-  EXPECT_EQ(queued_keys(), (Keys{"\x1b", "a"}));
+  EXPECT_EQ(queued_keys(), Keys{"\x1b"});
+}
+
+struct FocusCase {
+  const char* what;
+  void (*after_focus_gain)();
+  Keys expected;
+};
+
+// Whatever follows a focus gain, a key pressed after it is taken, once and in its place.
+TEST_F(SdlKeysTest, KeysPressedAfterAFocusGainAreTaken) {
+  const FocusCase cases[] = {
+      {"Esc pressed and released",
+       [] {
+         post_press(escape);
+         post_release(escape);
+       },
+       {"\x1b"}},
+      {"Enter, then a character",
+       [] {
+         post_press(enter);
+         post_press(a_key);
+       },
+       {"\r", "a"}},
+      {"a character held down past the repeat delay",
+       [] {
+         post_press(a_key);
+         SDL_Delay(200);
+         post_press({SDLK_a, SDL_SCANCODE_A, KMOD_NONE, "a", true});
+       },
+       {"a"}},
+      {"Esc pressed, then nothing more", [] { post_press(escape); }, {"\x1b"}},
+  };
+  for (const FocusCase& c : cases) {
+    post_window_event(SDL_WINDOWEVENT_FOCUS_GAINED);
+    c.after_focus_gain();
+    Keys keys = queued_keys();
+    // A key that nothing else tells apart is taken once its repeat could have come.
+    if (keys.size() < c.expected.size()) {
+      SDL_Delay(200);
+      keys = queued_keys();
+    }
+    EXPECT_EQ(keys, c.expected) << c.what;
+    post_release(escape);
+    post_release(enter);
+    post_release(a_key);
+    queued_keys();
+  }
 }
 
 TEST_F(SdlKeysTest, TextWithoutAKeyDownGivesItsCharacters) {
@@ -179,11 +228,11 @@ TEST_F(SdlKeysTest, TextWithoutAKeyDownGivesItsCharacters) {
 TEST_F(SdlKeysTest, KeysKeepTheirOrderThroughWaitsAndPumps) {
   post_press({SDLK_1, SDL_SCANCODE_1, KMOD_NONE, "1"});
   post_press({SDLK_c, SDL_SCANCODE_C, KMOD_NONE, "c"});
-  // A wait that sees events must leave them for the pump, never swallow one.
-  backend_wait_for_event(frame_milliseconds);
+  // A wait that sees events takes the oldest in its turn, never swallows or reorders one.
+  backend_wait_for_event();
   post_press(enter);
   post_press({SDLK_F1, SDL_SCANCODE_F1});
-  backend_wait_for_event(frame_milliseconds);
+  backend_wait_for_event();
   post_press({SDLK_5, SDL_SCANCODE_5, KMOD_NONE, "5"});
   post_press(escape);
   EXPECT_EQ(queued_keys(), (Keys{"1", "c", "\r", key_code(59), "5", "\x1b"}));

@@ -32,6 +32,8 @@ check() {
 
 # A refusal: one line, the program's name first and the hint last.
 refusal="kerval: [^"$'\n'"]+ \(try 'kerval --help'\)"
+# Where no display is reachable: one line that says so and what to set.
+no_display="kerval: no graphical display found; [^"$'\n'"]+"
 usage="Usage: kerval \[OPTION\]\.\.\."$'\n'".*  --window .*"
 check 0 "$usage" "" --help
 check 0 "$usage" "" --fullscreen --help
@@ -55,14 +57,14 @@ check 2 "" "kerval: --puzzle: the puzzle code's check character does not match[^
 check 2 "" "kerval: --puzzle: the puzzle code has the byte 0x1B at place 3[^"$'\n'"]+" --puzzle $'X-\e[2J3P9'
 check 2 "" "kerval: --puzzle and --daily exclude each other \(try 'kerval --help'\)" --puzzle X-ZVEBN63P9 --daily
 check 2 "" "kerval: --seed: N must be a whole number [^"$'\n'"]+" --seed many
-check 1 "" ".*no display.*" --puzzle x-zvebn63p9
-check 1 "" ".*no display.*" --daily
-check 1 "" ".*no display.*" --seed 7
+check 1 "" "$no_display" --puzzle x-zvebn63p9
+check 1 "" "$no_display" --daily
+check 1 "" "$no_display" --seed 7
 # A bad command line never reaches the display, even with an option that would open one.
 check 2 "" "$refusal" --window stray
-# A good one starts the game, and with no display that ends with status 1 and SDL's word.
-check 1 "" ".*no display.*" --window
-check 1 "" ".*no display.*"
+# A good one starts the game, and with no display that ends with status 1 and one line.
+check 1 "" "$no_display" --window
+check 1 "" "$no_display"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "every command line got its answer"

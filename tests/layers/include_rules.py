@@ -44,9 +44,12 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 SDL_INCLUDE = re.compile(r'^\s*#\s*include\s*[<"](SDL2/)?SDL[A-Za-z0-9_]*\.h[>"]')
 SDL_BUILD = re.compile(r"find_package\s*\(\s*SDL2|SDL2::")
 # Where SDL may be included: the platform's sources (its headers stay free of it, so nothing
-# includes SDL through them) and the SDL backend's own tests, which post SDL events to it.
-SDL_INCLUDE_ALLOWED = re.compile(r"^(src/platform/[^/]+\.(c|cc|cpp|cxx)|tests/e2e/[^/]+)$")
-SDL_BUILD_ALLOWED = {"src/platform/CMakeLists.txt", "tests/e2e/CMakeLists.txt"}
+# includes SDL through them), the SDL backend's own tests, which post SDL events to it, and the
+# bare SDL window that the measurements hold the real one against.
+SDL_INCLUDE_ALLOWED = re.compile(
+    r"^(src/platform/[^/]+\.(c|cc|cpp|cxx)|tests/e2e/[^/]+|bench/bare_window/[^/]+)$")
+SDL_BUILD_ALLOWED = {"src/platform/CMakeLists.txt", "tests/e2e/CMakeLists.txt",
+                     "bench/bare_window/CMakeLists.txt"}
 
 
 def read_lines(root, path):

@@ -38,6 +38,7 @@ SKIPPED = {
     "bench/prompt_cpu.sh": "a measurement of tens of seconds in Xvfb",
     "bench/startup_time.sh": "a measurement of tens of seconds in Xvfb",
     "bench/peak_memory.sh": "a measurement of tens of seconds in Xvfb",
+    "bench/lean_window.sh": "a measurement of tens of seconds in Xvfb",
     "bench/leak_check.sh": "valgrind over a session, minutes",
 }
 

@@ -447,6 +447,23 @@ describe('kerval in the browser', () => {
     assert.equal(await page.locator('#ended').isVisible(), false);
   });
 
+  test('a flood of 300,000 keys leaves the page answering at once', async () => {
+    const answer_ms = await page.evaluate(async () => {
+      for (let i = 0; i < 300000; ++i)
+        window.dispatchEvent(new KeyboardEvent('keydown', { key: 'x', code: 'KeyX' }));
+      const flooded = performance.now();
+      await new Promise((resolve) => setTimeout(resolve, 0));
+      return performance.now() - flooded;
+    });
+    console.log(`# after 300,000 keys the page answered in ${answer_ms.toFixed(1)} ms`);
+    assert.ok(answer_ms < 100, `the page answered ${answer_ms} ms after the flood`);
+    // The keys the menu ignores are gone; the next key is the program's as usual.
+    await page.keyboard.press('1');
+    assert_board_with_counts(await settled_canvas(page, menu), boards.chess);
+    await page.keyboard.press('Escape');
+    await expect_screen(page, menu, 'menu after the flood');
+  });
+
   test('Esc at the menu ends the program with a notice and a way back', async () => {
     await page.keyboard.press('Escape');
     const notice = page.locator('#ended');
