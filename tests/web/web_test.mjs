@@ -77,6 +77,27 @@ function serve(folder_or_function) {
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
+// ---- a browser kept to this server ----
+
+// Lets the context or page reach only the server at origin: every other request is refused and
+// its address noted in blocked.
+async function keep_to_origin(target, origin, blocked) {
+  await target.route('**/*', (route) => {
+    const url = route.request().url();
+    if (url.startsWith(origin + '/')) return route.continue();
+    blocked.push(url);
+    return route.abort('blockedbyclient');
+  });
+}
+
+// Notes the page's uncaught exceptions and the errors it logs.
+function note_errors(page, page_errors) {
+  page.on('pageerror', (error) => page_errors.push(String(error)));
+  page.on('console', (message) => {
+    if (message.type() === 'error') page_errors.push(message.text());
+  });
+}
+
 // ---- reading the page ----
 
 // The canvas as palette indices, one character a pixel ('a' is 0); '?' for a colour outside the
@@ -280,18 +301,10 @@ describe('kerval in the browser', () => {
     browser = await chromium.launch({ executablePath: chromium_path });
     context = await browser.newContext({ viewport: { width: 1400, height: 1000 } });
     // Everything but this server is refused, and noted.
-    await context.route('**/*', (route) => {
-      const url = route.request().url();
-      if (url.startsWith(origin + '/')) return route.continue();
-      blocked.push(url);
-      return route.abort('blockedbyclient');
-    });
+    await keep_to_origin(context, origin, blocked);
     context.on('request', (request) => requests.push(request.url()));
     page = await context.newPage();
-    page.on('pageerror', (error) => page_errors.push(String(error)));
-    page.on('console', (message) => {
-      if (message.type() === 'error') page_errors.push(message.text());
-    });
+    note_errors(page, page_errors);
     await page.clock.setFixedTime(new Date(fixed_seconds * 1000 + 250));
     await page.goto(origin + '/');
   });
@@ -323,12 +336,7 @@ describe('kerval in the browser', () => {
       const what = `${viewport_width}x${viewport_height} at ${deviceScaleFactor}`;
       const other = await browser.newPage({
         viewport: { width: viewport_width, height: viewport_height }, deviceScaleFactor });
-      await other.route('**/*', (route) => {
-        const url = route.request().url();
-        if (url.startsWith(origin + '/')) return route.continue();
-        blocked.push(url);
-        return route.abort('blockedbyclient');
-      });
+      await keep_to_origin(other, origin, blocked);
       await other.goto(origin + '/');
       await expect_screen(other, menu, `menu on ${what}`);
       const other_box = await other.locator('#screen').boundingBox();
@@ -521,12 +529,7 @@ describe('the How to play panel', () => {
     origin = `http://127.0.0.1:${server.address().port}`;
     browser = await chromium.launch({ executablePath: chromium_path });
     page = await browser.newPage({ viewport: { width: 1280, height: 1024 } });
-    await page.route('**/*', (route) => {
-      const url = route.request().url();
-      if (url.startsWith(origin + '/')) return route.continue();
-      blocked.push(url);
-      return route.abort('blockedbyclient');
-    });
+    await keep_to_origin(page, origin, blocked);
     await page.clock.setFixedTime(new Date(fixed_seconds * 1000 + 250));
     await page.goto(origin + '/');
   });
@@ -645,18 +648,10 @@ describe('kerval on a phone', () => {
   async function phone_page(viewport) {
     const phone = await browser.newContext({ viewport, deviceScaleFactor: 3, isMobile: true,
                                              hasTouch: true });
-    await phone.route('**/*', (route) => {
-      const url = route.request().url();
-      if (url.startsWith(origin + '/')) return route.continue();
-      blocked.push(url);
-      return route.abort('blockedbyclient');
-    });
+    await keep_to_origin(phone, origin, blocked);
     phone.on('request', (request) => requests.push(request.url()));
     const opened = await phone.newPage();
-    opened.on('pageerror', (error) => page_errors.push(String(error)));
-    opened.on('console', (message) => {
-      if (message.type() === 'error') page_errors.push(message.text());
-    });
+    note_errors(opened, page_errors);
     await opened.clock.setFixedTime(new Date(fixed_seconds * 1000 + 250));
     await opened.goto(origin + '/');
     return [phone, opened];
@@ -859,12 +854,7 @@ describe('puzzle codes in the browser', () => {
     origin = `http://127.0.0.1:${server.address().port}`;
     browser = await chromium.launch({ executablePath: chromium_path });
     context = await browser.newContext({ viewport: { width: 1400, height: 1000 } });
-    await context.route('**/*', (route) => {
-      const url = route.request().url();
-      if (url.startsWith(origin + '/')) return route.continue();
-      blocked.push(url);
-      return route.abort('blockedbyclient');
-    });
+    await keep_to_origin(context, origin, blocked);
   });
 
   after(async () => {
@@ -875,10 +865,7 @@ describe('puzzle codes in the browser', () => {
   // A new page at this address, its clock standing at the fixed moment.
   async function open(address) {
     const page = await context.newPage();
-    page.on('pageerror', (error) => page_errors.push(String(error)));
-    page.on('console', (message) => {
-      if (message.type() === 'error') page_errors.push(message.text());
-    });
+    note_errors(page, page_errors);
     await page.clock.setFixedTime(new Date(fixed_seconds * 1000 + 250));
     await page.goto(origin + '/' + address);
     return page;
