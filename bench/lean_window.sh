@@ -18,9 +18,8 @@ bare=$build/bench/bare_window/bare_sdl_window
 kx_require "$kerval" "$bare" /usr/bin/time python3 xdotool
 
 kx_start_display
-python3 - "$kerval" "$bare" "$runs" "$span" "$kx_work" <<'PY'
+PYTHONPATH="$(dirname "${BASH_SOURCE[0]}")" python3 - "$kerval" "$bare" "$runs" "$span" "$kx_work" <<'PY'
 """Measures both programs; see the script's head."""
-import ctypes
 import glob
 import os
 import statistics
@@ -28,28 +27,9 @@ import subprocess
 import sys
 import time
 
+from x_screen import YELLOW, pixel
+
 kerval, bare, runs, span, work = sys.argv[1], sys.argv[2], int(sys.argv[3]), float(sys.argv[4]), sys.argv[5]
-x11 = ctypes.CDLL("libX11.so.6")
-x11.XOpenDisplay.restype = ctypes.c_void_p
-x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-x11.XDefaultRootWindow.restype = ctypes.c_ulong
-x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-x11.XGetImage.restype = ctypes.c_void_p
-x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
-                          ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
-x11.XGetPixel.restype = ctypes.c_ulong
-x11.XGetPixel.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
-x11.XDestroyImage.argtypes = [ctypes.c_void_p]
-ALL_PLANES, Z_PIXMAP, YELLOW = 0xFFFFFFFF, 2, 0xFFFF55
-display = x11.XOpenDisplay(None)
-root = x11.XDefaultRootWindow(display)
-
-
-def pixel(x, y):
-    image = x11.XGetImage(display, root, x, y, 1, 1, ALL_PLANES, Z_PIXMAP)
-    value = x11.XGetPixel(image, 0, 0) & 0xFFFFFF
-    x11.XDestroyImage(image)
-    return value
 
 
 def wait_pixel(x, y, colour, what):

@@ -11,53 +11,16 @@ runs=${2:-10}
 kx_require "$kerval" python3
 
 kx_start_display
-python3 - "$kerval" "$runs" <<'PY'
+PYTHONPATH="$(dirname "${BASH_SOURCE[0]}")" python3 - "$kerval" "$runs" <<'PY'
 """Starts kerval runs times; per run the seconds until its window and its menu are there."""
-import ctypes
 import statistics
 import subprocess
 import sys
 import time
 
+from x_screen import YELLOW, pixel, top_level_windows
+
 kerval, runs = sys.argv[1], int(sys.argv[2])
-x11 = ctypes.CDLL("libX11.so.6")
-x11.XOpenDisplay.restype = ctypes.c_void_p
-x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-x11.XDefaultRootWindow.restype = ctypes.c_ulong
-x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-x11.XGetImage.restype = ctypes.c_void_p
-x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
-                          ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
-x11.XGetPixel.restype = ctypes.c_ulong
-x11.XGetPixel.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
-x11.XDestroyImage.argtypes = [ctypes.c_void_p]
-x11.XQueryTree.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
-                           ctypes.POINTER(ctypes.c_ulong),
-                           ctypes.POINTER(ctypes.POINTER(ctypes.c_ulong)),
-                           ctypes.POINTER(ctypes.c_uint)]
-x11.XFree.argtypes = [ctypes.c_void_p]
-ALL_PLANES, Z_PIXMAP, YELLOW = 0xFFFFFFFF, 2, 0xFFFF55
-
-display = x11.XOpenDisplay(None)
-root = x11.XDefaultRootWindow(display)
-
-
-def pixel(x, y):
-    image = x11.XGetImage(display, root, x, y, 1, 1, ALL_PLANES, Z_PIXMAP)
-    value = x11.XGetPixel(image, 0, 0) & 0xFFFFFF
-    x11.XDestroyImage(image)
-    return value
-
-
-def top_level_windows():
-    parent, root_return, children, count = (ctypes.c_ulong(), ctypes.c_ulong(),
-                                            ctypes.POINTER(ctypes.c_ulong)(), ctypes.c_uint())
-    x11.XQueryTree(display, root, ctypes.byref(root_return), ctypes.byref(parent),
-                   ctypes.byref(children), ctypes.byref(count))
-    windows = {children[i] for i in range(count.value)}
-    if children:
-        x11.XFree(children)
-    return windows
 
 
 windows_before = top_level_windows()
