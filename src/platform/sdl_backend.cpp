@@ -530,6 +530,11 @@ void backend_set_window_title(std::string_view title) {
 }
 
 void backend_end_program() {
+  // Nothing more is queued: every event queued wakes a waiting loop by sending the window a
+  // message over SDL's second X connection, and one sent while the window is being destroyed
+  // can reach the server after the window is gone; the error then ends the process with status
+  // 1 as SDL closes that connection (seen with --window under load).
+  SDL_SetEventFilter([](void*, SDL_Event*) { return 0; }, nullptr);
   if (texture != nullptr) SDL_DestroyTexture(texture);
   if (renderer != nullptr) SDL_DestroyRenderer(renderer);
   if (window != nullptr) SDL_DestroyWindow(window);
