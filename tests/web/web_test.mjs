@@ -534,6 +534,7 @@ describe('kerval in the browser', () => {
     await waiting.goto(origin + '/');
     await expect_screen(waiting, menu, 'menu in a context without the fixed clock');
     const program = await idle_cost(idle, waiting, 3);
+    await waiting.close();
     const drawn_once = await idle.newPage();
     note_errors(drawn_once, page_errors);
     await drawn_once.goto(origin + '/idle-reference.html');
