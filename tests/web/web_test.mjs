@@ -541,7 +541,7 @@ describe('kerval in the browser', () => {
     assert.equal(await drawn_once.evaluate(() => document.title), 'drawn');
     const reference = await idle_cost(idle, drawn_once, 3);
     await idle.close();
-    const percent = (share) => `${(100 * share).toFixed(2)}%`;
+    const percent = (share) => `${(100 * share).toFixed(3)}%`;
     console.log(`# idle over ${program.wall.toFixed(1)} s each, page main thread busy: kerval at ` +
                 `the menu ${percent(program.page)}, a canvas drawn once ` +
                 `${percent(reference.page)}, ratio ${(program.page / reference.page).toFixed(2)}; ` +
@@ -650,7 +650,8 @@ describe('the How to play panel', () => {
   });
 });
 
-// CPU ticks (user and system) of all descendants of a process, from /proc.
+// CPU ticks (user and system) of all descendants of a process, from /proc, with those of their
+// children that have ended and been waited for, so a process ending meanwhile takes none away.
 function descendants_cpu(root) {
   const stats = new Map();
   for (const name of fs.readdirSync('/proc')) {
@@ -658,7 +659,9 @@ function descendants_cpu(root) {
     try {
       const text = fs.readFileSync(`/proc/${name}/stat`, 'utf8');
       const fields = text.slice(text.lastIndexOf(')') + 2).split(' ');
-      stats.set(Number(name), { parent: Number(fields[1]), ticks: Number(fields[11]) + Number(fields[12]) });
+      // utime, stime, cutime, cstime
+      const ticks = fields.slice(11, 15).reduce((sum, field) => sum + Number(field), 0);
+      stats.set(Number(name), { parent: Number(fields[1]), ticks });
     } catch {
       // gone meanwhile
     }
