@@ -41,6 +41,38 @@ function game_fits_the_window() {
           document.getElementById('stage').getBoundingClientRect().bottom <= innerHeight + 0.5];
 }
 
+// ---- the cost of a page that waits ----
+
+// A canvas of the program's size drawn once, and nothing else.
+const idle_reference_page = `<!doctype html><title>drawn</title><link rel="icon" href="data:,">
+<canvas id="screen" width="640" height="480"></canvas>
+<script>
+const context = document.getElementById('screen').getContext('2d', { alpha: false });
+context.fillStyle = '#0000aa';
+context.fillRect(0, 0, 640, 480);
+</script>`;
+
+// Over the given seconds of an idle page: the share of the time its main thread runs tasks,
+// and the share of one core all Chromium's processes take (it runs as a child of this process).
+async function idle_cost(context, page, seconds) {
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Performance.enable');
+  const task_seconds = async () =>
+    (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
+  const ticks = Number(execFileSync('getconf', ['CLK_TCK'], { encoding: 'utf8' }));
+  const chromium_cpu_seconds = () => descendants_cpu(process.pid) / ticks;
+  await page.waitForTimeout(1000);  // the work just after loading is done
+  const wall_start = Date.now();
+  const task_start = await task_seconds();
+  const cpu_start = chromium_cpu_seconds();
+  await page.waitForTimeout(seconds * 1000);
+  const wall = (Date.now() - wall_start) / 1000;
+  const cost = { wall, page: (await task_seconds() - task_start) / wall,
+                 chromium: (chromium_cpu_seconds() - cpu_start) / wall };
+  await cdp.detach();
+  return cost;
+}
+
 // ---- reference screens from the headless build ----
 
 function reference_file(mode, ...args) {
@@ -61,11 +93,16 @@ const content_types = {
   '.webmanifest': 'application/manifest+json', '.png': 'image/png',
 };
 
-// The folder may be a function giving it, so a test can put a new build in its place.
-function serve(folder_or_function) {
+// The folder may be a function giving it, so a test can put a new build in its place; pages
+// maps further paths to HTML the test makes, which the site does not have.
+function serve(folder_or_function, pages = {}) {
   const server = http.createServer((request, response) => {
     const folder = typeof folder_or_function === 'function' ? folder_or_function() : folder_or_function;
     const name = new URL(request.url, 'http://localhost').pathname;
+    if (Object.hasOwn(pages, name)) {
+      response.writeHead(200, { 'Content-Type': 'text/html' }).end(pages[name]);
+      return;
+    }
     const file = path.join(folder, path.normalize(name === '/' ? '/index.html' : name));
     if (!file.startsWith(folder + path.sep) || !fs.existsSync(file)) {
       response.writeHead(404).end();
@@ -296,7 +333,7 @@ describe('kerval in the browser', () => {
 
   before(async () => {
     menu = reference('menu');
-    server = await serve(path.resolve(site));
+    server = await serve(path.resolve(site), { '/idle-reference.html': idle_reference_page });
     origin = `http://127.0.0.1:${server.address().port}`;
     browser = await chromium.launch({ executablePath: chromium_path });
     context = await browser.newContext({ viewport: { width: 1400, height: 1000 } });
@@ -485,25 +522,34 @@ describe('kerval in the browser', () => {
     await expect_screen(page, menu, 'menu after starting again');
   });
 
-  test('the menu waits without keeping a core busy', async () => {
-    const cdp = await context.newCDPSession(page);
-    await cdp.send('Performance.enable');
-    const task_seconds = async () =>
-      (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
-    const ticks = Number(execFileSync('getconf', ['CLK_TCK'], { encoding: 'utf8' }));
-    // Chromium runs as a child of this process, with all of its own processes below it.
-    const chromium_cpu_seconds = () => descendants_cpu(process.pid) / ticks;
-    const wall_start = Date.now();
-    const task_start = await task_seconds();
-    const cpu_start = chromium_cpu_seconds();
-    await page.waitForTimeout(3000);
-    const wall = (Date.now() - wall_start) / 1000;
-    const page_share = (await task_seconds() - task_start) / wall;
-    const chromium_share = (chromium_cpu_seconds() - cpu_start) / wall;
-    console.log(`# idle at the menu over ${wall.toFixed(1)} s: page main thread busy ` +
-                `${(100 * page_share).toFixed(1)}% of the time; all Chromium processes ` +
-                `${(100 * chromium_share).toFixed(1)}% of one core`);
-    assert.ok(page_share < 0.5, `the page's main thread is busy ${page_share} of the time`);
+  // Beside the program waiting at its menu, a page that draws a canvas of the same size once and
+  // does nothing else: the least a browser spends on an idle page, measured the same way just
+  // after it. Both open in a context of their own, without the fixed clock, whose fake timers
+  // wake a page ten times a second once it asks for the time.
+  test('the menu waits without keeping a core busy, as a page drawn once does', async () => {
+    const idle = await browser.newContext({ viewport: { width: 1400, height: 1000 } });
+    await keep_to_origin(idle, origin, blocked);
+    const waiting = await idle.newPage();
+    note_errors(waiting, page_errors);
+    await waiting.goto(origin + '/');
+    await expect_screen(waiting, menu, 'menu in a context without the fixed clock');
+    const program = await idle_cost(idle, waiting, 3);
+    await waiting.close();
+    const drawn_once = await idle.newPage();
+    note_errors(drawn_once, page_errors);
+    await drawn_once.goto(origin + '/idle-reference.html');
+    assert.equal(await drawn_once.evaluate(() => document.title), 'drawn');
+    const reference = await idle_cost(idle, drawn_once, 3);
+    await idle.close();
+    const percent = (share) => `${(100 * share).toFixed(3)}%`;
+    console.log(`# idle over ${program.wall.toFixed(1)} s each, page main thread busy: kerval at ` +
+                `the menu ${percent(program.page)}, a canvas drawn once ` +
+                `${percent(reference.page)}, ratio ${(program.page / reference.page).toFixed(2)}; ` +
+                `all Chromium processes ${percent(program.chromium)} and ` +
+                `${percent(reference.chromium)} of one core`);
+    // Sanity only: timing is not asserted tightly.
+    assert.ok(program.page < 0.5, `the page's main thread is busy ${program.page} of the time`);
+    assert.ok(reference.page < 0.5, `the reference is busy ${reference.page} of the time`);
   });
 
   test('the page reached only this server', () => {
@@ -604,7 +650,8 @@ describe('the How to play panel', () => {
   });
 });
 
-// CPU ticks (user and system) of all descendants of a process, from /proc.
+// CPU ticks (user and system) of all descendants of a process, from /proc, with those of their
+// children that have ended and been waited for, so a process ending meanwhile takes none away.
 function descendants_cpu(root) {
   const stats = new Map();
   for (const name of fs.readdirSync('/proc')) {
@@ -612,7 +659,9 @@ function descendants_cpu(root) {
     try {
       const text = fs.readFileSync(`/proc/${name}/stat`, 'utf8');
       const fields = text.slice(text.lastIndexOf(')') + 2).split(' ');
-      stats.set(Number(name), { parent: Number(fields[1]), ticks: Number(fields[11]) + Number(fields[12]) });
+      // utime, stime, cutime, cstime
+      const ticks = fields.slice(11, 15).reduce((sum, field) => sum + Number(field), 0);
+      stats.set(Number(name), { parent: Number(fields[1]), ticks });
     } catch {
       // gone meanwhile
     }
