@@ -2,8 +2,11 @@
 #include "command_line.hpp"
 
 #include <algorithm>
-#include <charconv>
+#include <cstdint>
 #include <cstdio>
+#include <limits>
+
+#include "frontend/number_argument.hpp"
 
 namespace kerval {
 
@@ -42,12 +45,9 @@ std::string apply_puzzle_code(CommandLine& line, std::string_view code) {
 }
 
 std::string apply_seed(CommandLine& line, std::string_view number) {
-  std::uint64_t seed = 0;
-  const char* end = number.data() + number.size();
-  const auto [stop, problem] = std::from_chars(number.data(), end, seed);
-  if (problem != std::errc{} || stop != end)
-    return "N must be a whole number from 0 to 18446744073709551615";
-  line.seed = seed;
+  const auto seed = parse_number(number, 0, std::numeric_limits<std::uint64_t>::max());
+  if (!seed) return "N must be a whole number from 0 to 18446744073709551615";
+  line.seed = *seed;
   return {};
 }
 
