@@ -530,18 +530,17 @@ void backend_set_window_title(std::string_view title) {
 }
 
 void backend_end_program() {
-  // Nothing more is queued: every event queued wakes a waiting loop by sending the window a
-  // message over SDL's second X connection, and one sent while the window is being destroyed
-  // can reach the server after the window is gone; the error then ends the process with status
-  // 1 as SDL closes that connection (seen with --window under load).
-  SDL_SetEventFilter([](void*, SDL_Event*) { return 0; }, nullptr);
+  // The window goes, which hands the display back (no mode was ever changed). SDL_Quit is left
+  // out: it closes SDL's second X connection, over which SDL may just have sent the window a
+  // wake-up message; where the server took that message after the window was gone, closing the
+  // connection reports the error and Xlib's default handler ends the process with status 1
+  // (seen with --window under load). The end of the process closes every connection.
   if (texture != nullptr) SDL_DestroyTexture(texture);
   if (renderer != nullptr) SDL_DestroyRenderer(renderer);
   if (window != nullptr) SDL_DestroyWindow(window);
   texture = nullptr;
   renderer = nullptr;
   window = nullptr;
-  SDL_Quit();
   std::exit(0);
 }
 
