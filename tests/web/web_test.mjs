@@ -108,7 +108,12 @@ function serve(folder_or_function, pages = {}) {
       response.writeHead(404).end();
       return;
     }
-    response.writeHead(200, { 'Content-Type': content_types[path.extname(file)] ?? 'application/octet-stream' });
+    // As a plain static server answers: the file's time, and nothing said about caching, so
+    // the browser may keep a file unasked for a share of its age.
+    response.writeHead(200, {
+      'Content-Type': content_types[path.extname(file)] ?? 'application/octet-stream',
+      'Last-Modified': fs.statSync(file).mtime.toUTCString(),
+    });
     response.end(fs.readFileSync(file));
   });
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
@@ -359,16 +364,18 @@ describe('kerval in the browser', () => {
     const rendering = await page.$eval('#screen', (c) => getComputedStyle(c).imageRendering);
     assert.equal(rendering, 'pixelated');
     const box = await page.locator('#screen').boundingBox();
-    assert.deepEqual([box.width, box.height], [1280, 960], 'largest whole scale in 1400x1000');
-    assert_crisp(decode_png(await page.screenshot({ clip: box })), menu, 2);
+    assert.deepEqual([box.width, box.height], [640, 480],
+                     'largest whole scale in 1400x1000 beside the game as text');
+    assert_crisp(decode_png(await page.screenshot({ clip: box })), menu, 1);
     fs.writeFileSync(path.join(work, 'web-menu.png'), await page.screenshot());
 
-    // Other screens: the scale counts device pixels, and the picture sits on whole ones. A
-    // whole factor that fills two thirds of the room beside the key buttons one way is kept;
-    // below that the canvas takes the largest factor that fits, still unsmoothed.
+    // Other screens: the scale counts device pixels, and the picture sits on whole ones. Where
+    // a CSS pixel is fewer than two device pixels, a whole factor that fills half the room
+    // beside the key buttons one way is kept; where it is two or more, one that fills two
+    // thirds; below that the canvas takes the largest factor that fits, still unsmoothed.
     // [viewport width, height, device pixels per CSS pixel, whole scale or 0 for none]
-    const screens = [[1000, 800, 2, 2], [800, 1000, 1, 1], [700, 520, 2, 0], [1001, 701, 1.25, 0],
-                     [600, 400, 1, 0]];
+    const screens = [[1000, 800, 2, 2], [800, 1000, 1, 1], [700, 520, 2, 0], [1001, 701, 1.25, 1],
+                     [1280, 800, 1, 1], [1920, 1080, 1, 1], [600, 400, 1.5, 1], [500, 300, 1, 0]];
     for (const [viewport_width, viewport_height, deviceScaleFactor, scale] of screens) {
       const what = `${viewport_width}x${viewport_height} at ${deviceScaleFactor}`;
       const other = await browser.newPage({
@@ -386,9 +393,13 @@ describe('kerval in the browser', () => {
       const shot = decode_png(await other.screenshot({ clip: other_box }));
       if (scale) {
         assert.ok(Math.abs(other_box.width * deviceScaleFactor - width * scale) < 0.5, what);
-        assert.ok(width * scale >= device(room.width) * 2 / 3 ||
-                  height * scale >= device(room.height) * 2 / 3, `${what}: fills two thirds`);
-        assert_crisp(shot, menu, scale);
+        const share = deviceScaleFactor < 2 ? 1 / 2 : 2 / 3;
+        assert.ok(width * scale >= device(room.width) * share ||
+                  height * scale >= device(room.height) * share, `${what}: fills its share`);
+        // A screenshot's clip is on whole CSS pixels: at a ratio that is no whole number it cuts
+        // a device pixel off, so there only the colours are held.
+        if (Number.isInteger(deviceScaleFactor)) assert_crisp(shot, menu, scale);
+        else assert_palette_only(shot, what);
       } else {
         const fills_width = Math.abs(device(other_box.width) - device(room.width)) <= 1;
         const fills_height = Math.abs(device(other_box.height) - device(room.height)) <= 1;
@@ -440,7 +451,7 @@ describe('kerval in the browser', () => {
     cases.forEach(([event, want], i) => assert.equal(got[i], want, JSON.stringify(event)));
   });
 
-  test('keys the menu ignores leave it alone and do not scroll or move the focus', async () => {
+  test('keys the menu ignores leave it alone and do not scroll or move the focus off the game', async () => {
     await page.evaluate(() => {
       window.seen_keys = [];
       window.addEventListener('keydown', (e) => window.seen_keys.push([e.key, e.defaultPrevented]));
@@ -450,7 +461,7 @@ describe('kerval in the browser', () => {
     const seen = await page.evaluate(() => window.seen_keys);
     assert.deepEqual(seen.map(([, prevented]) => prevented),
                      keys.map((key) => key !== 'F2'), JSON.stringify(seen));
-    assert.equal(await page.evaluate(() => document.activeElement === document.body), true);
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
     assert.deepEqual(differences(await settled_canvas(page), menu), []);
   });
 
@@ -569,6 +580,7 @@ describe('the How to play panel', () => {
   let browser;
   let page;
   const blocked = [];
+  const requests = [];
 
   before(async () => {
     server = await serve(path.resolve(site));
@@ -576,6 +588,7 @@ describe('the How to play panel', () => {
     browser = await chromium.launch({ executablePath: chromium_path });
     page = await browser.newPage({ viewport: { width: 1280, height: 1024 } });
     await keep_to_origin(page, origin, blocked);
+    page.on('request', (request) => requests.push(request.url()));
     await page.clock.setFixedTime(new Date(fixed_seconds * 1000 + 250));
     await page.goto(origin + '/');
   });
@@ -595,6 +608,10 @@ describe('the How to play panel', () => {
     const canvas = await page.locator('#screen').boundingBox();
     const summary = await panel.locator('summary').boundingBox();
     assert.ok(summary.y >= canvas.y + canvas.height, 'the panel starts below the canvas');
+    // The menu's first picture waits for none of the panel's.
+    await expect_screen(page, reference('menu'), 'menu');
+    assert.deepEqual(requests.filter((url) => url.includes('/pieces/')), [],
+                     'pictures of the closed panel were fetched');
   });
 
   test('a key typed with the panel open reaches the game', async () => {
@@ -607,7 +624,7 @@ describe('the How to play panel', () => {
     // Tab to the panel's heading and open it with Enter: the panel's key, not the game's (the
     // game would show the solution).
     // Tab passes the puzzle's buttons and the code line's links on its way to the panel's heading.
-    const on_summary = () => document.activeElement.closest('summary') !== null;
+    const on_summary = () => document.activeElement.closest('#how-to-play summary') !== null;
     for (let presses = 0; presses < 20 && !(await page.evaluate(on_summary)); ++presses)
       await page.keyboard.press('Tab');
     assert.equal(await page.evaluate(on_summary), true);
@@ -633,8 +650,11 @@ describe('the How to play panel', () => {
 
   test('every picture loads from the site and has its alternative text', async () => {
     await page.locator('#how-to-play').evaluate((d) => { d.open = true; });
-    await page.waitForFunction(() =>
-      [...document.querySelectorAll('#how-to-play img')].every((i) => i.complete));
+    // They load as they come near the window.
+    for (const picture of await page.locator('#how-to-play img').all()) {
+      await picture.scrollIntoViewIfNeeded();
+      await picture.evaluate((i) => i.complete || new Promise((resolve) => { i.onload = i.onerror = resolve; }));
+    }
     const pictures = await page.locator('#how-to-play img').evaluateAll((images) =>
       images.map((i) => ({ src: i.src, alt: i.alt, width: i.naturalWidth })));
     for (const picture of pictures) {
@@ -780,7 +800,15 @@ describe('kerval on a phone', () => {
       await tap(...figure_centre(figure));
       await wait_for_prompt('column');
       assert.deepEqual(await offered(), ['key-solution']);
-      await tap(...chess_centre(figure, 1));
+      if (figure === 1) {
+        // The row prompt, which a tap on a square passes at once, comes after a typed column.
+        await page.keyboard.press('a');
+        await wait_for_prompt('row');
+        assert.deepEqual(await offered(), ['key-solution'], 'the Solution button at the row prompt');
+        await page.keyboard.press('1');
+      } else {
+        await tap(...chess_centre(figure, 1));
+      }
       keys.push(String(figure), 'ABCDE'[figure - 1], '1');
       if (figure < 5) await wait_for_prompt('figure');
       if (figure === 3) fs.writeFileSync(path.join(work, 'phone-portrait.png'), await page.screenshot());
@@ -791,6 +819,22 @@ describe('kerval on a phone', () => {
     await tap(600, 470);
     await expect_screen(page, menu, 'menu after a tap at the verdict');
     assert.deepEqual(await offered(), ['key-quit']);
+  });
+
+  test('a right or middle press on the canvas is no tap', async () => {
+    await expect_screen(page, menu, 'menu');
+    const box = await page.locator('#screen').boundingBox();
+    const [x, y] = [box.x + 60 * box.width / width, box.y + 200 * box.height / height];
+    for (const button of ['right', 'middle']) {
+      await page.mouse.click(x, y, { button });
+      await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(resolve)));
+      assert.equal(await prompt_now(), 'menu', `a ${button} press on the Chess panel`);
+    }
+    assert.deepEqual(differences(await settled_canvas(page), menu), []);
+    await page.mouse.click(x, y);  // the left button is a tap
+    await wait_for_prompt('figure');
+    await page.locator('#key-back').tap();
+    await expect_screen(page, menu, 'menu after Back');
   });
 
   test('Back at the figure prompt goes to the menu, Quit there ends the program', async () => {
@@ -839,6 +883,10 @@ describe('kerval on a phone', () => {
     try {
       await page.reload();
       await expect_screen(page, menu, 'menu offline');
+      // The panel's pictures, fetched by nobody yet, are in the offline copy all the same.
+      const pictures = await page.locator('#how-to-play img').evaluateAll((images) =>
+        Promise.all(images.map((i) => { i.loading = 'eager'; return i.decode().then(() => i.naturalWidth, () => 0); })));
+      assert.ok(pictures.length > 0 && pictures.every((w) => w > 0), `offline pictures: ${pictures}`);
       await tap(500, 200);  // the Shogi panel
       await wait_for_prompt('figure');
       await settled_canvas(page, menu);
@@ -856,12 +904,7 @@ describe('kerval on a phone', () => {
     fs.rmSync(next, { recursive: true, force: true });
     fs.cpSync(path.resolve(site), next, { recursive: true });
     fs.appendFileSync(path.join(next, 'kerval.css'), '/* the next build */\n');
-    const worker = fs.readFileSync(path.join(next, 'service_worker.js'), 'utf8');
-    const files = [...worker.matchAll(/^  '([^']+)',$/gm)].map((m) => m[1]).filter((f) => f !== './');
-    const web_dir = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../../web');
-    execFileSync('cmake', [`-DSITE=${next}`, `-DFILES=${files.join(';')}`,
-      `-DTEMPLATE=${web_dir}/service_worker.js.in`, `-DOUTPUT=${next}/service_worker.js`,
-      '-P', `${web_dir}/service_worker.cmake`]);
+    write_worker(next);
     served = next;
     await page.reload();
     const deadline = Date.now() + 10000;
@@ -880,6 +923,185 @@ describe('kerval on a phone', () => {
     assert.deepEqual(blocked, []);
     assert.ok(requests.some((url) => url.endsWith('/service_worker.js')));
     assert.deepEqual(requests.filter((url) => !url.startsWith(origin + '/')), []);
+    assert.deepEqual(page_errors, []);
+  });
+});
+
+// Writes the service worker of a site folder again, by the build's own step, after a test
+// changed one of its files.
+function write_worker(folder) {
+  const worker = fs.readFileSync(path.join(folder, 'service_worker.js'), 'utf8');
+  const files = [...worker.matchAll(/^  '([^']+)',$/gm)].map((m) => m[1]).filter((f) => f !== './');
+  const web_dir = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../../web');
+  execFileSync('cmake', [`-DSITE=${folder}`, `-DFILES=${files.join(';')}`,
+    `-DTEMPLATE=${web_dir}/service_worker.js.in`, `-DOUTPUT=${folder}/service_worker.js`,
+    '-P', `${web_dir}/service_worker.cmake`]);
+}
+
+// A copy of the site as an old build on a plain static server: every file last changed long
+// ago, so the browser's HTTP cache holds each for weeks without asking.
+describe('a new build behind a plain static server', () => {
+  let server;
+  let origin;
+  let browser;
+  let context;
+  let served;
+  const requests = [];
+  const page_errors = [];
+
+  before(async () => {
+    served = path.join(work, 'site-old');
+    fs.rmSync(served, { recursive: true, force: true });
+    fs.cpSync(path.resolve(site), served, { recursive: true });
+    const long_ago = new Date('2025-01-01T00:00:00Z');
+    for (const file of fs.readdirSync(served, { recursive: true }))
+      fs.utimesSync(path.join(served, file), long_ago, long_ago);
+    server = await serve(() => served);
+    origin = `http://127.0.0.1:${server.address().port}`;
+    browser = await chromium.launch({ executablePath: chromium_path });
+    // No routing here: a routed context has no HTTP cache. The requests are checked after.
+    context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+    context.on('request', (request) => requests.push(request.url()));
+  });
+
+  after(async () => {
+    await browser?.close();
+    server?.close();
+  });
+
+  test("the next visit runs the new build's script, not the copy the HTTP cache keeps", async () => {
+    const page = await context.newPage();
+    note_errors(page, page_errors);
+    await page.goto(origin + '/');
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null,
+                               { timeout: 10000 });
+    await expect_screen(page, reference('menu'), 'menu of the old build');
+    const [first] = await page.evaluate(() => caches.keys());
+    const next = path.join(work, 'site-new');
+    fs.rmSync(next, { recursive: true, force: true });
+    fs.cpSync(served, next, { recursive: true });
+    fs.appendFileSync(path.join(next, 'kerval_page.js'), "var kerval_build = 'new';\n");
+    write_worker(next);
+    served = next;
+    await page.reload();
+    const deadline = Date.now() + 10000;
+    let names;
+    while ((names = await page.evaluate(() => caches.keys())).length !== 1 || names[0] === first) {
+      assert.ok(Date.now() < deadline, `the caches are still ${names}`);
+      await page.waitForTimeout(100);
+    }
+    await page.reload();
+    await expect_screen(page, reference('menu'), 'menu of the new build');
+    assert.equal(await page.evaluate(() => globalThis.kerval_build), 'new',
+                 "the page runs the old build's script");
+    assert.deepEqual(requests.filter((url) => !url.startsWith(origin + '/')), []);
+    assert.deepEqual(page_errors, []);
+  });
+});
+
+// ---- the page around the game at every size ----
+
+describe('the page at every size', () => {
+  let server;
+  let origin;
+  let browser;
+  const blocked = [];
+  const page_errors = [];
+  let menu;
+
+  before(async () => {
+    menu = reference('menu');
+    server = await serve(path.resolve(site));
+    origin = `http://127.0.0.1:${server.address().port}`;
+    browser = await chromium.launch({ executablePath: chromium_path });
+  });
+
+  after(async () => {
+    await browser?.close();
+    server?.close();
+  });
+
+  async function open_page(viewport, deviceScaleFactor, touch, address = '/') {
+    const context = await browser.newContext({ viewport, deviceScaleFactor, isMobile: touch,
+                                               hasTouch: touch });
+    await keep_to_origin(context, origin, blocked);
+    const page = await context.newPage();
+    note_errors(page, page_errors);
+    await page.clock.setFixedTime(new Date(fixed_seconds * 1000 + 250));
+    await page.goto(origin + address);
+    return [context, page];
+  }
+
+  // Run in the page: the canvas's box and the tops and bottoms of the panels' headings.
+  function boxes() {
+    const box = (element) => {
+      const { top, bottom, left, width, height } = element.getBoundingClientRect();
+      return { top, bottom, left, width, height };
+    };
+    return { canvas: box(document.getElementById('screen')),
+             headings: [...document.querySelectorAll('details > summary')].map(box) };
+  }
+
+  test('no sideways scrolling with every panel open; square pixels at a desk', async () => {
+    // [width, height, device pixels per CSS pixel, touch, whole scale at ratio 1 or 0]
+    const sizes = [[320, 640, 2, true, 0], [390, 844, 3, true, 0], [768, 1024, 2, true, 0],
+                   [1280, 800, 1, false, 1], [1920, 1080, 1, false, 1]];
+    for (const [view_width, view_height, ratio, touch, scale] of sizes) {
+      const what = `${view_width}x${view_height} at ${ratio}`;
+      const [context, page] = await open_page({ width: view_width, height: view_height }, ratio, touch);
+      await expect_screen(page, menu, `menu on ${what}`);
+      const closed = await page.evaluate(boxes);
+      if (scale) {
+        assert.equal(closed.canvas.width, width * scale, `${what}: a whole scale`);
+        assert_crisp(decode_png(await page.screenshot({ clip: {
+          x: closed.canvas.left, y: closed.canvas.top, width: closed.canvas.width,
+          height: closed.canvas.height } })), menu, scale);
+        // Every panel's heading shows where the panel starts, in the window.
+        for (const heading of closed.headings)
+          assert.ok(heading.bottom <= view_height, `${what}: a heading ends at ${heading.bottom}`);
+      }
+      if (touch && view_width < view_height)
+        assert.ok(closed.canvas.top <= 1, `${what}: ${closed.canvas.top} CSS pixels above the game`);
+      await page.evaluate(() => document.querySelectorAll('details').forEach((d) => { d.open = true; }));
+      await page.keyboard.press('3');  // the widest board in the game as text
+      await settled_canvas(page, menu);
+      const overflow = await page.evaluate(() =>
+        [document.documentElement.scrollWidth, ...[...document.body.querySelectorAll('*')]
+          .filter((e) => e.getBoundingClientRect().right > innerWidth + 0.5)
+          .filter((e) => !e.closest('.table-frame') || e.classList.contains('table-frame'))
+          .map((e) => e.id || e.tagName)]);
+      assert.deepEqual(overflow, [view_width], `${what}: wider than the window`);
+      await context.close();
+    }
+  });
+
+  test("the game's top is in view after a reload and after a daily link", async () => {
+    // A window short enough that the page scrolls with every panel closed.
+    const [context, page] = await open_page({ width: 1280, height: 500 }, 1, false, '/#daily');
+    await expect_screen(page, menu, 'menu of the daily run');
+    const in_view = async (what) => {
+      const { canvas } = await page.evaluate(boxes);
+      assert.ok(canvas.top >= 0 && canvas.top < 500, `${what}: the game's top at ${canvas.top}`);
+    };
+    const scroll_down = async () => {
+      await page.evaluate(() => window.scrollTo(0, document.documentElement.scrollHeight));
+      assert.ok(await page.evaluate(() => scrollY) > 100, 'the page scrolls');
+    };
+    await scroll_down();
+    await page.reload();
+    await expect_screen(page, menu, 'menu after the reload');
+    await in_view('after a reload');
+    await scroll_down();
+    // Followed where it stands, without scrolling to it first.
+    await Promise.all([page.waitForEvent('load'),
+                       page.locator('#daily-links a', { hasText: 'Shogi' }).evaluate((a) => a.click())]);
+    await settled_canvas(page, menu);
+    await in_view('after a daily link');
+    await context.close();
+  });
+
+  test('the sizes reached only this server, without errors', () => {
+    assert.deepEqual(blocked, []);
     assert.deepEqual(page_errors, []);
   });
 });

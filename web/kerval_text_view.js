@@ -1,0 +1,71 @@
+// The game as text beside the canvas: the program's own description of its screen, as headings,
+// lists and tables a screen reader walks, and the news of each new picture said once by the
+// page's live region. It takes no key: every key typed here still reaches the game.
+'use strict';
+
+var kerval_text_view = (function () {
+  const blocks = document.getElementById('text-blocks');
+  const news = document.getElementById('news');
+  let serial = -1;
+
+  function element(tag, text) {
+    const made = document.createElement(tag);
+    if (text !== undefined) made.textContent = text;
+    return made;
+  }
+
+  // A table of the description: a header for each column and each row, a cell for each square.
+  function table_of(table) {
+    const made = element('table');
+    made.append(element('caption', table.caption));
+    const head = element('tr');
+    head.append(element('td'));
+    for (const header of table.column_headers) {
+      const cell = element('th', header);
+      cell.scope = 'col';
+      head.append(cell);
+    }
+    made.append(element('thead'));
+    made.tHead.append(head);
+    const body = element('tbody');
+    table.cells.forEach((cells, row) => {
+      const line = element('tr');
+      const header = element('th', table.row_headers[row] ?? '');
+      header.scope = 'row';
+      line.append(header);
+      for (const cell of cells) line.append(element('td', cell));
+      body.append(line);
+    });
+    made.append(body);
+    return made;
+  }
+
+  function block_of(block) {
+    const section = element('section');
+    const heading = element('h3', block.heading);
+    section.append(heading);
+    if (block.lines.length > 0) {
+      const list = element('ul');
+      for (const line of block.lines) list.append(element('li', line));
+      section.append(list);
+    }
+    if (block.table && block.table.cells.length > 0) section.append(table_of(block.table));
+    return section;
+  }
+
+  // A new description from the program (its JSON: blocks, news, serial): the blocks replace the
+  // old ones, and the news, if any, replaces the live region's last, so each line is said once.
+  function show(json) {
+    const description = JSON.parse(json);
+    if (description.serial === serial) return;
+    serial = description.serial;
+    blocks.replaceChildren(...description.blocks.map(block_of));
+    if (description.news.length > 0)
+      news.replaceChildren(...description.news.map((line) => element('p', line)));
+  }
+
+  // On a narrow screen the text waits under its heading, out of the game's way, until opened.
+  if (matchMedia('(max-width: 600px)').matches) document.getElementById('text-view').open = false;
+
+  return { show };
+})();
