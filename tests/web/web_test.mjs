@@ -375,7 +375,7 @@ describe('kerval in the browser', () => {
     // thirds; below that the canvas takes the largest factor that fits, still unsmoothed.
     // [viewport width, height, device pixels per CSS pixel, whole scale or 0 for none]
     const screens = [[1000, 800, 2, 2], [800, 1000, 1, 1], [700, 520, 2, 0], [1001, 701, 1.25, 1],
-                     [1280, 800, 1, 1], [1920, 1080, 1, 1], [600, 400, 1.5, 1], [500, 300, 1, 0]];
+                     [1280, 800, 1, 1], [1920, 1080, 1, 1], [600, 400, 1.5, 1], [560, 400, 1, 0]];
     for (const [viewport_width, viewport_height, deviceScaleFactor, scale] of screens) {
       const what = `${viewport_width}x${viewport_height} at ${deviceScaleFactor}`;
       const other = await browser.newPage({
