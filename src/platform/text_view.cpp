@@ -130,13 +130,19 @@ void append_json_string(std::string& out, std::string_view text) {
   out += '"';
 }
 
-void append_json_strings(std::string& out, const std::vector<std::string>& texts) {
+// A JSON array of the items, each written by `append_item`.
+template <class Items, class AppendItem>
+void append_json_array(std::string& out, const Items& items, AppendItem append_item) {
   out += '[';
-  for (std::size_t i = 0; i < texts.size(); ++i) {
+  for (std::size_t i = 0; i < items.size(); ++i) {
     if (i != 0) out += ',';
-    append_json_string(out, texts[i]);
+    append_item(out, items[i]);
   }
   out += ']';
+}
+
+void append_json_strings(std::string& out, const std::vector<std::string>& texts) {
+  append_json_array(out, texts, append_json_string);
 }
 
 void append_json_table(std::string& out, const TextTable& table) {
@@ -150,12 +156,9 @@ void append_json_table(std::string& out, const TextTable& table) {
   append_json_strings(out, table.column_headers);
   out += ",\"rows\":";
   append_json_strings(out, table.row_headers);
-  out += ",\"cells\":[";
-  for (std::size_t row = 0; row < table.cells.size(); ++row) {
-    if (row != 0) out += ',';
-    append_json_strings(out, table.cells[row]);
-  }
-  out += "]}";
+  out += ",\"cells\":";
+  append_json_array(out, table.cells, append_json_strings);
+  out += '}';
 }
 
 }  // namespace
@@ -171,19 +174,17 @@ std::vector<std::string> text_view_lines() {
 }
 
 std::string text_view_json() {
-  std::string out = "{\"serial\":" + std::to_string(text_view_serial) + ",\"blocks\":[";
-  for (std::size_t i = 0; i < text_view.size(); ++i) {
-    const TextBlock& block = text_view[i];
-    if (i != 0) out += ',';
-    out += "{\"heading\":";
-    append_json_string(out, block.heading);
-    out += ",\"lines\":";
-    append_json_strings(out, block.lines);
-    out += ",\"table\":";
-    append_json_table(out, block.table);
-    out += '}';
-  }
-  out += "],\"news\":";
+  std::string out = "{\"serial\":" + std::to_string(text_view_serial) + ",\"blocks\":";
+  append_json_array(out, text_view, [](std::string& json, const TextBlock& block) {
+    json += "{\"heading\":";
+    append_json_string(json, block.heading);
+    json += ",\"lines\":";
+    append_json_strings(json, block.lines);
+    json += ",\"table\":";
+    append_json_table(json, block.table);
+    json += '}';
+  });
+  out += ",\"news\":";
   append_json_strings(out, text_view_news);
   out += '}';
   return out;
