@@ -323,6 +323,8 @@ var kerval_page = (function () {
 var Module = {
   arguments: kerval_page.arguments_of_address(location.hash),
   onAbort: () => kerval_page.end('kerval stopped: this browser could not run it.'),
-  onRuntimeInitialized: () =>
-    kerval_page.offer_daily_links((game) => Module.UTF8ToString(Module._kerval_daily_code(game))),
+  // The links to today's puzzles come after the menu's first picture, which does not wait for
+  // them: the program runs straight after this, up to its first wait for a key.
+  onRuntimeInitialized: () => setTimeout(() =>
+    kerval_page.offer_daily_links((game) => Module.UTF8ToString(Module._kerval_daily_code(game)))),
 };

@@ -20,7 +20,7 @@ var kerval_text_view = (function () {
     made.append(element('caption', table.caption));
     const head = element('tr');
     head.append(element('td'));
-    for (const header of table.column_headers) {
+    for (const header of table.columns) {
       const cell = element('th', header);
       cell.scope = 'col';
       head.append(cell);
@@ -30,7 +30,7 @@ var kerval_text_view = (function () {
     const body = element('tbody');
     table.cells.forEach((cells, row) => {
       const line = element('tr');
-      const header = element('th', table.row_headers[row] ?? '');
+      const header = element('th', table.rows[row] ?? '');
       header.scope = 'row';
       line.append(header);
       for (const cell of cells) line.append(element('td', cell));
@@ -49,11 +49,12 @@ var kerval_text_view = (function () {
       for (const line of block.lines) list.append(element('li', line));
       section.append(list);
     }
-    if (block.table && block.table.cells.length > 0) section.append(table_of(block.table));
+    if (block.table) section.append(table_of(block.table));
     return section;
   }
 
-  // A new description from the program (its JSON: blocks, news, serial): the blocks replace the
+  // A new description from the program (its JSON: serial, blocks each with heading, lines and
+  // a table or null, news): the blocks replace the
   // old ones, and the news, if any, replaces the live region's last, so each line is said once.
   function show(json) {
     const description = JSON.parse(json);

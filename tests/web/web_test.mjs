@@ -1071,6 +1071,8 @@ describe('the page at every size', () => {
           .filter((e) => !e.closest('.table-frame') || e.classList.contains('table-frame'))
           .map((e) => e.id || e.tagName)]);
       assert.deepEqual(overflow, [view_width], `${what}: wider than the window`);
+      if (view_width === 390)
+        fs.writeFileSync(path.join(work, 'text-view-390x844.png'), await page.screenshot());
       await context.close();
     }
   });
@@ -1233,6 +1235,198 @@ describe('puzzle codes in the browser', () => {
   });
 
   test('the code pages reached only this server, without errors', () => {
+    assert.deepEqual(blocked, []);
+    assert.deepEqual(page_errors, []);
+  });
+});
+
+// ---- the game as text: what a screen reader gets ----
+
+// The page as Chromium's accessibility tree gives it to a screen reader: nodes of role, name
+// and children, where an ignored node gives way to its children.
+async function accessibility_tree(cdp) {
+  const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+  const by_id = new Map(nodes.map((node) => [node.nodeId, node]));
+  const build = (node) => {
+    const children = (node.childIds ?? []).map((id) => by_id.get(id)).filter(Boolean).flatMap(build);
+    if (node.ignored) return children;
+    return [{ role: node.role?.value, name: node.name?.value ?? '', dom: node.backendDOMNodeId,
+              children }];
+  };
+  return build(nodes[0])[0];
+}
+
+// The tree as indented lines of role and name, for the record.
+const tree_lines = (node, depth = 0) => [
+  ...(node.role === 'StaticText' || node.role === 'InlineTextBox' || (node.role === 'generic' && !node.name) ? [] :
+    [`${'  '.repeat(depth)}${node.role}${node.name ? ` "${node.name}"` : ''}`]),
+  ...node.children.flatMap((child) => tree_lines(child, depth + 1))];
+
+// The nodes in reading order.
+const reading_order = (node) => [node, ...node.children.flatMap(reading_order)];
+// The text a node reads out, list markers left out.
+const spoken = (node) => node.role === 'StaticText' ? node.name :
+  node.role === 'ListMarker' ? '' : node.children.map(spoken).join('');
+// Runs of white space read as one.
+const as_read = (text) => text.replace(/\s+/g, ' ').trim();
+
+// What the game as text holds now, read from the tree: the live region's last news, each list
+// by the heading before it, and the tables by their names.
+function read_text_view(tree) {
+  const column = reading_order(tree).find((n) => n.role === 'complementary' &&
+                                                 n.name === 'The game as text');
+  if (!column) return null;
+  const view = { news: [], lists: {}, tables: {} };
+  let heading = '';
+  for (const node of reading_order(column)) {
+    if (node.role === 'status') view.news = node.children.map((n) => as_read(spoken(n)));
+    else if (node.role === 'heading') heading = as_read(spoken(node));
+    else if (node.role === 'list')
+      view.lists[heading] = node.children.filter((n) => n.role === 'listitem').map((n) => as_read(spoken(n)));
+    else if (node.role === 'table') {
+      const rows = reading_order(node).filter((n) => n.role === 'row');
+      const columns = reading_order(rows[0]).filter((n) => n.role === 'columnheader').map((n) => n.name);
+      const body = rows.slice(1).map((row) => ({
+        header: row.children.find((n) => n.role === 'rowheader').name,
+        cells: row.children.filter((n) => n.role === 'cell').map((n) => n.name),
+      }));
+      view.tables[node.name] = { columns, rows: body.map((r) => r.header), cells: body.map((r) => r.cells) };
+    }
+  }
+  return view;
+}
+
+describe('the game as text, as a screen reader reads it', () => {
+  let server;
+  let origin;
+  let browser;
+  let page;
+  let cdp;
+  const blocked = [];
+  const page_errors = [];
+  const success = as_read('C o n g r a t u l a t i o n   ! ! !');
+  const failure = as_read('I n a c c u r a c y   a d m i t t e d . . .');
+
+  before(async () => {
+    server = await serve(path.resolve(site));
+    origin = `http://127.0.0.1:${server.address().port}`;
+    browser = await chromium.launch({ executablePath: chromium_path });
+    const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+    page = await context.newPage();
+    await keep_to_origin(page, origin, blocked);
+    note_errors(page, page_errors);
+    await page.clock.setFixedTime(new Date(fixed_seconds * 1000 + 250));
+    await page.goto(origin + '/');
+    cdp = await context.newCDPSession(page);
+  });
+
+  after(async () => {
+    await browser?.close();
+    server?.close();
+  });
+
+  // Reads the tree until what it shows passes the check, for ten seconds at most.
+  async function read_until(check, what) {
+    const deadline = Date.now() + 10000;
+    let view;
+    while (!(view = read_text_view(await accessibility_tree(cdp))) || !check(view)) {
+      assert.ok(Date.now() < deadline, `${what} never came: ${JSON.stringify(view)}`);
+      await page.waitForTimeout(50);
+    }
+    return view;
+  }
+
+  test('a puzzle of every game, answered right and wrong, from the tree alone', async () => {
+    const at_menu = (view) => (view.lists.Games ?? []).length > 0;
+    const menu = await read_until(at_menu, 'the menu');
+    const games = menu.lists.Games.map((line) => /^(\S+) - (\S+)$/.exec(line).slice(1));
+    assert.deepEqual(games.map(([, name]) => name), ['Chess', 'Makruk', 'Xiangqi', 'Shogi']);
+    // The game itself, found and focused through the tree, takes the keys.
+    const game = reading_order(await accessibility_tree(cdp)).find((n) => n.role === 'application');
+    assert.match(game.name, /^kerval game/);
+    await cdp.send('DOM.focus', { backendNodeId: game.dom });
+    for (const [game_index, [key, name]] of games.entries()) {
+      for (const right of [true, false]) {
+        await page.keyboard.press(key);
+        const board_name = `${name} board`;
+        const puzzle = await read_until((view) => view.tables[board_name] &&
+          (view.lists.Figures ?? []).every((line) => line.endsWith('not placed')), board_name);
+        const board = puzzle.tables[board_name];
+        if (game_index === 2 && right)  // as the tree reads, for the record
+          fs.writeFileSync(path.join(work, 'accessibility-tree-xiangqi.txt'),
+                           tree_lines(await accessibility_tree(cdp)).join('\n') + '\n');
+        // A cell's value is its count; the rest would be notes on it.
+        const rows = board.cells.map((cells) => cells.map((cell) => cell.split(', ')[0]).join(''));
+        const answer = fs.readFileSync(reference_file('solve', String(game_index + 1), ...rows), 'utf8')
+          .trim().split('\n').map((line) => line.split(' ').map(Number));
+        const figures = puzzle.lists.Figures.map((line) => /^(\d+) /.exec(line)[1]);
+        assert.equal(answer.length, figures.length, `${name}: one square per figure`);
+        // The wrong answer swaps the first two figures' squares.
+        const squares = right ? answer : [answer[1], answer[0], ...answer.slice(2)];
+        for (const [i, figure] of figures.entries()) {
+          const [column, row] = squares[i];
+          for (const typed of [figure, board.columns[column - 1], board.rows[row - 1]])
+            await page.keyboard.press(typed);
+          const square = board.columns[column - 1] + board.rows[row - 1];
+          if (i + 1 < figures.length)
+            await read_until((view) => view.lists.Figures?.[i] === `${puzzle.lists.Figures[i].split(':')[0]}: placed at ${square}`,
+                             `${name}: figure ${figure} placed at ${square}`);
+        }
+        const said = (view) => [success, failure].filter((line) => view.news.includes(line));
+        const verdict = await read_until((view) => said(view).length > 0, `${name}'s verdict`);
+        assert.deepEqual(said(verdict), [right ? success : failure],
+                         `${name}, the ${right ? 'right' : 'wrong'} answer: ${verdict.news}`);
+        console.log(`# ${name}, the ${right ? 'right' : 'wrong'} answer ${squares.map(([c, r]) =>
+          board.columns[c - 1] + board.rows[r - 1]).join(' ')}: the live region says ${verdict.news.join(' | ')}`);
+        await page.keyboard.press('x');
+        await read_until(at_menu, `the menu after ${name}`);
+      }
+    }
+  });
+
+  test('keys typed after reading the text reach the game; one Tab goes back to it', async () => {
+    await read_until((view) => (view.lists.Games ?? []).length > 0, 'the menu');
+    // A click on the text, as when reading it, leaves no element focused.
+    await page.locator('#text-blocks li').first().click();
+    assert.notEqual(await page.evaluate(() => document.activeElement.id), 'screen');
+    await page.keyboard.press('2');
+    await read_until((view) => view.tables['Makruk board'], 'the Makruk board');
+    await page.keyboard.press('Tab');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
+    // The table read cell by cell with the focus elsewhere: the keys still go to the game.
+    await page.locator('#text-blocks td').nth(5).click();
+    await page.keyboard.press('Escape');
+    await read_until((view) => (view.lists.Games ?? []).length > 0, 'the menu after Esc');
+  });
+
+  test('axe finds nothing against WCAG 2.1 A and AA, in every state and with every panel open', async () => {
+    const { AxeBuilder } = require('@axe-core/playwright');
+    const check = async (what) => {
+      const result = await new AxeBuilder({ page })
+        .withTags(['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa']).analyze();
+      const found = result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(' ')}`);
+      console.log(`# axe ${result.testEngine.version} ${what}: ${result.passes.length} rules pass, ` +
+                  `${result.incomplete.length} need review, violations: ${found.join('; ') || 'none'}`);
+      assert.deepEqual(found, [], what);
+    };
+    await read_until((view) => (view.lists.Games ?? []).length > 0, 'the menu');
+    await check('at the menu');
+    await page.keyboard.press('1');
+    await read_until((view) => view.tables['Chess board'], 'the Chess board');
+    await check('in a puzzle');
+    fs.writeFileSync(path.join(work, 'text-view-1280x800.png'), await page.screenshot());
+    for (const key of ['1', 'a', '1', '2', 'b', '1', '3', 'c', '1', '4', 'd', '1', '5', 'e', '1'])
+      await page.keyboard.press(key);
+    await read_until((view) => view.news.some((line) => /a t u l|d m i t/.test(line)), 'a verdict');
+    await check('after the verdict');
+    await page.evaluate(() => document.querySelectorAll('details').forEach((d) => { d.open = true; }));
+    await check('with every panel open');
+    await page.evaluate(() => document.querySelectorAll('details').forEach((d) => { d.open = false; }));
+    await check('with every panel closed');
+    await page.keyboard.press('x');
+  });
+
+  test('the game as text reached only this server, without errors', () => {
     assert.deepEqual(blocked, []);
     assert.deepEqual(page_errors, []);
   });
