@@ -53,16 +53,31 @@ var kerval_text_view = (function () {
     return section;
   }
 
-  // A new description from the program (its JSON: serial, blocks each with heading, lines and
-  // a table or null, news): the blocks replace the
-  // old ones, and the news, if any, replaces the live region's last, so each line is said once.
-  function show(json) {
-    const description = JSON.parse(json);
+  // A description from the program (serial, blocks each with heading, lines and a table or
+  // null, news): the blocks replace the old ones, and the news, if any, replaces the
+  // live region's last, so each line is said once.
+  function render(description) {
     if (description.serial === serial) return;
     serial = description.serial;
     blocks.replaceChildren(...description.blocks.map(block_of));
     if (description.news.length > 0)
       news.replaceChildren(...description.news.map((line) => element('p', line)));
+  }
+
+  // A new description, as JSON. The text follows the picture it describes by a frame, so that
+  // the picture never waits for the text's layout; descriptions that come within one frame are
+  // rendered as one, the news of each kept.
+  let waiting = [];
+  function show(json) {
+    waiting.push(json);
+    if (waiting.length > 1) return;
+    requestAnimationFrame(() => setTimeout(() => {
+      const descriptions = waiting.map((text) => JSON.parse(text));
+      waiting = [];
+      const last = descriptions[descriptions.length - 1];
+      last.news = descriptions.flatMap((description) => description.news);
+      render(last);
+    }));
   }
 
   // On a narrow screen the text waits under its heading, out of the game's way, until opened.

@@ -1217,6 +1217,7 @@ describe('puzzle codes in the browser', () => {
     assert.equal(daily.length, 4);
     const page = await open('#daily');
     await expect_screen(page, menu, 'menu of the daily run');
+    await page.locator('#daily-links a', { hasText: 'Shogi' }).waitFor();
     const links = await page.locator('#daily-links a').evaluateAll(
       (anchors) => anchors.map((a) => [a.textContent, a.getAttribute('href')]));
     assert.deepEqual(links, [["Today's puzzles", '#daily'], ['Chess', `#${daily[0]}`],
