@@ -1,5 +1,6 @@
 // The browser build played in headless Chromium: the canvas against the headless screens, the
-// keys as the desktop makes them, the end of the program, the network and the idle cost.
+// keys as the desktop makes them, the end of the program, the network and the idle cost, the
+// page at every size, and the game as text as a screen reader gets it.
 import assert from 'node:assert/strict';
 import { spawnSync, execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -1063,6 +1064,11 @@ describe('the page at every size', () => {
       if (touch && view_width < view_height)
         assert.ok(closed.canvas.top <= 1, `${what}: ${closed.canvas.top} CSS pixels above the game`);
       await page.evaluate(() => document.querySelectorAll('details').forEach((d) => { d.open = true; }));
+      // Every picture at its size, however far below the window.
+      await page.locator('details img').evaluateAll((images) => Promise.all(images.map((image) => {
+        image.loading = 'eager';
+        return image.decode();
+      })));
       await page.keyboard.press('3');  // the widest board in the game as text
       await settled_canvas(page, menu);
       const overflow = await page.evaluate(() =>
@@ -1257,11 +1263,16 @@ async function accessibility_tree(cdp) {
   return build(nodes[0])[0];
 }
 
-// The tree as indented lines of role and name, for the record.
-const tree_lines = (node, depth = 0) => [
-  ...(node.role === 'StaticText' || node.role === 'InlineTextBox' || (node.role === 'generic' && !node.name) ? [] :
-    [`${'  '.repeat(depth)}${node.role}${node.name ? ` "${node.name}"` : ''}`]),
-  ...node.children.flatMap((child) => tree_lines(child, depth + 1))];
+// The tree as indented lines of role and name (or, without a name, the text it reads out),
+// for the record.
+function tree_lines(node, depth = 0) {
+  const shown = !['StaticText', 'InlineTextBox', 'ListMarker'].includes(node.role) &&
+                !(node.role === 'generic' && !node.name);
+  const text = node.name || as_read(spoken(node));
+  const line = `${'  '.repeat(depth)}${node.role}${text ? ` "${text}"` : ''}`;
+  return [...(shown ? [line] : []),
+          ...node.children.flatMap((child) => tree_lines(child, depth + (shown ? 1 : 0)))];
+}
 
 // The nodes in reading order.
 const reading_order = (node) => [node, ...node.children.flatMap(reading_order)];
@@ -1396,6 +1407,46 @@ describe('the game as text, as a screen reader reads it', () => {
     assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
     // The table read cell by cell with the focus elsewhere: the keys still go to the game.
     await page.locator('#text-blocks td').nth(5).click();
+    await page.keyboard.press('Escape');
+    await read_until((view) => (view.lists.Games ?? []).length > 0, 'the menu after Esc');
+  });
+
+  test('the live region says each new line once, and nothing for a key that changes nothing', async () => {
+    await read_until((view) => (view.lists.Games ?? []).length > 0, 'the menu');
+    await page.keyboard.press('1');
+    await read_until((view) => view.tables['Chess board'], 'the Chess board');
+    // Every change of the live region from here on, as the lines it then holds.
+    await page.evaluate(() => {
+      window.announced = [];
+      new MutationObserver(() => window.announced.push(
+        [...document.getElementById('news').children].map((line) => line.textContent)))
+        .observe(document.getElementById('news'), { childList: true, subtree: true, characterData: true });
+    });
+    const announced = () => page.evaluate(() => window.announced);
+    const announced_after = async (count, what) => {
+      const deadline = Date.now() + 10000;
+      let now;
+      while ((now = await announced()).length < count) {
+        assert.ok(Date.now() < deadline, `${what}: announced ${JSON.stringify(now)}`);
+        await page.waitForTimeout(20);
+      }
+      return now;
+    };
+    await page.keyboard.press('2');
+    await announced_after(1, 'figure 2 chosen');
+    await page.keyboard.press('c');
+    await announced_after(2, 'the column typed');
+    // Keys this prompt ignores change no picture, so nothing is said.
+    for (const key of ['x', '%', 'z']) await page.keyboard.press(key);
+    await page.keyboard.press('4');
+    const lines = await announced_after(3, 'the row typed');
+    await settled_canvas(page);
+    const all = await announced();
+    assert.equal(all.length, 3, `one announcement a key that changed the screen: ${JSON.stringify(all)}`);
+    all.slice(1).forEach((said, i) => assert.deepEqual(said.filter((line) => all[i].includes(line)), [],
+                                                     `said again: ${JSON.stringify(all)}`));
+    assert.deepEqual(lines.slice(0, 3).map((said) => said.filter((line) => /2 Queen/.test(line))),
+                     [['2 Queen: chosen'], ['2 Queen: chosen, column C'], ['2 Queen: placed at C4']]);
     await page.keyboard.press('Escape');
     await read_until((view) => (view.lists.Games ?? []).length > 0, 'the menu after Esc');
   });
