@@ -5,22 +5,6 @@
 
 namespace kerval {
 
-SquareNumberTable& square_numbers(Variant variant) {
-  switch (variant) {
-    case Variant::Xiangqi: return square_numbers_xiangqi;
-    case Variant::Shogi: return square_numbers_shogi;
-    default: return square_numbers_8x8;
-  }
-}
-
-CountGrid& count_grid(Variant variant) {
-  switch (variant) {
-    case Variant::Xiangqi: return count_grid_xiangqi;
-    case Variant::Shogi: return count_grid_shogi;
-    default: return count_grid_8x8;
-  }
-}
-
 namespace {
 
 void number_column_by_column(SquareNumberTable& table) {
