@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "draw/board_drawing.hpp"
+#include "frontend/fresh_program.hpp"
 #include "frontend/game.hpp"
 #include "frontend/menu.hpp"
 #include "frontend/play.hpp"
@@ -73,15 +74,7 @@ PuzzleCode read(const std::string& text) {
 
 class PuzzleCodePlayTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    reset_headless_platform();
-    puzzle_seeds = PuzzleSeeds::Clock;
-    opening_puzzle.reset();
-  }
-  void TearDown() override {
-    puzzle_seeds = PuzzleSeeds::Clock;
-    opening_puzzle.reset();
-  }
+  void SetUp() override { start_fresh_program(); }
 
   // Runs the program with these keys; at every wait with no key left, `at_wait` looks at the
   // program, and the run stops at the wait after the last key.
@@ -103,7 +96,7 @@ TEST_F(PuzzleCodePlayTest, ACodeOpensItsPuzzleWithTheCountsItMustGiveAndTellsIts
   for (const CodeCase& c : code_cases) {
     SCOPED_TRACE(c.code);
     const PuzzleCode code = read(c.code);
-    reset_headless_platform();
+    start_fresh_program();
     opening_puzzle = code;
     run({});
     EXPECT_EQ(count_rows(code.variant), c.counts);
@@ -116,8 +109,7 @@ TEST_F(PuzzleCodePlayTest, ACodeOpensItsPuzzleWithTheCountsItMustGiveAndTellsIts
 
     // The same screen, pixel for pixel, as the menu and that game's key with the random source
     // set from the seed at the key; and as the code typed in lower case.
-    reset_headless_platform();
-    start_program();
+    start_fresh_program();
     draw_menu();
     seed_random(code.seed);
     clear_screen();
@@ -126,7 +118,7 @@ TEST_F(PuzzleCodePlayTest, ACodeOpensItsPuzzleWithTheCountsItMustGiveAndTellsIts
     EXPECT_EQ(screen, opened);
     std::string lower = c.code;
     for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    reset_headless_platform();
+    start_fresh_program();
     opening_puzzle = read(lower);
     run({});
     EXPECT_EQ(screen, opened) << lower;
@@ -178,7 +170,8 @@ TEST_F(PuzzleCodePlayTest, TheDailyPuzzleOfAGameDoesNotDependOnWhatWasPlayedBefo
   puzzle_seeds = PuzzleSeeds::Daily;
   run({"1", "\x1b", "2", "\x1b", "1", "\x1b", "3"});
   const std::vector<std::string> after_others = headless_puzzle_codes;
-  reset_headless_platform();
+  start_fresh_program();
+  puzzle_seeds = PuzzleSeeds::Daily;
   run({"3"});
   const std::vector<std::string> at_once = headless_puzzle_codes;
   if (utc_day(std::time(nullptr)) != before) GTEST_SKIP() << "the UTC date changed meanwhile";
@@ -197,14 +190,14 @@ TEST_F(PuzzleCodePlayTest, ASeededRunGivesTheSamePuzzlesForTheSameKeys) {
   run(keys);
   const std::vector<std::string> first = headless_puzzle_codes;
   const auto first_screen = screen;
-  reset_headless_platform();
+  start_fresh_program();
   seed_run(7);
   run(keys);
   EXPECT_EQ(headless_puzzle_codes, first);
   EXPECT_EQ(screen, first_screen);
   ASSERT_EQ(first.size(), 7u);
   EXPECT_NE(first[0], first[4]) << "each puzzle of the run has its own seed";
-  reset_headless_platform();
+  start_fresh_program();
   seed_run(8);
   run(keys);
   EXPECT_NE(headless_puzzle_codes, first);
