@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "draw/board_drawing.hpp"
+#include "frontend/command_line.hpp"
 #include "frontend/fresh_program.hpp"
 #include "frontend/game.hpp"
 #include "frontend/menu.hpp"
@@ -201,6 +202,29 @@ TEST_F(PuzzleCodePlayTest, ASeededRunGivesTheSamePuzzlesForTheSameKeys) {
   seed_run(8);
   run(keys);
   EXPECT_NE(headless_puzzle_codes, first);
+}
+
+// "--seed N" on the command line, as main applies it: the run's puzzles come from N and not
+// from the clock. The run's stream is the generator seeded with N, and each game key takes
+// the top 40 bits (the eight characters of a code) of its next output as the puzzle's seed.
+TEST_F(PuzzleCodePlayTest, TheCommandLineSeedGivesThePuzzlesOfItsRun) {
+  for (const char* number : {"7", "18446744073709551615"}) {
+    SCOPED_TRACE(number);
+    start_fresh_program();
+    const std::string_view arguments[] = {"--seed", number};
+    const CommandLine line = parse_command_line(arguments);
+    ASSERT_EQ(line.error, "");
+    start_as_asked(line);
+    run({"1", "\x1b", "4", "\x1b", "1"});
+    plain::Xoshiro stream(std::stoull(number));
+    const auto code = [&](Variant variant) {
+      return format_puzzle_code({variant, stream.next() >> 24});
+    };
+    const std::string chess = code(Variant::Chess);
+    const std::string shogi = code(Variant::Shogi);
+    const std::string chess_again = code(Variant::Chess);
+    EXPECT_EQ(headless_puzzle_codes, (std::vector<std::string>{chess, "", shogi, "", chess_again}));
+  }
 }
 
 }  // namespace
