@@ -27,23 +27,23 @@ void clear(CountGrid& grid) {
 }  // namespace
 
 void build_square_numbers() {
-  number_column_by_column(square_numbers_8x8);
-  number_row_by_row(square_numbers_xiangqi);
-  number_column_by_column(square_numbers_shogi);
+  for (const GameBoard& game : game_boards) {
+    if (game.numbering == Numbering::RowByRow)
+      number_row_by_row(*game.square_numbers);
+    else
+      number_column_by_column(*game.square_numbers);
+  }
 }
 
 void clear_count_grids() {
-  clear(count_grid_8x8);
-  clear(count_grid_xiangqi);
-  clear(count_grid_shogi);
+  for (const GameBoard& game : game_boards) clear(*game.count_grid);
 }
 
 void reset_board_model() {
-  for (SquareNumberTable* table :
-       {&square_numbers_8x8, &square_numbers_xiangqi, &square_numbers_shogi})
-    table->entries = {};
-  for (CountGrid* grid : {&count_grid_8x8, &count_grid_xiangqi, &count_grid_shogi})
-    grid->entries = {};
+  for (const GameBoard& game : game_boards) {
+    game.square_numbers->entries = {};
+    game.count_grid->entries = {};
+  }
   hidden_placement = {};
   player_placement = {};
   selected_figure = 0;

@@ -64,22 +64,27 @@ inline CountGrid count_grid_8x8{{8, 8}};
 inline CountGrid count_grid_xiangqi{{9, 10}};
 inline CountGrid count_grid_shogi{{9, 9}};
 
+// How a board's squares are numbered from 101: down each column in turn, or along each row.
+enum class Numbering { ColumnByColumn, RowByRow };
+
 // What the board model knows of a game: its name (for messages, measurements and test names),
-// its board's shape, and the square-number table and count grid that serve it.
+// its board's shape, the square-number table and count grid that serve it, and the order of
+// its square numbers. Games on boards of one shape share the table and the grid.
 struct GameBoard {
   const char* name;
   BoardShape shape;
   SquareNumberTable* square_numbers;
   CountGrid* count_grid;
+  Numbering numbering;
 };
 
 // One row per game, in menu order.
 // clang-format off
 inline constexpr auto game_boards = std::to_array<GameBoard>({
-    {"Chess",   {8, 8, 5},  &square_numbers_8x8,     &count_grid_8x8},
-    {"Makruk",  {8, 8, 4},  &square_numbers_8x8,     &count_grid_8x8},
-    {"Xiangqi", {9, 10, 5}, &square_numbers_xiangqi, &count_grid_xiangqi},
-    {"Shogi",   {9, 9, 5},  &square_numbers_shogi,   &count_grid_shogi},
+    {"Chess",   {8, 8, 5},  &square_numbers_8x8,     &count_grid_8x8,     Numbering::ColumnByColumn},
+    {"Makruk",  {8, 8, 4},  &square_numbers_8x8,     &count_grid_8x8,     Numbering::ColumnByColumn},
+    {"Xiangqi", {9, 10, 5}, &square_numbers_xiangqi, &count_grid_xiangqi, Numbering::RowByRow},
+    {"Shogi",   {9, 9, 5},  &square_numbers_shogi,   &count_grid_shogi,   Numbering::ColumnByColumn},
 });
 // clang-format on
 static_assert(game_boards.size() == variant_count, "one row per game");
@@ -102,10 +107,10 @@ inline CountGrid& count_grid(Variant variant) {
   return *game_boards[static_cast<std::size_t>(variant)].count_grid;
 }
 
-// Fills the three square-number tables: 8x8 and Shogi column by column, Xiangqi row by row.
+// Fills the square-number tables of every game, each in its game's numbering.
 void build_square_numbers();
 
-// Every on-board count of the three grids back to 0.
+// Every on-board count of every game's grid back to 0.
 void clear_count_grids();
 
 // The solution: seven slots, one per piece role across the games, numbered 1 to 7.
