@@ -4,6 +4,7 @@
 #include "board/board.hpp"
 #include "draw/pen.hpp"
 #include "frontend/menu.hpp"
+#include "frontend/play.hpp"
 #include "frontend/prompt.hpp"
 #include "frontend/puzzle_choice.hpp"
 #include "platform/headless.hpp"
@@ -22,6 +23,8 @@ void start_fresh_program() {
   opening_puzzle.reset();
   dialogue_prompt = Prompt::None;
   dialogue_variant = Variant::Chess;
+  echoed_keys = {};
+  solution_shown = false;
   start_program();
 }
 

@@ -31,7 +31,8 @@ inline constexpr auto menu_panels = std::to_array<MenuPanel>({
 // clang-format on
 static_assert(menu_panels.size() == variant_count, "one menu panel per game");
 
-// Once at start: the colour settings and the square-number tables.
+// Once at start: the colour settings, the square-number tables, and the routines the platform
+// calls back (a pointer press, the description of the screen).
 void start_program();
 
 // Draws the whole menu screen from nothing (steps 1 to 9 of a pass).

@@ -21,6 +21,7 @@
 #include "frontend/pointer.hpp"
 #include "frontend/prompt.hpp"
 #include "frontend/puzzle_choice.hpp"
+#include "frontend/screen_description.hpp"
 #include "platform/display.hpp"
 #include "platform/headless.hpp"
 #include "platform/keyboard.hpp"
@@ -28,6 +29,7 @@
 #include "platform/random.hpp"
 #include "platform/screen.hpp"
 #include "platform/text.hpp"
+#include "platform/text_view.hpp"
 #include "puzzle/generate.hpp"
 
 // The program's globals are those of namespace kerval: this file keeps its own outside it, so
@@ -102,6 +104,10 @@ const Global globals[] = {
     {"headless_window_title",  [] { return headless_window_title; }},
     {"headless_puzzle_codes",  [] { return strings(headless_puzzle_codes); }},
     {"headless_refusal",       [] { return headless_refusal; }},
+    {"text_view",              [] { return std::to_string(text_view.size()); }},
+    {"text_view_news",         [] { return strings(text_view_news); }},
+    {"text_view_serial",       [] { return std::to_string(text_view_serial); }},
+    {"describe_screen",        [] { return which(describe_screen, describe_program_screen, "describe_program_screen"); }},
     // board model
     {"square_numbers_8x8",     [] { return bytes_of(square_numbers_8x8); }},
     {"square_numbers_xiangqi", [] { return bytes_of(square_numbers_xiangqi); }},
@@ -127,6 +133,8 @@ const Global globals[] = {
     // puzzle engine
     {"generation_attempts",    [] { return std::to_string(generation_attempts); }},
     // front end
+    {"echoed_keys",            [] { return bytes_of(echoed_keys); }},
+    {"solution_shown",         [] { return std::to_string(solution_shown); }},
     {"puzzle_seeds",           [] { return std::to_string(static_cast<int>(puzzle_seeds)); }},
     {"run_seed_stream",        [] { return bytes_of(run_seed_stream); }},
     {"opening_puzzle",         opening_puzzle_state},
@@ -170,6 +178,10 @@ void change_every_global() {
   headless_window_title = "title";
   headless_puzzle_codes = {"C-000000077"};
   headless_refusal = "refused";
+  text_view.resize(2);
+  text_view_news = {"news"};
+  text_view_serial = 3;
+  describe_screen = nullptr;
   count_grid_8x8.at(1, 1) = 3;
   count_grid_xiangqi.at(1, 1) = 3;
   count_grid_shogi.at(1, 1) = 3;
@@ -185,6 +197,8 @@ void change_every_global() {
   pen_x = 11;
   pen_y = 12;
   generation_attempts = 99;
+  echoed_keys = {'B', '3'};
+  solution_shown = true;
   puzzle_seeds = PuzzleSeeds::Daily;
   opening_puzzle = PuzzleCode{Variant::Shogi, 5};
   dialogue_prompt = Prompt::Row;
