@@ -126,6 +126,28 @@ TEST_F(PuzzleCodePlayTest, ACodeOpensItsPuzzleWithTheCountsItMustGiveAndTellsIts
   }
 }
 
+// The daily codes published for fixed dates (the daily puzzle's test holds each date's code):
+// each opens the puzzle that the plain procedure draws from the code's seed, so a code that
+// was passed on before a change of the program still gives its board.
+TEST_F(PuzzleCodePlayTest, ThePublishedDailyCodesOpenThePuzzlesOfTheirSeeds) {
+  const char* daily_codes[] = {"C-6VS7YCPMH", "M-D532N1H3D", "X-MWGPJC99X", "S-83N6D7ADT",
+                               "C-23PQ68G28", "M-4NVQEG4CG", "X-W6CY66STY", "S-3YQ7VJ74V",
+                               "C-P14VE3HDT", "M-X149WQ0M8", "X-WQEXJ29EK", "S-ZWYR5CTW1",
+                               "C-VNV006Z3B", "M-03X90BQ10", "X-2S31V66EH", "S-FMQA6T87V",
+                               "C-000000009", "M-GEJQN8YVE", "X-SVQXP2MYH", "S-S7Z6G793Y"};
+  for (const char* text : daily_codes) {
+    SCOPED_TRACE(text);
+    start_fresh_program();
+    opening_puzzle = read(text);
+    const PuzzleCode code = *opening_puzzle;
+    run({});
+    EXPECT_EQ(headless_puzzle_codes, std::vector<std::string>{text});
+    const HiddenPlacement plain = plain_placement(code);
+    for (const Figure& figure : roster(code.variant))
+      EXPECT_EQ(hidden_placement[figure.slot], plain[figure.slot]) << figure.piece;
+  }
+}
+
 TEST_F(PuzzleCodePlayTest, AfterTheOpeningPuzzleTheMenuComesBackAndKeysPlayAsUsual) {
   opening_puzzle = read(code_cases[0].code);
   std::vector<std::string> titles;
