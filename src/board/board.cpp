@@ -35,8 +35,13 @@ void build_square_numbers() {
   }
 }
 
+// A grid that neighbouring rows share (Chess and Makruk) is cleared once.
 void clear_count_grids() {
-  for (const GameBoard& game : game_boards) clear(*game.count_grid);
+  const CountGrid* cleared = nullptr;
+  for (const GameBoard& game : game_boards) {
+    if (game.count_grid != cleared) clear(*game.count_grid);
+    cleared = game.count_grid;
+  }
 }
 
 void reset_board_model() {
