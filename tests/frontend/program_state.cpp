@@ -1,9 +1,9 @@
 // Writes the state of every global of the program, one line each, as a new process has it after
 // the start or as start_fresh_program leaves it after a program that changed every one.
-//   program_state new     a new process, started as main starts it (start_program)
-//   program_state fresh   every global changed, a puzzle played and revealed, then
-//                         start_fresh_program
-//   program_state names   the globals the lines cover, for the check that none is missing
+//   program_state new       a new process, started as main starts it (start_program)
+//   program_state changed   every global changed, a puzzle played and revealed
+//   program_state fresh     the same, then start_fresh_program
+//   program_state names     the globals the lines cover, for the check that none is missing
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -217,11 +217,13 @@ int main(int argc, char** argv) {
   }
   if (mode == "new") {
     start_program();
+  } else if (mode == "changed") {
+    change_every_global();
   } else if (mode == "fresh") {
     change_every_global();
     start_fresh_program();
   } else {
-    std::fprintf(stderr, "usage: program_state new|fresh|names\n");
+    std::fprintf(stderr, "usage: program_state new|changed|fresh|names\n");
     return 2;
   }
   for (const Global& global : globals) std::printf("%s: %s\n", global.name, global.state().c_str());

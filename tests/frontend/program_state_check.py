@@ -4,7 +4,8 @@
   program_state_check.py PROGRAM OBJDUMP LIBRARY...
 
 PROGRAM is program_state: its lines after a new start and after start_fresh_program must be
-the same. Every object of namespace kerval in the writable memory of the LIBRARY files (the
+the same, and each must differ from its line after the changes, so that no global is left out
+of the changes. Every object of namespace kerval in the writable memory of the LIBRARY files (the
 program's static libraries and object files) must be one of the globals those lines cover, so
 that a global added later cannot go unchecked.
 """
@@ -40,10 +41,14 @@ def main():
     failures = []
 
     new = run(program, "new").splitlines()
+    changed = run(program, "changed").splitlines()
     fresh = run(program, "fresh").splitlines()
-    if len(new) != len(fresh):
-        failures.append(f"{len(new)} lines after a new start, {len(fresh)} after the reset")
-    for a, b in zip(new, fresh):
+    if not len(new) == len(changed) == len(fresh):
+        failures.append(f"{len(new)} lines after a new start, {len(changed)} after the changes, "
+                        f"{len(fresh)} after the reset")
+    for a, c, b in zip(new, changed, fresh):
+        if a == c:
+            failures.append(f"not changed, so its reset goes unchecked: {a!r}")
         if a != b:
             failures.append(f"not put back: new process {a!r}, after start_fresh_program {b!r}")
 
