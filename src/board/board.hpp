@@ -89,7 +89,7 @@ inline constexpr auto game_boards = std::to_array<GameBoard>({
 // clang-format on
 static_assert(game_boards.size() == variant_count, "one row per game");
 
-// A game's name, as the menu writes it.
+// A game's name, for messages, measurements and test names.
 constexpr const char* variant_name(Variant variant) {
   return game_boards[static_cast<std::size_t>(variant)].name;
 }
