@@ -99,6 +99,17 @@ constexpr const BoardShape& board_shape(Variant variant) {
   return game_boards[static_cast<std::size_t>(variant)].shape;
 }
 
+// Whether a table with a row per game holds in each row one entry per figure of that game, as
+// the rosters and their icons must.
+template <class Rows>
+constexpr bool one_entry_per_figure(const Rows& rows) {
+  for (Variant variant : all_variants)
+    if (rows[static_cast<std::size_t>(variant)].size() !=
+        static_cast<std::size_t>(board_shape(variant).figures))
+      return false;
+  return true;
+}
+
 // The table and the grid that serve a game.
 inline SquareNumberTable& square_numbers(Variant variant) {
   return *game_boards[static_cast<std::size_t>(variant)].square_numbers;

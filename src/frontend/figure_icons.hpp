@@ -24,15 +24,7 @@ inline constexpr std::array<PieceIcon, 5> shogi_figure_icons = {KingIcon, Bishop
 inline constexpr auto figure_icons = std::to_array<std::span<const PieceIcon>>(
     {chess_figure_icons, makruk_figure_icons, xiangqi_figure_icons, shogi_figure_icons});
 static_assert(figure_icons.size() == variant_count, "one icon list per game");
-
-constexpr bool an_icon_for_every_figure() {
-  for (Variant variant : all_variants)
-    if (figure_icons[static_cast<std::size_t>(variant)].size() !=
-        static_cast<std::size_t>(board_shape(variant).figures))
-      return false;
-  return true;
-}
-static_assert(an_icon_for_every_figure(), "every figure of a game wears an icon");
+static_assert(one_entry_per_figure(figure_icons), "every figure of a game wears an icon");
 
 // The icon of figure k (from 1) of a game.
 constexpr PieceIcon figure_icon(Variant variant, int figure) {

@@ -51,15 +51,7 @@ inline constexpr std::array<Figure, 5> shogi_roster = {{
 inline constexpr auto rosters = std::to_array<std::span<const Figure>>(
     {chess_roster, makruk_roster, xiangqi_roster, shogi_roster});
 static_assert(rosters.size() == variant_count, "one roster per game");
-
-constexpr bool rosters_match_the_boards() {
-  for (Variant variant : all_variants)
-    if (rosters[static_cast<std::size_t>(variant)].size() !=
-        static_cast<std::size_t>(board_shape(variant).figures))
-      return false;
-  return true;
-}
-static_assert(rosters_match_the_boards(), "a roster has as many figures as its board hides");
+static_assert(one_entry_per_figure(rosters), "a roster has as many figures as its board hides");
 
 // The roster of a game; figure k is element k - 1.
 constexpr std::span<const Figure> roster(Variant variant) {
