@@ -84,12 +84,16 @@ for (let i = 0; i < loads; ++i) {
 await browser.close();
 server.close();
 
+// Over the loads that gave the figure: the browser may report no first paint for a load.
 const median = (values) => {
-  const sorted = [...values].sort((a, b) => a - b);
+  const sorted = values.filter(Number.isFinite).sort((a, b) => a - b);
   const middle = sorted.length >> 1;
   return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
 };
-const range = (values) => `${Math.min(...values).toFixed(1)}-${Math.max(...values).toFixed(1)}`;
+const range = (values) => {
+  const known = values.filter(Number.isFinite);
+  return `${Math.min(...known).toFixed(1)}-${Math.max(...known).toFixed(1)}`;
+};
 for (const what of ['picture', 'paint']) {
   const bare = results.bare.map((t) => t[what]);
   const kerval = results.kerval.map((t) => t[what]);

@@ -10,6 +10,11 @@
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 work=${1:-$root/build-test/tests/web/work}
+if [ ! -d "$work" ]; then
+  echo "$0: $work is no folder: run the browser test first (ctest --test-dir build-test -L web)" >&2
+  exit 2
+fi
+work=$(cd "$work" && pwd)
 loads=${2:-15}
 site=$work/build-web/site
 node_modules=$work/node/node_modules

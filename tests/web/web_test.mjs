@@ -1263,12 +1263,12 @@ async function accessibility_tree(cdp) {
   return build(nodes[0])[0];
 }
 
-// The tree as indented lines of role and name (or, without a name, the text it reads out),
-// for the record.
+// The tree as indented lines of role and name (or the text read out, for a line of text), for
+// the record.
 function tree_lines(node, depth = 0) {
   const shown = !['StaticText', 'InlineTextBox', 'ListMarker'].includes(node.role) &&
                 !(node.role === 'generic' && !node.name);
-  const text = node.name || as_read(spoken(node));
+  const text = node.name || (['paragraph', 'listitem', 'status'].includes(node.role) ? as_read(spoken(node)) : '');
   const line = `${'  '.repeat(depth)}${node.role}${text ? ` "${text}"` : ''}`;
   return [...(shown ? [line] : []),
           ...node.children.flatMap((child) => tree_lines(child, depth + (shown ? 1 : 0)))];
