@@ -70,6 +70,10 @@ int print_statistics() {
     return 1;
   }
   const std::int64_t today = utc_day(std::time(nullptr));
+  if (journal_place().empty()) {
+    std::puts("kerval: no results are kept: neither XDG_DATA_HOME nor HOME names a folder");
+    return std::fflush(stdout) == 0 ? 0 : 1;
+  }
   const auto& results = journal.reading.results;
   std::string text = "Results in " + journal_place() + " as of " + format_date(today) +
                      " (UTC)\n\n" + format_statistics(compute_statistics(results, today), today);

@@ -74,9 +74,12 @@ bool append_journal_line(std::string_view line) {
     warn_once("results are not kept: neither XDG_DATA_HOME nor HOME names a folder");
     return false;
   }
-  const int fd = make_folders(where.folder)
-                     ? open(where.file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644)
-                     : -1;
+  // Opened for reading too, to see how the file ends; a journal only writable is appended to
+  // all the same.
+  int fd = make_folders(where.folder)
+               ? open(where.file.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644)
+               : -1;
+  if (fd < 0 && errno == EACCES) fd = open(where.file.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
   if (fd < 0) {
     warn_once("results are not kept: cannot open " + where.file + ": " + std::strerror(errno));
     return false;
