@@ -10,6 +10,7 @@ the case passed, 77 when Xvfb is not installed, anything else when it failed.
 
 import ctypes
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -232,8 +233,10 @@ class Session:
             number += chunk
         os.close(read_end)
         check(number.strip().isdigit(), "Xvfb did not report a display number")
+        # The results of the puzzles played go to a journal of the session's own.
         self.env = dict(os.environ, DISPLAY=":" + number.decode().strip(),
-                        XDG_CONFIG_HOME=self.workdir, HOME=self.workdir)
+                        XDG_CONFIG_HOME=self.workdir, HOME=self.workdir,
+                        XDG_DATA_HOME=os.path.join(self.workdir, "data"))
         self.env.pop("SDL_VIDEODRIVER", None)
         self.env.pop("SDL_RENDER_DRIVER", None)
 
@@ -647,6 +650,52 @@ def puzzle_code_opens_its_puzzle(session):
     expect_status_zero(session, "Esc at the menu")
 
 
+PAST_DAY = "2026-12-20"
+
+
+@runs_in(arguments=["--daily", PAST_DAY])
+def daily_share_line(session):
+    """A past day's daily puzzle: Enter shows the solution, which is typed in; after the
+    verdict, and not before, standard output gives the share line and the code, and the journal
+    holds the puzzle's one result."""
+    session.wait_for_picture(FULL_SCREEN_ORIGIN, MENU_PIXELS, "menu")
+    session.key("1")
+    session.wait_for_picture(FULL_SCREEN_ORIGIN, CHESS_PIXELS, "Chess board of the day")
+    wait_until(lambda: session.program_output().startswith("puzzle C-"), 10,
+               lambda: f"standard output: {session.program_output()!r}")
+    code = session.program_output().split()[1]
+    session.key("Return")
+    figures = {}
+
+    def revealed():
+        figures.update(revealed_figures(session.screenshot(), "Chess"))
+        return len(figures) == 5
+
+    wait_until(revealed, 15, lambda: f"Enter revealed {figures}")
+    keys = []
+    for figure in range(1, 6):
+        c, d = figures[figure]
+        keys += [str(figure), "abcdefgh"[c - 1], str(d)]
+    session.key(*keys[:-1])
+    check(session.program_output() == f"puzzle {code}\n",
+          f"before the verdict, standard output: {session.program_output()!r}")
+    session.key(keys[-1])
+    share = re.compile(rf"puzzle {code}\nkerval daily {PAST_DAY} Chess: solution shown after "
+                       rf"\d+:\d\d, played \d{{4}}-\d\d-\d\d\n{code}\n$")
+    wait_until(lambda: share.match(session.program_output()), 15,
+               lambda: f"standard output after the verdict: {session.program_output()!r}")
+    journal = os.path.join(session.workdir, "data", "kerval", "results")
+    with open(journal, encoding="utf-8") as f:
+        lines = f.read().splitlines()
+    check(len(lines) == 1 and re.fullmatch(
+        rf"kerval1 \S+Z Chess {code} {PAST_DAY} revealed \d+", lines[0]),
+          f"the journal holds {lines}")
+    session.key("space")
+    session.wait_for_picture(FULL_SCREEN_ORIGIN, MENU_PIXELS, "menu after the verdict")
+    session.key("Escape")
+    expect_status_zero(session, "Esc at the menu")
+
+
 # The cases of the window's own behaviour on other screens, displays and window managers.
 
 def environment_without_display(**settings):
@@ -995,6 +1044,7 @@ CASES = {
     "sigterm_ends": sigterm_ends,
     "window_option": window_option,
     "puzzle_code_opens_its_puzzle": puzzle_code_opens_its_puzzle,
+    "daily_share_line": daily_share_line,
     "no_display_is_an_error": no_display_is_an_error,
     "focus_without_window_manager": focus_without_window_manager,
     "focus_under_openbox": focus_under_openbox,
