@@ -8,6 +8,7 @@
 #include "random.hpp"
 #include "screen.hpp"
 #include "text.hpp"
+#include "text_view.hpp"
 
 namespace kerval {
 
@@ -66,6 +67,7 @@ void show_share_text(std::string_view text) { headless_share_texts.emplace_back(
 
 void reset_headless_platform() {
   reset_screen_and_text();
+  reset_text_view();
   clear_key_queue();
   headless_script.clear();
   headless_feeder = nullptr;
