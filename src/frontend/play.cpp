@@ -33,8 +33,8 @@ constexpr int prompt_colour = 2;       // green
 constexpr int chosen_icon_colour = 8;  // dark grey: the figure being placed
 constexpr int plain_icon_colour = 7;
 
-// Whether Enter showed the solution in the puzzle now played.
-bool solution_shown = false;
+// Whether Enter showed the solution before the verdict of the puzzle now played.
+bool shown_by_enter = false;
 
 void set_pen(Pixel at) {
   pen_x = at.x;
@@ -114,7 +114,7 @@ void echo(Pixel cell, char character) {
 }
 
 void show_solution_on_enter(Variant variant) {
-  solution_shown = true;
+  shown_by_enter = true;
   reveal_solution(variant);
 }
 
@@ -185,11 +185,11 @@ bool place_every_figure(Variant variant) {
 Outcome give_verdict(Variant variant) {
   if (placement_explains_counts(variant)) {
     print_on_prompt_row(success_verdict);
-    return solution_shown ? Outcome::Revealed : Outcome::Solved;
+    return shown_by_enter ? Outcome::Revealed : Outcome::Solved;
   }
   print_on_prompt_row(failure_verdict);
   reveal_solution(variant);
-  return solution_shown ? Outcome::Revealed : Outcome::Missed;
+  return shown_by_enter ? Outcome::Revealed : Outcome::Missed;
 }
 
 void wait_for_any_key() {
@@ -231,7 +231,7 @@ void reveal_solution(Variant variant) {
 
 void play_puzzle(Variant variant, void (*verdict_given)(Outcome)) {
   dialogue_variant = variant;
-  solution_shown = false;
+  shown_by_enter = false;
   draw_figure_column(variant);
   draw_echo_cells();
   player_placement = {};
