@@ -215,8 +215,6 @@ var kerval_results = (function () {
     if (daily_date.value) location.hash = 'daily-' + daily_date.value;
   });
   document.addEventListener('visibilitychange', tell_next_daily);
-  // The date picker stands beside the links to today's puzzles.
-  document.getElementById('daily-links')?.after(past_day);
   tell_next_daily();
   storage();
 

@@ -19,6 +19,10 @@ struct JournalLines {
 };
 JournalLines read_journal_lines();
 
+// The lines of a text: split at newlines, a carriage return before one dropped, a last line
+// without its newline kept.
+std::vector<std::string> split_lines(std::string_view text);
+
 // Where the journal is kept, as the player is told it ("" when there is no place for it).
 std::string journal_place();
 

@@ -123,12 +123,7 @@ JournalLines read_journal_lines() {
     text.append(buffer, static_cast<std::size_t>(got));
   }
   close(fd);
-  for (std::size_t start = 0; start < text.size();) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    journal.lines.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
+  journal.lines = split_lines(text);
   return journal;
 }
 

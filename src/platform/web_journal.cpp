@@ -40,14 +40,7 @@ bool append_journal_line(std::string_view line) {
 JournalLines read_journal_lines() {
   std::string text(static_cast<std::size_t>(kerval_results_length()), '\0');
   kerval_results_copy(text.data(), static_cast<int>(text.size()));
-  JournalLines journal;
-  for (std::size_t start = 0; start < text.size();) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    journal.lines.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return journal;
+  return {split_lines(text), {}};
 }
 
 std::string journal_place() { return "the page's local storage"; }

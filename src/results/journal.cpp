@@ -18,19 +18,6 @@ JournalReading read_journal(std::span<const std::string> lines) {
   return reading;
 }
 
-std::vector<std::string> split_lines(std::string_view text) {
-  std::vector<std::string> lines;
-  while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    if (end != std::string_view::npos && line.ends_with('\r')) line.remove_suffix(1);
-    lines.emplace_back(line);
-    if (end == std::string_view::npos) break;
-    text.remove_prefix(end + 1);
-  }
-  return lines;
-}
-
 ImportPlan plan_import(std::span<const Result> existing, std::string_view text) {
   ImportPlan plan;
   if (text.find('\0') != std::string_view::npos) {

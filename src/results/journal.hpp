@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/journal.hpp"
 #include "results/result_line.hpp"
 
 namespace kerval {
@@ -19,10 +20,6 @@ struct JournalReading {
 
 // Reads the lines of a journal, as the storage gave them (without their newlines).
 JournalReading read_journal(std::span<const std::string> lines);
-
-// The lines of a text: split at newlines, a carriage return before one dropped, a last line
-// without its newline kept.
-std::vector<std::string> split_lines(std::string_view text);
 
 // What merging a text into a journal comes to.
 struct ImportPlan {

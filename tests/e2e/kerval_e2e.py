@@ -613,6 +613,19 @@ def clicked_puzzle(session):
     check(session.program.poll() is None, "clicks ended the program")
 
 
+def reveal_chess_solution(session):
+    """Enter at a Chess puzzle's prompt: the solution's squares once all five are on the board."""
+    session.key("Return")
+    figures = {}
+
+    def revealed():
+        figures.update(revealed_figures(session.screenshot(), "Chess"))
+        return len(figures) == 5
+
+    wait_until(revealed, 15, lambda: f"Enter revealed {figures}")
+    return figures
+
+
 # A code of the headless tests' table and its solution, figure: (column, labelled row), as the
 # plain generation of the tests draws it from the code's seed.
 OPENING_CODE = "C-3MP3PJJSQ"
@@ -628,14 +641,7 @@ def puzzle_code_opens_its_puzzle(session):
     session.wait_for_picture(FULL_SCREEN_ORIGIN, CHESS_PIXELS, "Chess board of the code")
     check(session.program_output() == f"puzzle {OPENING_CODE}\n",
           f"standard output: {session.program_output()!r}")
-    session.key("Return")
-    figures = {}
-
-    def revealed():
-        figures.update(revealed_figures(session.screenshot(), "Chess"))
-        return len(figures) == 5
-
-    wait_until(revealed, 15, lambda: f"Enter revealed {figures}")
+    figures = reveal_chess_solution(session)
     check(figures == OPENING_SOLUTION, f"the solution is {figures}, not {OPENING_SOLUTION}")
     session.key("Escape")
     session.wait_for_picture(FULL_SCREEN_ORIGIN, MENU_PIXELS, "menu after the code's puzzle")
@@ -664,14 +670,7 @@ def daily_share_line(session):
     wait_until(lambda: session.program_output().startswith("puzzle C-"), 10,
                lambda: f"standard output: {session.program_output()!r}")
     code = session.program_output().split()[1]
-    session.key("Return")
-    figures = {}
-
-    def revealed():
-        figures.update(revealed_figures(session.screenshot(), "Chess"))
-        return len(figures) == 5
-
-    wait_until(revealed, 15, lambda: f"Enter revealed {figures}")
+    figures = reveal_chess_solution(session)
     keys = []
     for figure in range(1, 6):
         c, d = figures[figure]

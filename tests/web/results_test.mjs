@@ -250,9 +250,8 @@ describe('results on the page', () => {
     await journal_matching(page, / Chess C-\S+ 2026-12-20 missed \d+\n$/);
     assert.match(await page.locator('#share-text').textContent(),
                  /^kerval daily 2026-12-20 Chess: missed after \d+:\d\d, played \d{4}-\d\d-\d\d\n/);
-    // The picker stands beside the links to today's puzzles and leads to its day.
-    assert.ok(await page.evaluate(() =>
-      document.getElementById('daily-links').nextElementSibling.id === 'past-day'));
+    // The picker stands beside the link to today's puzzles and leads to its day.
+    assert.equal(await page.locator('#past-day a').getAttribute('href'), '#daily');
     await page.locator('#daily-date').fill('2026-12-21');
     await page.locator('#past-day button').click();
     await page.waitForFunction(() => location.hash === '#daily-2026-12-21');
@@ -272,7 +271,7 @@ describe('results on the page', () => {
     }
     const page = await open_page();
     await page.locator('#export-button').click();
-    const results = await new AxeBuilder({ page }).include('#results').include('#past-day')
+    const results = await new AxeBuilder({ page }).include('#results')
       .withTags(['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa']).analyze();
     assert.deepEqual(results.violations.map((v) => `${v.id}: ${v.nodes.length}`), []);
     await page.context().close();
