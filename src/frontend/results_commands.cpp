@@ -15,8 +15,6 @@ namespace kerval {
 
 namespace {
 
-bool unreadable_told = false;
-
 // The biggest file taken for an import: far more results than a lifetime of play.
 constexpr std::size_t largest_import = 64 << 20;
 
@@ -52,8 +50,8 @@ std::string read_import_file(const std::string& file, std::string& text) {
 WholeJournal read_whole_journal() {
   const JournalLines lines = read_journal_lines();
   WholeJournal journal{read_journal(lines.lines), lines.error};
-  if (journal.reading.unreadable > 0 && !unreadable_told) {
-    unreadable_told = true;
+  if (journal.reading.unreadable > 0 && !unreadable_lines_told) {
+    unreadable_lines_told = true;
     const int n = journal.reading.unreadable;
     warn_about_journal(std::to_string(n) + (n == 1 ? " line" : " lines") + " of " +
                        journal_place() + " could not be read and " + (n == 1 ? "was" : "were") +

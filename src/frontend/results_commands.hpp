@@ -7,6 +7,9 @@
 
 namespace kerval {
 
+// Whether the player was told of the journal's unreadable lines: once in a program's run.
+inline bool unreadable_lines_told = false;
+
 // The journal's results; lines that cannot be read are skipped, and the player is told how
 // many once in the program's run. An error text when the journal cannot be read at all.
 struct WholeJournal {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "frontend/results_commands.hpp"
 #include "platform/journal.hpp"
 #include "puzzle/daily.hpp"
 #include "results/journal.hpp"
@@ -32,11 +33,9 @@ void record_result(Outcome outcome) {
   append_journal_line(format_result_line(result));
   if (!result.daily) return;
   // The streak from what the journal holds now; kept or not, this result counts.
-  JournalReading journal = read_journal(read_journal_lines().lines);
-  if (std::find(journal.results.begin(), journal.results.end(), result) == journal.results.end())
-    journal.results.push_back(result);
-  show_share_text(
-      share_text(result, daily_streak(journal.results, result.code.variant, today).current));
+  std::vector<Result> results = read_whole_journal().reading.results;
+  if (std::find(results.begin(), results.end(), result) == results.end()) results.push_back(result);
+  show_share_text(share_text(result, daily_streak(results, result.code.variant, today).current));
 }
 
 }  // namespace kerval

@@ -133,6 +133,20 @@ TEST_F(ResultsPlayTest, EscAtTheFigurePromptLeavesNoResult) {
   EXPECT_TRUE(headless_share_texts.empty());
 }
 
+TEST_F(ResultsPlayTest, UnreadableLinesAreToldOnceAndKept) {
+  const std::vector<std::string> bad = {"kerval1 2026-12-24T09:00:00Z Chess C-3M", "kerval2 x"};
+  headless_journal = bad;
+  for (Variant variant : {Variant::Chess, Variant::Shogi}) {
+    clear_count_grids();  // as the menu pass between two puzzles does
+    play(Play::Right, [variant] { play_puzzle_code(daily_puzzle(today, variant)); });
+  }
+  EXPECT_EQ(headless_journal_warnings,
+            std::vector<std::string>{"2 lines of (memory) could not be read and were skipped; the "
+                                     "journal keeps them as they are"});
+  ASSERT_EQ(headless_journal.size(), 4u);
+  EXPECT_EQ(std::vector<std::string>(headless_journal.begin(), headless_journal.begin() + 2), bad);
+}
+
 TEST_F(ResultsPlayTest, AJournalThatCannotBeWrittenLeavesTheGameAsItIs) {
   const PuzzleCode code = daily_puzzle(today, Variant::Makruk);
   play(Play::Right, [&] { play_puzzle_code(code); });
