@@ -50,7 +50,7 @@ std::string figures_row(const char* name, const Figures& f) {
          padded(percent(f.solved, f.finished), 8) +
          padded(f.solved ? format_duration((f.solved_seconds + f.solved / 2) / f.solved) : "-", 7) +
          padded(f.best_time ? format_duration(*f.best_time) : "-", 7) +
-         padded(std::to_string(f.current_streak), 8) + padded(std::to_string(f.best_streak), 6);
+         padded(std::to_string(f.current_streak), 8) + padded(std::to_string(f.best_streak), 9);
   return row + "\n";
 }
 
@@ -105,7 +105,7 @@ Statistics compute_statistics(std::span<const Result> results, std::int64_t toda
 
 std::string format_statistics(const Statistics& statistics, std::int64_t today) {
   std::string text =
-      "Game     Finished Solved Revealed Missed Success   Mean   Best  Streak  Best\n";
+      "Game     Finished Solved Revealed Missed Success   Mean   Best  Streak  Longest\n";
   for (Variant variant : all_variants)
     text += figures_row(variant_name(variant), statistics.games[static_cast<int>(variant)]);
   text += figures_row("Total", statistics.total);
