@@ -69,7 +69,7 @@ killed_while_writing)
     stop_after=$((RANDOM % 3000 + 1))
     deadline=$((SECONDS + 60))
     while [ "$(wc -l <"$work/out.$round")" -lt "$stop_after" ] && kill -0 "$pid" 2>/dev/null &&
-      [ $SECONDS -lt $deadline ]; do :; done
+      [ $SECONDS -lt $deadline ]; do sleep 0.01; done
     kill -KILL "$pid" 2>/dev/null
     wait "$pid" 2>/dev/null
     # The last number may be cut by the kill itself; the ones before it are whole.
