@@ -252,11 +252,11 @@ describe('results on the page', () => {
                  /^kerval daily 2026-12-20 Chess: missed after \d+:\d\d, played \d{4}-\d\d-\d\d\n/);
     // The picker stands beside the link to today's puzzles and leads to its day.
     assert.equal(await page.locator('#past-day a').getAttribute('href'), '#daily');
+    assert.match(await page.locator('#next-daily').textContent(),
+                 /^The next daily puzzles come .+, your time \(midnight UTC\)\.$/);
     await page.locator('#daily-date').fill('2026-12-21');
     await page.locator('#past-day button').click();
     await page.waitForFunction(() => location.hash === '#daily-2026-12-21');
-    assert.match(await page.locator('#next-daily').textContent(),
-                 /^The next daily puzzles come .+, your time \(midnight UTC\)\.$/);
     assert.deepEqual(page.errors, []);
     await page.context().close();
   });
