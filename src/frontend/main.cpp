@@ -5,7 +5,6 @@
 
 #include "frontend/command_line.hpp"
 #include "frontend/menu.hpp"
-#include "frontend/puzzle_choice.hpp"
 #include "frontend/results_commands.hpp"
 #include "platform/display.hpp"
 
@@ -24,12 +23,6 @@ int main(int argc, char** argv) {
   }
   if (line.show_statistics) return kerval::print_statistics();
   if (!line.import_file.empty()) return kerval::import_results(line.import_file);
-  kerval::start_windowed = line.windowed;
-  kerval::opening_puzzle = line.puzzle;
-  if (line.daily) {
-    kerval::puzzle_seeds = kerval::PuzzleSeeds::Daily;
-    kerval::daily_day = line.daily_day;
-  }
-  if (line.seed) kerval::seed_run(*line.seed);
+  kerval::start_as_asked(line);
   kerval::run_program();
 }

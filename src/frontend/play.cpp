@@ -22,7 +22,8 @@ namespace kerval {
 namespace {
 
 // The y of figure 1's cell, per game; each next figure is 69 pixels lower.
-constexpr std::array<int, 4> figure_column_tops = {82, 117, 82, 82};
+constexpr auto figure_column_tops = std::to_array({82, 117, 82, 82});
+static_assert(figure_column_tops.size() == variant_count, "one figure column per game");
 
 constexpr int figure_column_x = 50;
 constexpr int figure_spacing = 69;
@@ -32,9 +33,6 @@ constexpr int prompt_row = 2;
 constexpr int prompt_colour = 2;       // green
 constexpr int chosen_icon_colour = 8;  // dark grey: the figure being placed
 constexpr int plain_icon_colour = 7;
-
-// Whether Enter showed the solution before the verdict of the puzzle now played.
-bool shown_by_enter = false;
 
 void set_pen(Pixel at) {
   pen_x = at.x;
@@ -114,7 +112,7 @@ void echo(Pixel cell, char character) {
 }
 
 void show_solution_on_enter(Variant variant) {
-  shown_by_enter = true;
+  solution_shown_by_enter = true;
   reveal_solution(variant);
 }
 
@@ -185,11 +183,11 @@ bool place_every_figure(Variant variant) {
 Outcome give_verdict(Variant variant) {
   if (placement_explains_counts(variant)) {
     print_on_prompt_row(success_verdict);
-    return shown_by_enter ? Outcome::Revealed : Outcome::Solved;
+    return solution_shown_by_enter ? Outcome::Revealed : Outcome::Solved;
   }
   print_on_prompt_row(failure_verdict);
   reveal_solution(variant);
-  return shown_by_enter ? Outcome::Revealed : Outcome::Missed;
+  return solution_shown_by_enter ? Outcome::Revealed : Outcome::Missed;
 }
 
 void wait_for_any_key() {
@@ -201,7 +199,7 @@ void wait_for_any_key() {
 
 Pixel figure_cell(Variant variant, int figure) {
   return {figure_column_x,
-          figure_column_tops[static_cast<int>(variant)] + figure_spacing * (figure - 1)};
+          figure_column_tops[static_cast<std::size_t>(variant)] + figure_spacing * (figure - 1)};
 }
 
 void draw_counts(Variant variant) {
@@ -231,7 +229,7 @@ void reveal_solution(Variant variant) {
 
 void play_puzzle(Variant variant, void (*verdict_given)(Outcome)) {
   dialogue_variant = variant;
-  shown_by_enter = false;
+  solution_shown_by_enter = false;
   draw_figure_column(variant);
   draw_echo_cells();
   player_placement = {};

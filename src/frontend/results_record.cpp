@@ -13,23 +13,16 @@
 
 namespace kerval {
 
-namespace {
-
-PuzzleCode started_code{};
-std::time_t started_at = 0;
-
-}  // namespace
-
 void start_result(PuzzleCode code) {
-  started_code = code;
-  started_at = result_clock();
+  result_code = code;
+  result_started = result_clock();
 }
 
 void record_result(Outcome outcome) {
   const std::time_t ended = result_clock();
   const std::int64_t today = utc_day(ended);
-  Result result{ended, started_code, daily_day_of(started_code, today), outcome,
-                ended > started_at ? ended - started_at : 0};
+  Result result{ended, result_code, daily_day_of(result_code, today), outcome,
+                ended > result_started ? ended - result_started : 0};
   append_journal_line(format_result_line(result));
   if (!result.daily) return;
   // The streak from what the journal holds now; kept or not, this result counts.

@@ -68,7 +68,7 @@ void show_share_text(std::string_view text) { headless_share_texts.emplace_back(
 void reset_headless_platform() {
   reset_screen_and_text();
   reset_text_view();
-  clear_key_queue();
+  key_queue = {};
   headless_script.clear();
   headless_feeder = nullptr;
   headless_presents = 0;
@@ -82,7 +82,8 @@ void reset_headless_platform() {
   headless_share_texts.clear();
   scripted_random_unit = nullptr;
   seed_clock = wall_clock_seconds;
-  seed_random(0);
+  random_state = unseeded_random_state;
+  start_windowed = false;
 }
 
 }  // namespace kerval

@@ -42,8 +42,8 @@ inline bool headless_journal_full = false;
 inline std::vector<std::string> headless_journal_warnings;
 inline std::vector<std::string> headless_share_texts;
 
-// Puts the whole platform back as a fresh process has it: screen, text, keys, script, seed
-// and the clock it seeds from.
+// Puts the whole platform back as a fresh process has it: screen, text, keys, script, the
+// random source and the clock it seeds from, the windowed start.
 void reset_headless_platform();
 
 }  // namespace kerval
