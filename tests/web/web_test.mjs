@@ -1033,14 +1033,15 @@ describe('the page at every size', () => {
     return [context, page];
   }
 
-  // Run in the page: the canvas's box and the tops and bottoms of the panels' headings.
+  // Run in the page: the canvas's box and the tops and bottoms of the panels' headings (a
+  // panel that opens and closes, or one always open).
   function boxes() {
     const box = (element) => {
       const { top, bottom, left, width, height } = element.getBoundingClientRect();
       return { top, bottom, left, width, height };
     };
     return { canvas: box(document.getElementById('screen')),
-             headings: [...document.querySelectorAll('details > summary')].map(box) };
+             headings: [...document.querySelectorAll('details > summary, body > section > h2')].map(box) };
   }
 
   test('no sideways scrolling with every panel open; square pixels at a desk', async () => {
