@@ -75,22 +75,31 @@ double draws_per_puzzle(Variant variant) {
   return draws;
 }
 
-// The floor under generation: the game's draws per puzzle and nothing else, each one step of
-// the same generator, its top 53 bits as a double, multiplied by the board's columns and
-// floored. No generator of the same puzzles can be faster.
-void BM_DrawFloor(benchmark::State& state) {
-  const Variant variant = variant_of(state);
-  const double draws = draws_per_puzzle(variant);
-  const auto per_puzzle = static_cast<long>(draws + 0.5);
-  const double n = board_shape(variant).columns;
+// The game's draws alone, n values each: one step of the same generator, and its top 53 bits
+// over 2^53 times n floored, which is those bits times n shifted down by 53, the cheapest
+// exact form of the draw.
+template <std::uint64_t n>
+void draw_alone(benchmark::State& state, long per_puzzle) {
   seed_random(12345);
   auto source = random_state;
   std::uint64_t sum = 0;
   for (auto _ : state) {
     for (long draw = 0; draw < per_puzzle; ++draw)
-      sum += static_cast<std::uint64_t>(unit_of_bits(next_random_bits(source)) * n);
+      sum += ((next_random_bits(source) >> 11) * n) >> 53;
     benchmark::DoNotOptimize(sum);
   }
+}
+
+// The floor under generation: the game's draws per puzzle and nothing else, each over its
+// board's columns. No generator of the same puzzles can be faster.
+void BM_DrawFloor(benchmark::State& state) {
+  const Variant variant = variant_of(state);
+  const double draws = draws_per_puzzle(variant);
+  const auto per_puzzle = static_cast<long>(draws + 0.5);
+  if (board_shape(variant).columns == 8)
+    draw_alone<8>(state, per_puzzle);
+  else
+    draw_alone<9>(state, per_puzzle);
   state.counters["draws"] = draws;
   state.counters["ns_per_draw"] = benchmark::Counter(
       static_cast<double>(per_puzzle),

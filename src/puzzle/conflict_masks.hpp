@@ -29,8 +29,15 @@ struct ConflictMasks {
   static constexpr int places = 64 * static_cast<int>(Words);
   using Mask = std::array<std::uint64_t, Words>;
 
+  // What a piece on a place adds to the mask of an attempt, and the bit that tests it against
+  // that mask: side by side, since a test reads both.
+  struct Place {
+    Mask conflicts;
+    Mask itself;
+  };
+
   DifferenceTable listed;
-  std::array<Mask, places> of_place{};
+  std::array<Place, places> place{};
 
   // Whether two places this far apart conflict.
   constexpr bool lists(int difference) const {
@@ -38,25 +45,27 @@ struct ConflictMasks {
   }
 };
 
-// Whether the place is one of the mask's: 1 or 0, read without a branch.
+// Whether the two masks share a place: 1 or 0, found without a branch.
 template <std::size_t Words>
-std::uint64_t mask_holds(const std::array<std::uint64_t, Words>& mask, int place) {
-  std::uint64_t word = mask[0];
-  for (std::size_t other = 1; other < Words; ++other)
-    word = static_cast<std::size_t>(place >> 6) == other ? mask[other] : word;
-  return (word >> (place & 63)) & 1;
+std::uint64_t masks_meet(const std::array<std::uint64_t, Words>& a,
+                         const std::array<std::uint64_t, Words>& b) {
+  std::uint64_t common = 0;
+  for (std::size_t word = 0; word < Words; ++word) common |= a[word] & b[word];
+  return common != 0;
 }
 
 template <std::size_t Words>
 constexpr ConflictMasks<Words> conflict_masks(const DifferenceTable& listed) {
   ConflictMasks<Words> masks{listed};
-  for (int place = 0; place < masks.places; ++place)
+  for (int place = 0; place < masks.places; ++place) {
+    auto& entry = masks.place[static_cast<std::size_t>(place)];
+    entry.itself[static_cast<std::size_t>(place >> 6)] = std::uint64_t{1} << (place & 63);
     for (int other = 0; other < masks.places; ++other) {
       const int difference = place > other ? place - other : other - place;
       if (masks.lists(difference))
-        masks.of_place[static_cast<std::size_t>(place)][static_cast<std::size_t>(other >> 6)] |=
-            std::uint64_t{1} << (other & 63);
+        entry.conflicts[static_cast<std::size_t>(other >> 6)] |= std::uint64_t{1} << (other & 63);
     }
+  }
   return masks;
 }
 

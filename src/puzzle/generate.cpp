@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <span>
+#include <type_traits>
 
 #include "platform/random.hpp"
 #include "puzzle/conflict_masks.hpp"
@@ -109,32 +110,45 @@ using PieceSquares = std::array<Square, 5>;
 
 // A game whose pieces all get a column and a row draws the same pair of values for each
 // piece, whichever piece it is. So the attempts run as one loop over pairs, free of branches:
-// each pair is the next piece, tested against the mask of the pieces before it; a conflict
-// sends the loop back to the first piece of an attempt, on the mask of the pieces drawn once.
-// The loop's one branch is its end, taken once a puzzle; a branch per piece would be missed
-// by the processor on most attempts, which end on a piece chosen at random.
+// each pair is the next piece, tested against the mask of the pieces before it. The first
+// piece is drawn once, so it is written into the look-ups instead: every square it conflicts
+// with tests as all places, and its own place stays in the mask, so that those squares always
+// conflict; a conflict sends the loop back to the second piece, on the mask of the first
+// alone. The loop's one branch is its end, taken once a puzzle; a branch per piece would be
+// missed by the processor on most attempts, since they end on a piece chosen at random.
 template <const auto& rule, class Source>
-long run_attempts_in_pairs(Source& source, const AttemptTables<rule>& tables, int first_place,
-                           PieceSquares& squares) {
-  using Tables = AttemptTables<rule>;
+[[gnu::always_inline]] inline long run_attempts_in_pairs(Source& source,
+                                                         const AttemptTables<rule>& tables,
+                                                         int first_place, PieceSquares& squares) {
+  constexpr BoardShape shape = AttemptTables<rule>::shape;
   static_assert(rule.first_piece_once);
-  const auto restart = rule.conflicts.of_place[first_place];
-  auto held = restart;
+  using Place = std::remove_cvref_t<decltype(rule.conflicts.place[0])>;
+  std::array<Place, shape.columns * shape.rows> place_of_draws;
+  const auto& first = rule.conflicts.place[first_place];
+  for (std::size_t at = 0; at < place_of_draws.size(); ++at) {
+    place_of_draws[at] = rule.conflicts.place[tables.place_of_draws[at]];
+    if (masks_meet(first.conflicts, place_of_draws[at].itself))
+      place_of_draws[at].itself.fill(~0ULL);
+  }
+  auto held = first.itself;
+  std::array<std::uint8_t, 5> drawn{};
   int piece = 1;
   long conflicts = 0;
   do {
-    const int column = source.draw(Tables::shape.columns);
-    const int row = source.draw(Tables::shape.rows);
-    const int place = tables.place_of_draws[column * Tables::shape.rows + row];
-    squares[piece] = {column + 1, row + 1};
-    // All ones on a conflict, else none.
-    const std::uint64_t conflict = 0 - mask_holds(held, place);
-    const auto& added = rule.conflicts.of_place[place];
+    const int column = source.draw(shape.columns);
+    const int row = source.draw(shape.rows);
+    const int at = column * shape.rows + row;
+    drawn[piece] = static_cast<std::uint8_t>(at);
+    const auto& [added, itself] = place_of_draws[at];
+    const std::uint64_t conflict = masks_meet(held, itself);
+    const std::uint64_t kept = conflict - 1;  // all ones unless the piece conflicts
     for (std::size_t word = 0; word < held.size(); ++word)
-      held[word] = (restart[word] & conflict) | ((held[word] | added[word]) & ~conflict);
-    piece = static_cast<int>((1 & conflict) | ((piece + 1) & ~conflict));
-    conflicts += static_cast<long>(conflict & 1);
+      held[word] = ((held[word] | added[word]) & kept) | first.itself[word];
+    piece = ((piece + 1) & static_cast<int>(kept)) | static_cast<int>(conflict);
+    conflicts += static_cast<long>(conflict);
   } while (piece != rule.pieces);
+  for (int other = 1; other < rule.pieces; ++other)
+    squares[other] = {drawn[other] / shape.rows + 1, drawn[other] % shape.rows + 1};
   return conflicts + 1;
 }
 
@@ -165,11 +179,11 @@ template <const auto& rule, class Source, int... pieces>
                                                     const AttemptTables<rule>& tables,
                                                     PieceSquares& squares,
                                                     std::integer_sequence<int, pieces...>) {
-  typename decltype(rule.conflicts.of_place)::value_type held{};
+  decltype(rule.conflicts.place[0].conflicts) held{};
   const auto draw_and_test = [&]<int piece>() {
     const int place = draw_square<rule, piece>(source, tables, squares[piece]);
-    if (mask_holds(held, place)) return false;
-    const auto& added = rule.conflicts.of_place[place];
+    const auto& [added, itself] = rule.conflicts.place[place];
+    if (masks_meet(held, itself)) return false;
     for (std::size_t word = 0; word < held.size(); ++word) held[word] |= added[word];
     return true;
   };
@@ -177,8 +191,9 @@ template <const auto& rule, class Source, int... pieces>
 }
 
 template <const auto& rule, class Source>
-long run_attempts_piece_by_piece(Source& source, const AttemptTables<rule>& tables,
-                                 PieceSquares& squares) {
+[[gnu::always_inline]] inline long run_attempts_piece_by_piece(Source& source,
+                                                               const AttemptTables<rule>& tables,
+                                                               PieceSquares& squares) {
   static_assert(!rule.first_piece_once);
   long attempts = 0;
   do {
