@@ -171,17 +171,16 @@ template <const auto& rule, int piece, class Source>
   }
 }
 
-// One attempt of a game with square lists, piece by piece until the first conflict: each piece
-// is tested against all the pieces before it at once, by their mask. The pieces are template
-// arguments so that each draw is written out with its own list and board size.
-template <const auto& rule, class Source, int... pieces>
-[[gnu::always_inline]] inline bool attempt_succeeds(Source& source,
-                                                    const AttemptTables<rule>& tables,
-                                                    PieceSquares& squares,
-                                                    std::integer_sequence<int, pieces...>) {
-  decltype(rule.conflicts.place[0].conflicts) held{};
+// The rest of an attempt of a game with square lists, piece by piece until the first
+// conflict: each piece is tested against all the pieces before it at once, by their mask. The
+// pieces are template arguments so that each draw is written out with its own list and board
+// size.
+template <const auto& rule, class Source, class Mask, int... pieces>
+[[gnu::always_inline]] inline bool rest_succeeds(Source& source, const AttemptTables<rule>& tables,
+                                                 PieceSquares& squares, Mask held,
+                                                 std::integer_sequence<int, pieces...>) {
   const auto draw_and_test = [&]<int piece>() {
-    const int place = draw_square<rule, piece>(source, tables, squares[piece]);
+    const int place = draw_square<rule, piece + 2>(source, tables, squares[piece + 2]);
     const auto& [added, itself] = rule.conflicts.place[place];
     if (masks_meet(held, itself)) return false;
     for (std::size_t word = 0; word < held.size(); ++word) held[word] |= added[word];
@@ -190,16 +189,44 @@ template <const auto& rule, class Source, int... pieces>
   return (draw_and_test.template operator()<pieces>() && ...);
 }
 
+// A game whose first two pieces come from square lists opens every attempt with the same two
+// draws, so they run as a loop of their own over one table of every pair of the two lists:
+// whether the pair conflicts, and the mask of both. Most attempts end there, so this loop,
+// free of branches but its end, is most of the work; the pieces after it go one by one.
 template <const auto& rule, class Source>
-[[gnu::always_inline]] inline long run_attempts_piece_by_piece(Source& source,
-                                                               const AttemptTables<rule>& tables,
-                                                               PieceSquares& squares) {
+[[gnu::always_inline]] inline long run_attempts_from_lists(Source& source,
+                                                           const AttemptTables<rule>& tables,
+                                                           PieceSquares& squares) {
   static_assert(!rule.first_piece_once);
+  constexpr std::span<const Square> first_list = std::get<0>(rule.square_lists);
+  constexpr std::span<const Square> second_list = std::get<1>(rule.square_lists);
+  constexpr int first_size = static_cast<int>(first_list.size());
+  constexpr int second_size = static_cast<int>(second_list.size());
+  static_assert(first_size != 0 && second_size != 0);
+  using Mask = decltype(rule.conflicts.place[0].conflicts);
+  std::array<std::uint8_t, first_size * second_size> pair_conflicts;
+  std::array<Mask, first_size * second_size> pair_masks;
+  for (int first = 0; first < first_size; ++first)
+    for (int second = 0; second < second_size; ++second) {
+      const auto& one = rule.conflicts.place[tables.place_in_list[0][first]];
+      const auto& other = rule.conflicts.place[tables.place_in_list[1][second]];
+      const int pair = first * second_size + second;
+      pair_conflicts[pair] = static_cast<std::uint8_t>(masks_meet(one.conflicts, other.itself));
+      for (std::size_t word = 0; word < Mask{}.size(); ++word)
+        pair_masks[pair][word] = one.conflicts[word] | other.conflicts[word];
+    }
   long attempts = 0;
+  int pair;
   do {
-    ++attempts;
-  } while (!attempt_succeeds<rule>(source, tables, squares,
-                                   std::make_integer_sequence<int, rule.pieces>{}));
+    do {
+      const int first = source.draw(first_size);
+      pair = first * second_size + source.draw(second_size);
+      ++attempts;
+    } while (pair_conflicts[pair]);
+  } while (!rest_succeeds<rule>(source, tables, squares, pair_masks[pair],
+                                std::make_integer_sequence<int, rule.pieces - 2>{}));
+  squares[0] = first_list[pair / second_size];
+  squares[1] = second_list[pair % second_size];
   return attempts;
 }
 
@@ -235,7 +262,7 @@ void generate() {
     if constexpr (rule.first_piece_once) {
       attempts += run_attempts_in_pairs<rule>(source, tables, first_place, squares);
     } else {
-      attempts += run_attempts_piece_by_piece<rule>(source, tables, squares);
+      attempts += run_attempts_from_lists<rule>(source, tables, squares);
     }
     for (int piece = 0; piece < rule.pieces; ++piece)
       hidden_placement[rule.slots[piece]] = squares[piece];
