@@ -12,6 +12,7 @@
 #include "frontend/pointer.hpp"
 #include "frontend/prompt.hpp"
 #include "frontend/puzzle_choice.hpp"
+#include "frontend/screen_description.hpp"
 #include "platform/platform.hpp"
 #include "platform/pointer.hpp"
 
@@ -64,6 +65,7 @@ void start_program() {
   set_colour_settings();
   build_square_numbers();
   pointer_pressed = press_pointer;
+  describe_screen = describe_program_screen;
 }
 
 void draw_menu() {
@@ -93,10 +95,10 @@ void run_menu_pass() {
   for (;;) {
     const std::string key = poll_key();
     if (key == escape_key) end_program();
-    for (const GameKey& game : menu_game_keys) {
-      if (key == game.key) {
+    for (Variant variant : all_variants) {
+      if (key == menu_panels[static_cast<std::size_t>(variant)].key) {
         dialogue_prompt = Prompt::None;
-        play_game(game.variant);
+        play_game(variant);
         return;
       }
     }

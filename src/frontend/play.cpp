@@ -22,7 +22,8 @@ namespace kerval {
 namespace {
 
 // The y of figure 1's cell, per game; each next figure is 69 pixels lower.
-constexpr std::array<int, 4> figure_column_tops = {82, 117, 82, 82};
+constexpr auto figure_column_tops = std::to_array({82, 117, 82, 82});
+static_assert(figure_column_tops.size() == variant_count, "one figure column per game");
 
 constexpr int figure_column_x = 50;
 constexpr int figure_spacing = 69;
@@ -91,6 +92,7 @@ void draw_figure_column(Variant variant) {
 }
 
 void draw_echo_cells() {
+  echoed_keys = {};
   for (Pixel echo : {column_echo, row_echo}) {
     set_pen(echo);
     draw_framed_cell();
@@ -142,6 +144,7 @@ void read_column(Variant variant) {
   const int column = column_of_key(variant, read_coordinate_key(variant, column_of_key));
   player_placement[selected_figure].column = column;
   echo(column_echo, static_cast<char>('A' + column - 1));
+  echoed_keys[0] = static_cast<char>('A' + column - 1);
 }
 
 void read_row(Variant variant) {
@@ -149,6 +152,7 @@ void read_row(Variant variant) {
   const std::string key = read_coordinate_key(variant, row_of_key);
   player_placement[selected_figure].labelled_row = row_of_key(variant, key);
   echo(row_echo, key[0]);
+  echoed_keys[1] = key[0];
 }
 
 void place_selected_figure(Variant variant) {
@@ -189,7 +193,7 @@ void wait_for_any_key() {
 
 Pixel figure_cell(Variant variant, int figure) {
   return {figure_column_x,
-          figure_column_tops[static_cast<int>(variant)] + figure_spacing * (figure - 1)};
+          figure_column_tops[static_cast<std::size_t>(variant)] + figure_spacing * (figure - 1)};
 }
 
 void draw_counts(Variant variant) {
@@ -209,6 +213,7 @@ void draw_counts(Variant variant) {
 }
 
 void reveal_solution(Variant variant) {
+  solution_shown = true;
   icon_colour = plain_icon_colour;
   for (int figure = 1; figure <= board_shape(variant).figures; ++figure)
     clear_square_and_draw(variant, hidden_placement[figure_of(variant, figure).slot],
@@ -218,6 +223,7 @@ void reveal_solution(Variant variant) {
 
 void play_puzzle(Variant variant) {
   dialogue_variant = variant;
+  solution_shown = false;
   draw_figure_column(variant);
   draw_echo_cells();
   player_placement = {};
@@ -230,6 +236,7 @@ void play_puzzle(Variant variant) {
   }
   dialogue_prompt = Prompt::None;
   player_placement = {};
+  solution_shown = false;
 }
 
 }  // namespace kerval

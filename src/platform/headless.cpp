@@ -7,6 +7,7 @@
 #include "random.hpp"
 #include "screen.hpp"
 #include "text.hpp"
+#include "text_view.hpp"
 
 namespace kerval {
 
@@ -46,7 +47,8 @@ void backend_end_program() {
 
 void reset_headless_platform() {
   reset_screen_and_text();
-  clear_key_queue();
+  reset_text_view();
+  key_queue = {};
   headless_script.clear();
   headless_feeder = nullptr;
   headless_presents = 0;
@@ -56,7 +58,8 @@ void reset_headless_platform() {
   headless_refusal.clear();
   scripted_random_unit = nullptr;
   seed_clock = wall_clock_seconds;
-  seed_random(0);
+  random_state = unseeded_random_state;
+  start_windowed = false;
 }
 
 }  // namespace kerval
