@@ -61,7 +61,7 @@ double counted_random_unit() {
 // The mean number of draws a puzzle of the game takes, over the first puzzles from the seed
 // that BM_GeneratePuzzle starts from; enough of them that the mean holds to about a percent.
 double draws_per_puzzle(Variant variant) {
-  static std::array<double, all_variants.size()> counted{};
+  static std::array<double, variant_count> counted{};
   double& draws = counted[static_cast<std::size_t>(variant)];
   if (draws == 0) {
     const int puzzles = variant == Variant::Chess ? 10000 : 40000;
@@ -97,17 +97,18 @@ void BM_DrawFloor(benchmark::State& state) {
   const Variant variant = variant_of(state);
   const double draws = draws_per_puzzle(variant);
   const auto per_puzzle = static_cast<long>(draws + 0.5);
-  if (board_shape(variant).columns == 8)
-    draw_alone<8>(state, per_puzzle);
-  else
-    draw_alone<9>(state, per_puzzle);
+  switch (board_shape(variant).columns) {
+    case 8: draw_alone<8>(state, per_puzzle); break;
+    case 9: draw_alone<9>(state, per_puzzle); break;
+    default: state.SkipWithError("no floor for a board of that many columns"); return;
+  }
   state.counters["draws"] = draws;
   state.counters["ns_per_draw"] = benchmark::Counter(
       static_cast<double>(per_puzzle),
       benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   name_game(state);
 }
-BENCHMARK(BM_DrawFloor)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawFloor)->DenseRange(0, last_game)->Unit(benchmark::kMicrosecond);
 
 // As the game draws a puzzle: its own seed from the stream, the source set from it, then the
 // same generation; beside BM_GeneratePuzzle, the price of every puzzle having a code.
@@ -188,7 +189,7 @@ class FloorReporter : public benchmark::ConsoleReporter {
     std::FILE* out = stdout;
     std::fflush(out);
     std::fprintf(out, "\n%-8s %14s %14s %7s\n", "game", "generation us", "draw floor us", "ratio");
-    for (std::size_t game = 0; game < all_variants.size(); ++game) {
+    for (std::size_t game = 0; game < variant_count; ++game) {
       const std::string key = std::to_string(game);
       if (!generation.contains(key) || !floor.contains(key)) continue;
       std::fprintf(out, "%-8s %14.2f %14.2f %6.2fx\n", variant_name(all_variants[game]),
