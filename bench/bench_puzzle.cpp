@@ -163,7 +163,8 @@ void BM_CountFill(benchmark::State& state) {
 BENCHMARK(BM_CountFill)->DenseRange(0, last_game);
 
 // The console's report, followed by a table of each game's generation time beside its draw
-// floor from the same run: the medians when the runs were repeated, else the last run.
+// floor from the same run, in processor time (a core shared with other work stretches the wall
+// clock of both): the medians when the runs were repeated, else the last run.
 class FloorReporter : public benchmark::ConsoleReporter {
  public:
   FloorReporter() : ConsoleReporter(OO_None) {}
@@ -179,7 +180,7 @@ class FloorReporter : public benchmark::ConsoleReporter {
                                                 : none;
       // The medians come after the repetitions, so they win.
       times[run.run_name.args] =
-          run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e6;
+          run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e6;
     }
   }
 
