@@ -1,5 +1,4 @@
-// Generates a number of puzzles of one game for a profiler to count, then prints how many
-// random draws and attempts they took, counted on the generator in a second pass.
+// A fixed run of generation for a profiler to count, and the draws and attempts it took.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -34,6 +33,8 @@ double counted_random_unit() {
 
 }  // namespace kerval
 
+// Generates the puzzles from seed 12345 for the profiler, then the same puzzles again through
+// a counting hook on the generator, for the draws.
 int main(int argc, char** argv) {
   using namespace kerval;
   const int game = argc > 1 ? std::atoi(argv[1]) : -1;

@@ -1,6 +1,4 @@
-// Conflict masks: for each place on a board, every place whose difference from it is listed,
-// as the bits of a few words, so that testing a square against all the pieces placed before it
-// is one look-up into the union of their masks.
+// Conflict masks: for each place on a board, the bits of every place that conflicts with it.
 #pragma once
 
 #include <array>
@@ -23,7 +21,8 @@ constexpr DifferenceTable difference_table(const std::array<int, N>& values) {
 }
 
 // A place is a square's number less the smallest number of its board; the places of a board
-// with at most 64 * Words squares numbered one after the other fit the masks.
+// with at most 64 * Words squares numbered one after the other fit the masks. Testing a square
+// against all the pieces placed before it is then one look-up into the union of their masks.
 template <std::size_t Words>
 struct ConflictMasks {
   static constexpr int places = 64 * static_cast<int>(Words);

@@ -1,5 +1,4 @@
-// Puzzle codes and daily puzzles with the boards they give: a code passed between players, or
-// a day's puzzle, must open the same board in every version of the program.
+// Puzzle codes and daily puzzles with the boards they open, the same in every version.
 #include <gtest/gtest.h>
 
 #include <cstdint>
