@@ -76,7 +76,7 @@ void backend_open() {
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   post_quit_on_end_signals();
   start_video();
-  open_window("Kerval generator");
+  open_window(program_title);
   show_window();
   // Once shown, when the window manager has given it borders, as Alt+Enter would.
   if (start_windowed) toggle_full_screen();
