@@ -28,7 +28,7 @@ configure() {
 }
 
 # What building the game needs.
-build_packages=(build-essential cmake ninja-build libsdl2-dev libpng-dev)
+build_packages=(build-essential cmake ninja-build libsdl2-dev libx11-dev libpng-dev)
 
 # What building and running every test needs besides.
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool openbox wmctrl x11-utils

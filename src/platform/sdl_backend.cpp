@@ -14,10 +14,16 @@
 #include "sdl_signals.hpp"
 #include "sdl_video.hpp"
 #include "sdl_window.hpp"
+#include "sdl_window_lost.hpp"
 
 namespace kerval {
 
 namespace {
+
+// Another program destroyed the window: the end is the one closing it would bring, but with
+// nothing left to hand back. (SDL's destruction of the window would wait for ever for it to be
+// unmapped.)
+[[noreturn]] void end_with_window_lost() { std::exit(0); }
 
 void take_window_event(const SDL_WindowEvent& event) {
   switch (event.event) {
@@ -45,8 +51,12 @@ void take_event(const SDL_Event& event) {
     case SDL_WINDOWEVENT: take_window_event(event.window); break;
     case SDL_RENDER_TARGETS_RESET: note_render_reset(false); break;
     case SDL_RENDER_DEVICE_RESET: note_render_reset(true); break;
+    case SDL_SYSWMEVENT:
+      if (tells_window_lost(event)) end_with_window_lost();
+      break;
     default: break;
   }
+  if (window_found_gone()) end_with_window_lost();
 }
 
 // Milliseconds until the next timer is due, 0 when one is due now, -1 when none runs: at rest
@@ -77,6 +87,7 @@ void backend_open() {
   post_quit_on_end_signals();
   start_video();
   open_window(program_title);
+  watch_for_window_lost(sdl_window);
   show_window();
   // Once shown, when the window manager has given it borders, as Alt+Enter would.
   if (start_windowed) toggle_full_screen();

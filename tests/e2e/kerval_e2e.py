@@ -494,6 +494,28 @@ def window_close_ends(session):
     expect_status_zero(session, "closing the window")
 
 
+def window_destroyed_ends(session):
+    """Another client destroys the window, as some desktop tools do: kerval ends as when the
+    window is closed, with status 0 and nothing on standard error; in full screen at the menu,
+    and in a window during a puzzle."""
+    if "--window" in session.arguments:
+        wait_until(lambda: session.geometry() == (640 * SCALE, 480 * SCALE, False), 10,
+                   lambda: f"with --window the window is {session.geometry()}")
+        session.key("1")
+        session.wait_for_picture((0, 0), CHESS_PIXELS, "Chess board after 1",
+                                 window=session.window)
+    else:
+        session.wait_for_picture(FULL_SCREEN_ORIGIN, MENU_PIXELS, "menu")
+    session.run("xdotool", "windowclose", session.window)
+    expect_status_zero(session, "destroying the window")
+    check(session.program_errors() == "",
+          f"destroying the window left on standard error: {session.program_errors()!r}")
+
+
+window_destroyed_in_a_puzzle = runs_in(arguments=["--window"])(
+    lambda session: window_destroyed_ends(session))
+
+
 def sigint_ends(session):
     session.wait_for_picture(FULL_SCREEN_ORIGIN, MENU_PIXELS, "menu")
     session.program.send_signal(signal.SIGINT)
@@ -991,6 +1013,8 @@ CASES = {
     "play_every_game": play_every_game,
     "escape_ends": escape_ends,
     "window_close_ends": window_close_ends,
+    "window_destroyed_ends": window_destroyed_ends,
+    "window_destroyed_in_a_puzzle": window_destroyed_in_a_puzzle,
     "sigint_ends": sigint_ends,
     "sigterm_ends": sigterm_ends,
     "window_option": window_option,
