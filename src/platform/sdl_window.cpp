@@ -235,7 +235,8 @@ void set_sdl_window_title(std::string_view title) {
   if (sdl_window == nullptr) return;
   // X takes a title only in the characters of the program's locale, and C's are ASCII: a title
   // beyond them is set under a UTF-8 locale (left as it was where there is none).
-  const bool ascii = std::all_of(title.begin(), title.end(), [](char c) { return c > 0; });
+  const bool ascii = std::all_of(title.begin(), title.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
   const std::string locale = std::setlocale(LC_CTYPE, nullptr);
   if (!ascii) std::setlocale(LC_CTYPE, "C.UTF-8");
   SDL_SetWindowTitle(sdl_window, std::string(title).c_str());
