@@ -849,24 +849,31 @@ alt_enter_0_ms_apart = runs_in()(lambda session: alt_enter_presses(session, 0))
 alt_enter_100_ms_apart = runs_in()(lambda session: alt_enter_presses(session, 100))
 
 
-@runs_in(screen=(400, 300))
 def small_window_shows_everything(session):
-    """In a 400x300 window the whole menu shows, scaled down by 400/640 with its proportions."""
-    scale = 400 / 640
+    """On a screen smaller than the picture the whole menu shows, scaled down with its
+    proportions by the side that limits it and centred: 4:3, square, and wide."""
+    width, height = session.screen
+    scale = min(width / 640, height / 480)
+    left, top = (width - round(640 * scale)) // 2, (height - round(480 * scale)) // 2
     wrong = []
 
     def whole_menu():
         shot = session.screenshot()
         wrong[:] = []
         for (x, y), colour in MENU_PIXELS:
-            cx, cy = int(x * scale), int(y * scale)
-            near = [(sx, sy) for sx in range(max(0, cx - 1), min(400, cx + 2))
-                    for sy in range(max(0, cy - 1), min(300, cy + 2))]
+            cx, cy = left + int(x * scale), top + int(y * scale)
+            near = [(sx, sy) for sx in range(max(0, cx - 1), min(width, cx + 2))
+                    for sy in range(max(0, cy - 1), min(height, cy + 2))]
             if not any(shot.shows(sx, sy, colour) for sx, sy in near):
                 wrong.append(f"({x},{y}) shows nowhere near ({cx},{cy})")
         return not wrong
 
-    wait_until(whole_menu, 15, lambda: "the 400x300 window: " + "; ".join(wrong[:6]))
+    wait_until(whole_menu, 15, lambda: f"the {width}x{height} window: " + "; ".join(wrong[:6]))
+
+
+small_window_400x300, small_window_400x400, small_window_600x300 = (
+    runs_in(screen=screen)(lambda session: small_window_shows_everything(session))
+    for screen in ((400, 300), (400, 400), (600, 300)))
 
 
 class CursorImage(ctypes.Structure):
@@ -1030,7 +1037,9 @@ CASES = {
     "windowed_fits_1300x980": windowed_fits_1300x980,
     "alt_enter_0_ms_apart": alt_enter_0_ms_apart,
     "alt_enter_100_ms_apart": alt_enter_100_ms_apart,
-    "small_window_shows_everything": small_window_shows_everything,
+    "small_window_400x300": small_window_400x300,
+    "small_window_400x400": small_window_400x400,
+    "small_window_600x300": small_window_600x300,
     "pointer_hides_in_full_screen": pointer_hides_in_full_screen,
     "wayland_scale_1": wayland_scale_1,
     "wayland_scale_2": wayland_scale_2,
