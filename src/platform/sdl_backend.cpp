@@ -14,7 +14,7 @@
 #include "sdl_signals.hpp"
 #include "sdl_video.hpp"
 #include "sdl_window.hpp"
-#include "sdl_window_lost.hpp"
+#include "sdl_x11_events.hpp"
 
 namespace kerval {
 
@@ -87,7 +87,7 @@ void backend_open() {
   post_quit_on_end_signals();
   start_video();
   open_window(program_title);
-  watch_for_window_lost(sdl_window);
+  watch_x11_events(sdl_window);
   show_window();
   // Once shown, when the window manager has given it borders, as Alt+Enter would.
   if (start_windowed) toggle_full_screen();

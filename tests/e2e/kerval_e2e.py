@@ -632,6 +632,51 @@ def clicked_puzzle(session):
     check(session.program.poll() is None, "clicks ended the program")
 
 
+def busy_core_beside(session):
+    """Pins kerval and the X server to one core of those this script may use and starts a busy
+    loop there too, so that they get about half of that core between them."""
+    core = max(os.sched_getaffinity(0))
+    for process in (session.processes[0], session.program):
+        os.sched_setaffinity(process.pid, {core})
+    busy = subprocess.Popen([sys.executable, "-c", "while True: pass"],
+                            preexec_fn=lambda: (die_with_parent(), os.sched_setaffinity(0, {core})))
+    session.processes.append(busy)
+
+
+def keys_under_load(session, to_window):
+    """500 keys typed in bursts, as fast as xdotool types, into the Chess prompts while the
+    game and the X server share their core with a busy loop; typed through the X server as a
+    keyboard types, or sent to the window by the tool (to_window). Each burst places four
+    figures one above the other in a column, where a row digit and the next figure's digit are
+    the same key pressed twice; the board must show exactly those four pieces (a key lost or
+    taken out of turn places another set, or none), and Esc at the figure prompt goes back to
+    the menu for the next burst."""
+    session.wait_for_picture(FULL_SCREEN_ORIGIN, MENU_PIXELS, "menu")
+    busy_core_beside(session)
+    typed = 0
+    burst = 0
+    while typed < 500:
+        column = "abcdefgh"[burst % 8]
+        placements = [(figure, column, figure + 1) for figure in range(1, 5)]
+        keys = ["1"] + [key for f, c, r in placements for key in (str(f), c, str(r))] + ["Escape"]
+        target = ["--window", session.window] if to_window else []
+        session.run("xdotool", "key", *target, "--delay", "0", *keys[:-1], timeout=30)
+        expected = sorted(c.upper() + str(r) for _, c, r in placements)
+        wait_until(lambda: sorted(squares_cleared(session.screenshot())) == expected, 30,
+                   lambda: f"burst {burst + 1} (keys {typed + 1} to {typed + len(keys)}): the "
+                   f"board shows {sorted(squares_cleared(session.screenshot()))}, not {expected}")
+        session.run("xdotool", "key", *target, "Escape", timeout=30)
+        session.wait_for_picture(FULL_SCREEN_ORIGIN, MENU_PIXELS, f"menu after burst {burst + 1}",
+                                 timeout=30)
+        typed += len(keys)
+        burst += 1
+    check(session.program.poll() is None, "the keys ended the program")
+
+
+keys_typed_under_load = runs_in()(lambda session: keys_under_load(session, to_window=False))
+keys_sent_under_load = runs_in()(lambda session: keys_under_load(session, to_window=True))
+
+
 # A code of the headless tests' table and its solution, figure: (column, labelled row), as the
 # plain generation of the tests draws it from the code's seed.
 OPENING_CODE = "C-3MP3PJJSQ"
@@ -1027,6 +1072,8 @@ CASES = {
     "window_option": window_option,
     "puzzle_code_opens_its_puzzle": puzzle_code_opens_its_puzzle,
     "no_display_is_an_error": no_display_is_an_error,
+    "keys_typed_under_load": keys_typed_under_load,
+    "keys_sent_under_load": keys_sent_under_load,
     "focus_without_window_manager": focus_without_window_manager,
     "focus_under_openbox": focus_under_openbox,
     "depth_15": depth_15,
