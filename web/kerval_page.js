@@ -290,6 +290,34 @@ var kerval_page = (function () {
     return new Promise((resolve) => { wake_program = resolve; });
   }
 
+  // A page opened at the menu shows the menu at once, as the program draws it
+  // (kerval_menu.js), while the program loads; keys typed meanwhile wait in the queue above and
+  // reach the program in order. The program's own first picture is the same.
+  function paint_menu(picture) {
+    const colours = picture.colours;
+    const runs = atob(picture.runs);
+    const rgba = new Uint8ClampedArray(picture.width * picture.height * 4);
+    for (let i = 0, pixel = 0; i < runs.length; ) {
+      const run = runs.charCodeAt(i++);
+      let length = (run >> 4) + 1;
+      if (length === 16) {
+        for (let shift = 0, more = 128; more; shift += 7) {
+          const next = runs.charCodeAt(i++);
+          length += (next & 127) << shift;
+          more = next & 128;
+        }
+      }
+      const colour = colours[run & 15];
+      for (const end = pixel + length; pixel < end; ++pixel) {
+        rgba[4 * pixel] = colour >> 16;
+        rgba[4 * pixel + 1] = (colour >> 8) & 255;
+        rgba[4 * pixel + 2] = colour & 255;
+        rgba[4 * pixel + 3] = 255;
+      }
+    }
+    context.putImageData(new ImageData(rgba, picture.width, picture.height), 0, 0);
+  }
+
   // The display handed back: the canvas goes, the notice with its way back comes.
   function end(notice = 'kerval has ended.') {
     running = false;
@@ -313,6 +341,8 @@ var kerval_page = (function () {
     copy_link();
   });
   fit();
+  if (arguments_of_address(location.hash).length === 0 && typeof kerval_menu_picture === 'object')
+    paint_menu(kerval_menu_picture);
 
   return {
     open, present, take_key, key_waiting, input_arrived, end, key_for, set_title, show_code,
