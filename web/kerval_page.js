@@ -294,9 +294,14 @@ var kerval_page = (function () {
   // (kerval_menu.js), while the program loads; keys typed meanwhile wait in the queue above and
   // reach the program in order. The program's own first picture is the same.
   function paint_menu(picture) {
-    const colours = picture.colours;
-    const runs = atob(picture.runs);
     const rgba = new Uint8ClampedArray(picture.width * picture.height * 4);
+    // Each pixel as one number in the machine's byte order, red first in memory.
+    const pixels = new Uint32Array(rgba.buffer);
+    const colours = picture.colours.map((colour) => {
+      const bytes = new Uint8Array([colour >> 16, (colour >> 8) & 255, colour & 255, 255]);
+      return new Uint32Array(bytes.buffer)[0];
+    });
+    const runs = atob(picture.runs);
     for (let i = 0, pixel = 0; i < runs.length; ) {
       const run = runs.charCodeAt(i++);
       let length = (run >> 4) + 1;
@@ -307,13 +312,8 @@ var kerval_page = (function () {
           more = next & 128;
         }
       }
-      const colour = colours[run & 15];
-      for (const end = pixel + length; pixel < end; ++pixel) {
-        rgba[4 * pixel] = colour >> 16;
-        rgba[4 * pixel + 1] = (colour >> 8) & 255;
-        rgba[4 * pixel + 2] = colour & 255;
-        rgba[4 * pixel + 3] = 255;
-      }
+      pixels.fill(colours[run & 15], pixel, pixel + length);
+      pixel += length;
     }
     context.putImageData(new ImageData(rgba, picture.width, picture.height), 0, 0);
   }
