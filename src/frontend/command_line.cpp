@@ -51,6 +51,18 @@ std::string apply_seed(CommandLine& line, std::string_view number) {
   return {};
 }
 
+std::string apply_terminal(CommandLine& line, std::string_view way) {
+  line.terminal = true;
+  if (way.empty()) return {};
+  for (const TerminalWayName& named : terminal_way_names) {
+    if (named.name == way) {
+      line.terminal_way = named.way;
+      return {};
+    }
+  }
+  return "WAY must be sixel, kitty or text, not " + quoted(way);
+}
+
 std::vector<std::string_view> command_line_arguments(int argc, char** argv) {
   std::vector<std::string_view> arguments;
   for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
@@ -86,6 +98,14 @@ CommandLine parse_command_line(std::span<const std::string_view> arguments) {
     }
     given.push_back(option);
     std::string_view value;
+    if (option->value_optional) {
+      if (equals != std::string_view::npos) value = argument.substr(equals + 1);
+      if (equals != std::string_view::npos && value.empty())
+        return fail(std::string(name) + "= needs a value, " + std::string(option->value_name));
+      std::string error = option->apply(line, value);
+      if (!error.empty()) return fail(std::string(name) + ": " + error);
+      continue;
+    }
     if (option->value_name.empty()) {
       if (equals != std::string_view::npos) return fail(std::string(name) + " takes no value");
     } else if (equals != std::string_view::npos) {
@@ -110,7 +130,11 @@ std::string help_text() {
   for (const Option& option : options) {
     std::string left = "  ";
     left.append(option.name);
-    if (!option.value_name.empty()) left.append(" ").append(option.value_name);
+    if (option.value_optional) {
+      left.append("[=").append(option.value_name).append("]");
+    } else if (!option.value_name.empty()) {
+      left.append(" ").append(option.value_name);
+    }
     left.resize(std::max<std::size_t>(left.size() + 2, 20), ' ');
     text.append(left).append(option.help).append("\n");
   }

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/terminal_choice.hpp"
 #include "puzzle/puzzle_code.hpp"
 
 namespace kerval {
@@ -22,6 +23,8 @@ struct CommandLine {
   std::optional<PuzzleCode> puzzle;   // --puzzle: played first, as if its game key were pressed
   bool daily = false;                 // --daily: each game key gives today's puzzle of its game
   std::optional<std::uint64_t> seed;  // --seed: every puzzle of the run from this one number
+  bool terminal = false;              // --terminal: play in this terminal even beside a display
+  TerminalWay terminal_way = TerminalWay::ask;  // --terminal=WAY: how the terminal shows it
   std::string error;
 };
 
@@ -35,6 +38,8 @@ struct Option {
   std::string_view help;
   // Records the option in the result; returns an error text, empty when the value is good.
   std::string (*apply)(CommandLine& line, std::string_view value);
+  // The value is optional and only ever written "--name=VALUE".
+  bool value_optional = false;
 };
 
 // Records a puzzle code's puzzle, or says what is wrong with the code.
@@ -43,8 +48,11 @@ std::string apply_puzzle_code(CommandLine& line, std::string_view code);
 // Records a run's seed, a whole number from 0 to 2^64 - 1, or says that it is none.
 std::string apply_seed(CommandLine& line, std::string_view number);
 
+// Records the terminal asked for, and the way it is to show the game when one is named.
+std::string apply_terminal(CommandLine& line, std::string_view way);
+
 // clang-format off
-inline constexpr std::array<Option, 7> options = {{
+inline constexpr std::array<Option, 8> options = {{
     {"--help", "", OptionGroup::information, "show this help and exit",
      [](CommandLine& line, std::string_view) { line.show_help = true; return std::string(); }},
     {"--version", "", OptionGroup::information, "show the version and exit",
@@ -59,6 +67,9 @@ inline constexpr std::array<Option, 7> options = {{
      [](CommandLine& line, std::string_view) { line.daily = true; return std::string(); }},
     {"--seed", "N", OptionGroup::puzzles, "every puzzle of the run from the number N (0 to 2^64-1)",
      apply_seed},
+    {"--terminal", "WAY", OptionGroup::display,
+     "play in this terminal; WAY sixel, kitty or text (else the terminal is asked)",
+     apply_terminal, true},
 }};
 // clang-format on
 

@@ -10,13 +10,13 @@
 #include <cstring>
 #include <string>
 
-#include "backend.hpp"
 #include "display.hpp"
 #include "keyboard.hpp"
 #include "pointer.hpp"
 #include "screen.hpp"
 #include "sdl_signals.hpp"
 #include "sdl_video.hpp"
+#include "window_backend.hpp"
 
 namespace kerval {
 
@@ -389,7 +389,7 @@ void take_text(const char* text) {
 
 void take_window_event(const SDL_WindowEvent& event) {
   switch (event.event) {
-    case SDL_WINDOWEVENT_CLOSE: backend_end_program();
+    case SDL_WINDOWEVENT_CLOSE: window_end_program();
     case SDL_WINDOWEVENT_FOCUS_GAINED:
       focus_just_gained = true;
       focus_gain_time = event.timestamp;
@@ -410,7 +410,7 @@ void take_window_event(const SDL_WindowEvent& event) {
 
 void take_event(const SDL_Event& event) {
   switch (event.type) {
-    case SDL_QUIT: backend_end_program();
+    case SDL_QUIT: window_end_program();
     case SDL_KEYDOWN: take_key_down(event.key); break;
     case SDL_KEYUP: take_key_up(event.key); break;
     case SDL_TEXTINPUT: take_text(event.text.text); break;
@@ -452,7 +452,7 @@ void run_due_timers() {
 
 }  // namespace
 
-void backend_open() {
+void window_open() {
   if (window != nullptr) return;
   // A puzzle may sit unsolved for a long time; the screen saver is the user's business.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
@@ -480,7 +480,7 @@ void backend_open() {
   rest_pointer();
 }
 
-void backend_present() {
+void window_present() {
   if (texture == nullptr) return;
   if (screen_changed || upload_needed) {
     upload_screen();
@@ -497,14 +497,14 @@ void backend_present() {
   SDL_RenderPresent(renderer);
 }
 
-void backend_pump_events() {
+void window_pump_events() {
   SDL_Event event;
   while (SDL_PollEvent(&event) == 1) take_event(event);
   run_due_timers();
   follow_wanted_mode();
 }
 
-void backend_wait_for_event() {
+void window_wait_for_event() {
   if (window == nullptr) {
     // Nothing to wait on before the window is open; a caller polling that early still idles.
     SDL_Delay(16);
@@ -518,7 +518,7 @@ void backend_wait_for_event() {
   run_due_timers();
 }
 
-void backend_set_window_title(std::string_view title) {
+void window_set_title(std::string_view title) {
   if (window == nullptr) return;
   // X takes a title only in the characters of the program's locale, and C's are ASCII: a title
   // beyond them is set under a UTF-8 locale (left as it was where there is none).
@@ -529,7 +529,7 @@ void backend_set_window_title(std::string_view title) {
   if (!ascii) std::setlocale(LC_CTYPE, locale.c_str());
 }
 
-void backend_end_program() {
+void window_end_program() {
   // The window goes, which hands the display back (no mode was ever changed). SDL_Quit is left
   // out: it closes SDL's second X connection, over which SDL may just have sent the window a
   // wake-up message; where the server took that message after the window was gone, closing the
