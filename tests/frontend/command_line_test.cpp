@@ -70,6 +70,15 @@ const std::vector<Case> cases = {
     {{"--seed", "-1"},                       false, false,  false,   "--seed: N must be a whole number"},
     {{"--seed", "7x"},                       false, false,  false,   "--seed: N must be a whole number"},
     {{"--seed", "18446744073709551616"},     false, false,  false,   "--seed: N must be a whole number"},
+    {{"--terminal"},                         false, false,  false,   ""},
+    {{"--terminal=text", "--seed", "1"},     false, false,  false,   ""},
+    {{"--terminal=bogus"},                   false, false,  false,   "--terminal: WAY must be sixel, kitty or text, not 'bogus'"},
+    {{"--terminal=Sixel"},                   false, false,  false,   "--terminal: WAY must be sixel, kitty or text, not 'Sixel'"},
+    {{"--terminal="},                        false, false,  false,   "--terminal= needs a value, WAY"},
+    {{"--terminal", "sixel"},                false, false,  false,   "unexpected argument 'sixel'"},
+    {{"--terminal", "--window"},             false, false,  false,   "--terminal and --window exclude each other"},
+    {{"--fullscreen", "--terminal=kitty"},   false, false,  false,   "--fullscreen and --terminal exclude each other"},
+    {{"--terminal", "--terminal=text"},      false, false,  false,   "--terminal is given twice"},
 };
 // clang-format on
 
@@ -110,6 +119,13 @@ TEST(CommandLine, PuzzleOptionsCarryTheirPuzzleAndSeed) {
   EXPECT_TRUE(parse({"--daily"}).daily);
   EXPECT_EQ(parse({"--seed=18446744073709551615"}).seed, 18446744073709551615u);
   EXPECT_EQ(parse({"--seed", "0"}).seed, 0u);
+  EXPECT_FALSE(parse({}).terminal);
+  EXPECT_TRUE(parse({"--terminal"}).terminal);
+  EXPECT_EQ(parse({"--terminal"}).terminal_way, TerminalWay::ask);
+  EXPECT_EQ(parse({"--terminal=sixel"}).terminal_way, TerminalWay::sixel);
+  EXPECT_EQ(parse({"--terminal=kitty"}).terminal_way, TerminalWay::kitty);
+  EXPECT_EQ(parse({"--terminal=text"}).terminal_way, TerminalWay::text);
+  EXPECT_FALSE(parse({"--terminal=bogus"}).terminal) << "a refused command line asks for nothing";
   const CommandLine refused = parse({"--puzzle", "X-ZVEBN63P9", "--bogus"});
   EXPECT_FALSE(refused.puzzle) << "a refused command line asks for nothing";
 }
@@ -118,7 +134,12 @@ TEST(CommandLine, HelpNamesEveryOptionAndVersionTheProjectVersion) {
   const std::string help = help_text();
   EXPECT_EQ(help.rfind("Usage: kerval [OPTION]...\n", 0), 0u);
   for (const Option& option : options) {
-    EXPECT_NE(help.find("  " + std::string(option.name) + " "), std::string::npos) << option.name;
+    // An option's value follows its name: " VALUE", or "[=VALUE]" where it may be left out.
+    const std::string named = "  " + std::string(option.name);
+    EXPECT_TRUE(help.find(named + " ") != std::string::npos ||
+                help.find(named + "[=" + std::string(option.value_name) + "] ") !=
+                    std::string::npos)
+        << option.name;
     EXPECT_NE(help.find(std::string(option.help) + "\n"), std::string::npos) << option.name;
   }
   EXPECT_EQ(version_text(), "kerval " KERVAL_VERSION "\n");
