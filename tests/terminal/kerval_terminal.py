@@ -485,7 +485,9 @@ class Pictures(XTerminal):
 
 
 def local_command(run, arguments):
-    return run.wrapper(arguments)
+    # Beside a display kerval would open its window: --terminal asks for the terminal, and the
+    # terminal's answers choose how it shows the game.
+    return run.wrapper(["--terminal", *arguments])
 
 
 def xterm_pictures(run):
