@@ -294,6 +294,7 @@ void terminal_open() {
 void terminal_present() {
   if (!open) return;
   if (shown == Shown::text) {
+    // The description matches this screen: the caller wrote it just before presenting.
     if (screen_changed) write_text_view();
     screen_changed = false;
     return;
