@@ -2,9 +2,10 @@
 """kerval in real terminals: tmux for the text view and the ways out, xterm (as a VT340, sixel)
 and kitty (kitty graphics) in Xvfb for the pictures, and over SSH into an sshd of the test's own.
 
-Usage: kerval_terminal.py KERVAL REFERENCE CASE; kerval_terminal.py --list prints the cases, one
-a line (CTest registers one test per case). REFERENCE is screen_after_keys, which draws the same
-screens through the headless backend. Exit status 0 when the case passed, 77 when a program it
+Usage: kerval_terminal.py KERVAL REFERENCE SOLVER CASE; kerval_terminal.py --list prints the
+cases, one a line (CTest registers one test per case). REFERENCE is screen_after_keys, which
+draws the same screens through the headless backend; SOLVER is solve_counts, the tests' solver
+on counts read as text. Exit status 0 when the case passed, 77 when a program it
 needs is not installed, anything else when it failed.
 
 Every wait polls for its condition (a line of text, a picture, a file, an ended process) with a
@@ -72,8 +73,8 @@ class Run:
     """One case's folder, its processes, and the wrapper that starts kerval in a terminal: it
     writes the terminal's mode before and after (stty -g), kerval's pid and exit status."""
 
-    def __init__(self, kerval, reference):
-        self.kerval, self.reference = kerval, reference
+    def __init__(self, kerval, reference, solver):
+        self.kerval, self.reference, self.solver = kerval, reference, solver
         self.work = tempfile.mkdtemp(prefix="kerval-terminal-")
         self.processes = []
         self.tmux_socket = None
@@ -145,8 +146,9 @@ class Tmux(Run):
                               capture_output=True, text=True, timeout=30).stdout
 
     def shown(self):
-        """Everything the pane has shown, its history included."""
-        return self.tmux("capture-pane", "-p", "-J", "-S", "-")
+        """Everything the pane has shown, its history included; the blank rows below the last
+        line left out, so that what was shown stays a prefix of what is shown later."""
+        return self.tmux("capture-pane", "-p", "-J", "-S", "-").rstrip()
 
     def keys(self, *keys):
         self.tmux("send-keys", *keys)
@@ -246,6 +248,61 @@ def pasted_keys(run):
     wait_until(lambda: run.shown().count(MENU_LINE) >= 1, "no menu after the verdict")
     run.keys("Escape")
     run.expect_handed_back("Esc after a pasted answer")
+
+
+# The games as the menu's text names them, and their keys; the bot finds both in the text.
+GAME_KEYS = ["1 - Chess", "2 - Makruk", "3 - Xiangqi", "4 - Shogi"]
+
+
+def board_in_text(text):
+    """The last board table the text shows: its column letters, row labels and counts."""
+    lines = text.splitlines()
+    start = max(i for i, line in enumerate(lines) if line.strip() == "Board")
+    body = [line for line in lines[start + 1:]]
+    while body and not body[0].strip() or body and body[0].strip().startswith("The solution"):
+        body.pop(0)
+    columns = body[0].split()
+    rows, counts = [], []
+    for line in body[1:]:
+        fields = line.split()
+        if len(fields) != len(columns) + 1 or not all(f.isdigit() for f in fields[1:]):
+            break
+        rows.append(fields[0])
+        counts.append(fields[1:])
+    return columns, rows, counts
+
+
+def text_bot(run):
+    """A puzzle of every game from the text view alone: the bot reads the menu's games and the
+    board's counts from the captured text, solves them with the tests' solver and types the
+    answer; the verdict must be the success."""
+    run.start([])
+    run.wait_for_text(MENU_LINE, "no display and a terminal: the text view")
+    for entry in GAME_KEYS:
+        run.wait_for_text(entry, "the menu's games")
+        key, game = entry.split(" - ")
+        mark = len(run.shown())
+        run.keys(key)
+        wait_until(lambda: "Figures" in run.shown()[mark:],
+                   lambda: f"{game}: no board in the text:\n{run.shown()[mark:]}")
+        columns, rows, counts = board_in_text(run.shown()[mark:])
+        check(counts and len(rows) in (8, 9, 10), lambda: f"{game}: no counts read: {rows}")
+        answer = subprocess.run([run.solver, game], input="\n".join(" ".join(r) for r in counts),
+                                capture_output=True, text=True, check=True, timeout=120).stdout
+        pairs = answer.split()
+        check(pairs, f"{game}: the solver found no placement for {counts}")
+        keys = ""
+        for figure in range(len(pairs) // 2):
+            column, row = int(pairs[2 * figure]), int(pairs[2 * figure + 1])
+            keys += str(figure + 1) + columns[column - 1].lower() + rows[row - 1]
+        mark = len(run.shown())
+        run.typed(keys)
+        run.wait_for_text(SUCCESS, f"{game}: the verdict after {keys}", after=mark)
+        mark = len(run.shown())
+        run.keys("Space")
+        run.wait_for_text(MENU_LINE, f"{game}: the menu after the verdict", after=mark)
+    run.keys("Escape")
+    run.expect_handed_back("Esc after every game")
 
 
 def too_small(run):
@@ -601,6 +658,7 @@ CASES = {
     "pasted_keys": (Tmux, ["tmux"], pasted_keys),
     "dumb_terminal_text": (Run, [], dumb_terminal),
     "too_small_terminal": (Tmux, ["tmux"], too_small),
+    "text_bot_every_game": (Tmux, ["tmux"], text_bot),
     "silent_terminal_text": (Run, [], silent_terminal),
     "xterm_sixel_pictures": (Pictures, ["Xvfb", "xterm", "xdotool", "import"], xterm_pictures),
     "kitty_pictures": (Pictures, ["Xvfb", "kitty", "xdotool", "import"], kitty_pictures),
@@ -613,10 +671,11 @@ def main():
     if sys.argv[1:] == ["--list"]:
         print("\n".join(CASES))
         return 0
-    if len(sys.argv) != 4 or sys.argv[3] not in CASES:
+    if len(sys.argv) != 5 or sys.argv[4] not in CASES:
         print(__doc__.strip(), file=sys.stderr)
         return 2
-    kerval, reference, name = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2]), sys.argv[3]
+    kerval, reference, solver = (os.path.abspath(path) for path in sys.argv[1:4])
+    name = sys.argv[4]
     kind, programs, case = CASES[name]
     missing = [p for p in programs if not shutil.which(p)]
     if name.startswith("ssh") and not (shutil.which("sshd") or os.path.exists("/usr/sbin/sshd")):
@@ -624,7 +683,7 @@ def main():
     if missing:
         print(f"skipped: {', '.join(missing)} not installed")
         return SKIP
-    run = kind(kerval, reference)
+    run = kind(kerval, reference, solver)
     try:
         case(run)
     except Failure as failure:
