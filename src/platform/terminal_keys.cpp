@@ -95,13 +95,13 @@ void read_terminal_byte(TerminalKeyReader& reader, unsigned char byte) {
     if (byte == 0x07 || (after_escape && byte == '\\')) {
       reader.in_string = false;
     } else if (byte == 0x1b) {
-      reader.sequence = "\x1b";
+      reader.sequence.assign(1, '\x1b');
     }
     return;
   }
   if (reader.sequence.empty()) {
     if (byte == 0x1b) {
-      reader.sequence = "\x1b";
+      reader.sequence.assign(1, '\x1b');
     } else {
       take_plain_byte(byte);
     }
