@@ -233,8 +233,8 @@ void read_available_input() {
 // Takes what the signal handlers sent down the pipe: an end signal ends, a resize redraws.
 void take_signals() {
   char bytes[64];
-  while (read(signal_pipe[0], bytes, sizeof bytes) > 0) {
-    if (std::find(bytes, bytes + sizeof bytes, static_cast<char>(SIGWINCH)) != bytes + sizeof bytes)
+  for (ssize_t count; (count = read(signal_pipe[0], bytes, sizeof bytes)) > 0;) {
+    if (std::find(bytes, bytes + count, static_cast<char>(SIGWINCH)) != bytes + count)
       redraw_needed = true;
   }
   if (end_signal != 0) terminal_end_program();

@@ -379,7 +379,7 @@ class XTerminal(Run):
         check(number, "Xvfb did not start")
         self.env["DISPLAY"] = ":" + number
 
-    def start_terminal(self, kind, command):
+    def start_terminal(self, kind, command, size=(760, 560)):
         self.kind = kind
         if "DISPLAY" not in self.env:
             self.start_x()
@@ -390,7 +390,8 @@ class XTerminal(Run):
             env = self.env
         else:
             argv = ["kitty", "--config", "NONE", "-o", "remember_window_size=no",
-                    "-o", "initial_window_width=760", "-o", "initial_window_height=560",
+                    "-o", f"initial_window_width={size[0]}",
+                    "-o", f"initial_window_height={size[1]}",
                     "-o", "placement_strategy=top-left", "-o", "window_padding_width=0",
                     *command]
             env = dict(self.env, LIBGL_ALWAYS_SOFTWARE="1", KITTY_CONFIG_DIRECTORY=self.work)
@@ -438,28 +439,32 @@ def nearest_index(r, g, b):
                (((PALETTE[i] >> 8) & 255) - g) ** 2 + ((PALETTE[i] & 255) - b) ** 2)
 
 
-def picture_differences(shot, reference, exact):
+def picture_differences(shot, reference, exact, scale=1):
     """Where the picture in the screenshot differs from the reference screen (palette indices),
     found at the top left of the terminal's text area. Sixel gives colours in whole percent,
     so there each pixel must be its colour within that rounding (2 in 255); kitty exactly."""
     width, height, data = shot
     # The picture's corner: the first of the few places a terminal's border can put it.
     for origin in [(x, y) for y in range(0, 12) for x in range(0, 12)]:
-        wrong = compare_at(data, width, height, origin, reference, exact, limit=1)
+        wrong = compare_at(data, width, height, origin, reference, exact, scale, limit=1)
         if not wrong:
             return []
-    return compare_at(data, width, height, (2, 2), reference, exact, limit=8) or ["no corner"]
+    return (compare_at(data, width, height, (2, 2), reference, exact, scale, limit=8) or
+            ["no corner"])
 
 
-def compare_at(data, width, height, origin, reference, exact, limit):
+def compare_at(data, width, height, origin, reference, exact, scale, limit):
+    """Every screen pixel of the picture drawn at origin and scale against the reference."""
     wrong = []
     ox, oy = origin
-    if ox + WIDTH > width or oy + HEIGHT > height:
+    if ox + WIDTH * scale > width or oy + HEIGHT * scale > height:
         return ["the picture does not fit the screen"]
-    for y in range(HEIGHT):
-        row = (oy + y) * width
-        for x in range(WIDTH):
-            i = 3 * (row + ox + x)
+    for sy in range(HEIGHT * scale):
+        row = (oy + sy) * width
+        y = sy // scale
+        for sx in range(WIDTH * scale):
+            x = sx // scale
+            i = 3 * (row + ox + sx)
             r, g, b = data[i], data[i + 1], data[i + 2]
             want = PALETTE[reference[y * WIDTH + x]]
             wr, wg, wb = (want >> 16) & 255, (want >> 8) & 255, want & 255
@@ -487,11 +492,11 @@ def reference_screens(run, code, *stages):
     return solution, screens
 
 
-def wait_for_screen(run, reference, what, exact):
+def wait_for_screen(run, reference, what, exact, scale=1):
     wrong = []
 
     def shows():
-        wrong[:] = picture_differences(run.screenshot(), reference, exact)
+        wrong[:] = picture_differences(run.screenshot(), reference, exact, scale)
         return not wrong
 
     wait_until(shows, lambda: f"{run.kind}: {what}: " + "; ".join(wrong[:8]))
@@ -545,6 +550,21 @@ def local_command(run, arguments):
     # Beside a display kerval would open its window: --terminal asks for the terminal, and the
     # terminal's answers choose how it shows the game.
     return run.wrapper(["--terminal", *arguments])
+
+
+def kitty_scale_and_resize(run):
+    """The largest whole scale that fits: twice in a large kitty window; the window made
+    smaller, the picture is drawn again at once at the scale that fits now."""
+    _, screens = reference_screens(run, CODES["Chess"], "\x1b")
+    menu = screens[1]
+    run.start_x()
+    run.start_terminal("kitty", local_command(run, []), size=(1340, 1040))
+    wait_for_screen(run, menu, "the menu twice as large", exact=True, scale=2)
+    subprocess.run(["xdotool", "windowsize", "--sync", run.window(), "700", "540"], env=run.env,
+                   timeout=20)
+    wait_for_screen(run, menu, "the menu at the smaller window's scale", exact=True, scale=1)
+    run.type_text("\x1b")
+    run.expect_handed_back("kitty: Esc at the menu after a resize")
 
 
 def xterm_pictures(run):
@@ -662,6 +682,8 @@ CASES = {
     "silent_terminal_text": (Run, [], silent_terminal),
     "xterm_sixel_pictures": (Pictures, ["Xvfb", "xterm", "xdotool", "import"], xterm_pictures),
     "kitty_pictures": (Pictures, ["Xvfb", "kitty", "xdotool", "import"], kitty_pictures),
+    "kitty_scale_and_resize": (Pictures, ["Xvfb", "kitty", "xdotool", "import"],
+                               kitty_scale_and_resize),
     "ssh_xterm_sixel": (Ssh, ["Xvfb", "xterm", "xdotool", "import", "ssh", "ssh-keygen"],
                         over_ssh),
 }
