@@ -31,8 +31,10 @@ namespace {
 // How long the terminal has to answer the queries; one that says nothing by then shows text.
 constexpr int query_milliseconds = 1000;
 
-// After a lone Esc, how long a following byte may take to make it the start of a sequence.
-constexpr int escape_milliseconds = 60;
+// After a lone Esc, how long a following byte may take to make it the start of a sequence:
+// long enough for a sequence split over a slow link (an Esc taken for a key leaves a puzzle or
+// ends the program), short enough that Esc still feels immediate.
+constexpr int escape_milliseconds = 100;
 
 // The smallest terminal the text view is readable in: the widest board's grid and the prompt.
 constexpr int smallest_columns = 40;
@@ -81,8 +83,9 @@ void hand_back() {
   if (!open) return;
   open = false;
   if (shown != Shown::text) {
-    // The cursor below the picture, so that the picture stays readable above the shell.
-    const std::string below = "\x1b[" + std::to_string(picture_rows + 2) + ";1H\x1b[?25h";
+    // The cursor below the picture, so that the picture stays readable above the shell; the
+    // cursor shown and the title the terminal had before.
+    const std::string below = "\x1b[" + std::to_string(picture_rows + 2) + ";1H\x1b[?25h\x1b[23;0t";
     [[maybe_unused]] const ssize_t written = write(STDOUT_FILENO, below.data(), below.size());
   }
   if (mode_changed) tcsetattr(STDIN_FILENO, TCSANOW, &found_mode);
@@ -287,7 +290,9 @@ void terminal_open() {
   enter_raw_mode();
   open = true;
   choose_what_is_shown();
-  if (shown != Shown::text && !write_to_terminal("\x1b[?25l\x1b[H\x1b[2J")) terminal_end_program();
+  // Pictures: the cursor hidden, the screen cleared, the terminal's title kept for the end.
+  if (shown != Shown::text && !write_to_terminal("\x1b[22;0t\x1b[?25l\x1b[H\x1b[2J"))
+    terminal_end_program();
   redraw_needed = true;
 }
 
