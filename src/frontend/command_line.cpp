@@ -7,6 +7,8 @@
 #include <limits>
 
 #include "frontend/number_argument.hpp"
+#include "frontend/puzzle_choice.hpp"
+#include "platform/display.hpp"
 
 namespace kerval {
 
@@ -121,6 +123,15 @@ CommandLine parse_command_line(std::span<const std::string_view> arguments) {
     if (!error.empty()) return fail(std::string(name) + ": " + error);
   }
   return line;
+}
+
+void start_as_asked(const CommandLine& line) {
+  start_windowed = line.windowed;
+  terminal_wanted = line.terminal;
+  terminal_way = line.terminal_way;
+  opening_puzzle = line.puzzle;
+  if (line.daily) puzzle_seeds = PuzzleSeeds::Daily;
+  if (line.seed) seed_run(*line.seed);
 }
 
 std::string help_text() {

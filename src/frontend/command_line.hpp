@@ -80,6 +80,10 @@ std::vector<std::string_view> command_line_arguments(int argc, char** argv);
 // "--name VALUE" or "--name=VALUE"; "--" ends the options. kerval takes no other arguments.
 CommandLine parse_command_line(std::span<const std::string_view> arguments);
 
+// Sets up the start a good command line asks for: the window or full screen, the opening
+// puzzle, the daily puzzles or the run's seed. main calls it right before run_program.
+void start_as_asked(const CommandLine& line);
+
 // The text --help prints: usage, then one line per option of the table.
 std::string help_text();
 

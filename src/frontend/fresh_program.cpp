@@ -4,7 +4,11 @@
 #include "board/board.hpp"
 #include "draw/pen.hpp"
 #include "frontend/menu.hpp"
+#include "frontend/play.hpp"
+#include "frontend/prompt.hpp"
+#include "frontend/puzzle_choice.hpp"
 #include "platform/headless.hpp"
+#include "puzzle/generate.hpp"
 
 namespace kerval {
 
@@ -13,6 +17,14 @@ void start_fresh_program() {
   reset_board_model();
   pen_x = 0;
   pen_y = 0;
+  generation_attempts = 0;
+  puzzle_seeds = PuzzleSeeds::Clock;
+  run_seed_stream = {};
+  opening_puzzle.reset();
+  dialogue_prompt = Prompt::None;
+  dialogue_variant = Variant::Chess;
+  echoed_keys = {};
+  solution_shown = false;
   start_program();
 }
 

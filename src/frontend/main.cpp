@@ -5,9 +5,7 @@
 
 #include "frontend/command_line.hpp"
 #include "frontend/menu.hpp"
-#include "frontend/puzzle_choice.hpp"
 #include "platform/display.hpp"
-#include "platform/terminal_choice.hpp"
 
 int main(int argc, char** argv) {
   const std::vector<std::string_view> arguments = kerval::command_line_arguments(argc, argv);
@@ -22,11 +20,6 @@ int main(int argc, char** argv) {
     std::fputs(text.c_str(), stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;
   }
-  kerval::start_windowed = line.windowed;
-  kerval::terminal_wanted = line.terminal;
-  kerval::terminal_way = line.terminal_way;
-  kerval::opening_puzzle = line.puzzle;
-  if (line.daily) kerval::puzzle_seeds = kerval::PuzzleSeeds::Daily;
-  if (line.seed) kerval::seed_run(*line.seed);
+  kerval::start_as_asked(line);
   kerval::run_program();
 }

@@ -22,7 +22,8 @@ namespace kerval {
 namespace {
 
 // The y of figure 1's cell, per game; each next figure is 69 pixels lower.
-constexpr std::array<int, 4> figure_column_tops = {82, 117, 82, 82};
+constexpr auto figure_column_tops = std::to_array({82, 117, 82, 82});
+static_assert(figure_column_tops.size() == variant_count, "one figure column per game");
 
 constexpr int figure_column_x = 50;
 constexpr int figure_spacing = 69;
@@ -192,7 +193,7 @@ void wait_for_any_key() {
 
 Pixel figure_cell(Variant variant, int figure) {
   return {figure_column_x,
-          figure_column_tops[static_cast<int>(variant)] + figure_spacing * (figure - 1)};
+          figure_column_tops[static_cast<std::size_t>(variant)] + figure_spacing * (figure - 1)};
 }
 
 void draw_counts(Variant variant) {

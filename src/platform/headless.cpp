@@ -48,7 +48,7 @@ void backend_end_program() {
 void reset_headless_platform() {
   reset_screen_and_text();
   reset_text_view();
-  clear_key_queue();
+  key_queue = {};
   headless_script.clear();
   headless_feeder = nullptr;
   headless_presents = 0;
@@ -58,7 +58,8 @@ void reset_headless_platform() {
   headless_refusal.clear();
   scripted_random_unit = nullptr;
   seed_clock = wall_clock_seconds;
-  seed_random(0);
+  random_state = unseeded_random_state;
+  start_windowed = false;
 }
 
 }  // namespace kerval

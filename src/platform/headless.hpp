@@ -35,8 +35,8 @@ inline std::vector<std::string> headless_puzzle_codes;
 // What refuse_start was last told; it then ends the run with status 2, as the desktop does.
 inline std::string headless_refusal;
 
-// Puts the whole platform back as a fresh process has it: screen, text, keys, script, seed
-// and the clock it seeds from.
+// Puts the whole platform back as a fresh process has it: screen, text, keys, script, the
+// random source and the clock it seeds from, the windowed start.
 void reset_headless_platform();
 
 }  // namespace kerval

@@ -48,10 +48,13 @@ check 2 "" "$refusal" -- --help
 check 2 "" "$refusal" --help --bogus
 check 2 "" "$refusal" "--$(printf 'x%.0s' $(seq 5000))"
 check 2 "" "$refusal" $'--line\nbreak'
+# The backslash of an argument is escaped like the bytes that are not printable, or "--a\x0Ab"
+# would read as "--a" and an escaped line break.
+check 2 "" "kerval: unknown option '--a\\\\x5Cx0Ab' \(try 'kerval --help'\)" '--a\x0Ab'
 # Puzzle codes and the puzzle options: each refusal names what is wrong.
 check 2 "" "kerval: --puzzle needs a value, CODE \(try 'kerval --help'\)" --puzzle
 check 2 "" "kerval: --puzzle: the puzzle code is too long: 14 characters, at most 11 \(try 'kerval --help'\)" --puzzle X-ZVEBN63P9ABC
-check 2 "" "kerval: --puzzle: the puzzle code starts with 'Q', not C, M, X or S [^"$'\n'"]+" --puzzle Q-ZVEBN63P9
+check 2 "" "kerval: --puzzle: the puzzle code starts with 'Q', not C, M, X or S \(Chess, Makruk, Xiangqi, Shogi\) \(try 'kerval --help'\)" --puzzle Q-ZVEBN63P9
 check 2 "" "kerval: --puzzle: the puzzle code has 'U' at place 9[^"$'\n'"]+" --puzzle X-ZVEBN6UP9
 check 2 "" "kerval: --puzzle: the puzzle code's check character does not match[^"$'\n'"]+" --puzzle X-ZVEBN63P8
 check 2 "" "kerval: --puzzle: the puzzle code has the byte 0x1B at place 3[^"$'\n'"]+" --puzzle $'X-\e[2J3P9'

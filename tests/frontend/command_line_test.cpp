@@ -49,6 +49,8 @@ const std::vector<Case> cases = {
     {{"--help", "--version"},                false, false,  false,   "--help and --version exclude"},
     {{"--window", "--bogus", "--help"},      false, false,  false,   "unknown option '--bogus'"},
     {{"--a\nb"},                             false, false,  false,   "unknown option '--a\\x0Ab'"},
+    // A backslash of the argument is escaped too, so that it cannot pass for an escape.
+    {{"--a\\x0Ab"},                          false, false,  false,   "unknown option '--a\\x5Cx0Ab'"},
     {{long_argument},                        false, false,  false,   "unknown option '--xxxxxx"},
     {{"--puzzle", "X-ZVEBN63P9"},            false, false,  false,   ""},
     {{"--daily", "--window"},                false, false,  true,    ""},

@@ -106,6 +106,23 @@ def run(command, cwd, env, timeout=300):
     return result.returncode, result.stdout.decode(errors="replace"), time.monotonic() - start
 
 
+def run_commands(commands, skipped, cwd, env):
+    """Runs every command not in skipped; the failures, one sentence for each command that
+    ended with a status other than 0."""
+    failures = []
+    for command in commands:
+        if command in skipped:
+            print(f"skipped: {command}: {skipped[command]}")
+            continue
+        status, output, seconds = run(command, cwd, env)
+        if status == 0:
+            print(f"ran: {command} ({seconds:.1f} s)", flush=True)
+        else:
+            print(output[-3000:])
+            failures.append(f"{command} ended with status {status}")
+    return failures
+
+
 def main():
     if len(sys.argv) not in (3, 4):
         print(__doc__, file=sys.stderr)
@@ -133,16 +150,7 @@ def main():
             print("FAILED: the set-up, scripts/play.sh --build-only")
             return 1
         print(f"set-up: scripts/play.sh --build-only ({seconds:.1f} s)", flush=True)
-        for command in commands:
-            if command in SKIPPED:
-                print(f"skipped: {command}: {SKIPPED[command]}")
-                continue
-            status, output, seconds = run(command, copy, env)
-            if status == 0:
-                print(f"ran: {command} ({seconds:.1f} s)", flush=True)
-            else:
-                print(output[-3000:])
-                failures.append(f"{command} ended with status {status}")
+        failures += run_commands(commands, SKIPPED, copy, env)
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
     for failure in failures:
