@@ -6,6 +6,7 @@
 #include "keyboard.hpp"
 #include "random.hpp"
 #include "screen.hpp"
+#include "terminal_choice.hpp"
 #include "text.hpp"
 #include "text_view.hpp"
 
@@ -60,6 +61,8 @@ void reset_headless_platform() {
   seed_clock = wall_clock_seconds;
   random_state = unseeded_random_state;
   start_windowed = false;
+  terminal_wanted = false;
+  terminal_way = TerminalWay::ask;
 }
 
 }  // namespace kerval
