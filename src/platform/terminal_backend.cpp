@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "keyboard.hpp"
 #include "screen.hpp"
@@ -80,14 +81,13 @@ void on_signal(int signal) {
 // Puts the terminal back: the found mode, the cursor shown. Safe to call more than once and
 // from an exit handler.
 void hand_back() {
-  if (!open) return;
-  open = false;
-  if (shown != Shown::text) {
+  if (open && shown != Shown::text) {
     // The cursor below the picture, so that the picture stays readable above the shell; the
     // cursor shown and the title the terminal had before.
     const std::string below = "\x1b[" + std::to_string(picture_rows + 2) + ";1H\x1b[?25h\x1b[23;0t";
     [[maybe_unused]] const ssize_t written = write(STDOUT_FILENO, below.data(), below.size());
   }
+  open = false;
   if (mode_changed) tcsetattr(STDIN_FILENO, TCSANOW, &found_mode);
   mode_changed = false;
 }
@@ -161,20 +161,30 @@ winsize terminal_size() {
   return size;
 }
 
+// What the terminal answered at start: its size in pixels, where only the answer tells it.
+TerminalAnswers answers;
+
+// The terminal's text area in pixels as the kernel has it, else as the terminal answered; 0
+// where neither tells.
+std::pair<int, int> pixel_size(const winsize& size) {
+  return {size.ws_xpixel > 0 ? size.ws_xpixel : answers.pixel_width,
+          size.ws_ypixel > 0 ? size.ws_ypixel : answers.pixel_height};
+}
+
 // The largest whole scale at which the picture fits the terminal's pixels with a line to
 // spare beneath it; 0 when even the plain picture does not fit; 1 when the size is unknown.
-int fitting_scale(int pixel_width, int pixel_height, int rows) {
-  if (pixel_width <= 0 || pixel_height <= 0 || rows <= 0) return 1;
-  const int usable_height = pixel_height - pixel_height / rows;
-  return std::min(pixel_width / screen_width, usable_height / screen_height);
+int fitting_scale(const winsize& size) {
+  const auto [width, height] = pixel_size(size);
+  if (width <= 0 || height <= 0 || size.ws_row <= 0) return 1;
+  const int usable_height = height - height / size.ws_row;
+  return std::min(width / screen_width, usable_height / screen_height);
 }
 
 // The scale for the terminal's size now, and the rows the picture covers at it.
-void fit_picture(const TerminalAnswers& answers) {
+void fit_picture() {
   const winsize size = terminal_size();
-  const int width = size.ws_xpixel > 0 ? size.ws_xpixel : answers.pixel_width;
-  const int height = size.ws_ypixel > 0 ? size.ws_ypixel : answers.pixel_height;
-  scale = std::max(1, fitting_scale(width, height, size.ws_row));
+  scale = std::max(1, fitting_scale(size));
+  const int height = pixel_size(size).second;
   const int row_height = height > 0 && size.ws_row > 0 ? height / size.ws_row : 16;
   picture_rows = (screen_height * scale + row_height - 1) / row_height;
 }
@@ -183,30 +193,16 @@ void fit_picture(const TerminalAnswers& answers) {
 void choose_what_is_shown() {
   const char* term = std::getenv("TERM");
   const bool dumb = term == nullptr || std::strcmp(term, "dumb") == 0;
-  if (terminal_way == TerminalWay::text || (terminal_way == TerminalWay::ask && dumb)) {
-    shown = Shown::text;
-    return;
-  }
-  const TerminalAnswers answers = ask_terminal();
-  if (terminal_way == TerminalWay::sixel) {
+  shown = Shown::text;
+  if (terminal_way == TerminalWay::text || (terminal_way == TerminalWay::ask && dumb)) return;
+  answers = ask_terminal();
+  if (terminal_way == TerminalWay::sixel || (terminal_way == TerminalWay::ask && answers.sixel))
     shown = Shown::pictures_sixel;
-  } else if (terminal_way == TerminalWay::kitty) {
+  // Where a terminal takes both, kitty graphics: exact colours, and fewer bytes.
+  if (terminal_way == TerminalWay::kitty || (terminal_way == TerminalWay::ask && answers.kitty))
     shown = Shown::pictures_kitty;
-  } else if (answers.kitty) {
-    shown = Shown::pictures_kitty;
-  } else if (answers.sixel) {
-    shown = Shown::pictures_sixel;
-  } else {
-    shown = Shown::text;
-    return;
-  }
-  fit_picture(answers);
-  const winsize size = terminal_size();
-  const int width = size.ws_xpixel > 0 ? size.ws_xpixel : answers.pixel_width;
-  const int height = size.ws_ypixel > 0 ? size.ws_ypixel : answers.pixel_height;
   // A terminal too small for the plain picture shows text, unless pictures were named.
-  if (terminal_way == TerminalWay::ask && fitting_scale(width, height, size.ws_row) == 0)
-    shown = Shown::text;
+  if (terminal_way == TerminalWay::ask && fitting_scale(terminal_size()) == 0) shown = Shown::text;
 }
 
 // Moves a run of waiting bytes into the key queue while it has room.
@@ -306,7 +302,7 @@ void terminal_present() {
   }
   if (!screen_changed && !redraw_needed) return;
   if (redraw_needed) {
-    fit_picture(TerminalAnswers{});
+    fit_picture();
     if (!write_to_terminal("\x1b[H\x1b[2J")) terminal_end_program();
   }
   screen_changed = false;
