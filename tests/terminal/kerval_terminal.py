@@ -19,13 +19,13 @@ import select
 import shlex
 import shutil
 import signal
+import socket
 import subprocess
 import sys
 import tempfile
 import time
 
 SKIP = 77
-HERE = os.path.dirname(os.path.abspath(__file__))
 
 # The puzzle of each game that the picture cases play: the solution comes from the reference.
 CODES = {"Chess": "C-3MP3PJJSQ", "Makruk": "M-D532N1H3D", "Xiangqi": "X-ZVEBN63P9",
@@ -578,8 +578,8 @@ def kitty_pictures(run):
 # --- SSH ----------------------------------------------------------------------------------
 
 def start_sshd(run):
-    """An sshd of the test's own on a free localhost port, a key made for this run, kerval's
-    folder reachable; returns the ssh command that logs in with the key."""
+    """An sshd of the test's own on a free localhost port with host and user keys made for this
+    run; returns the ssh command that logs in with the user key."""
     sshd = shutil.which("sshd") or "/usr/sbin/sshd"
     os.makedirs("/run/sshd", mode=0o755, exist_ok=True)  # sshd's privilege separation needs it
     for name in ("host", "user"):
@@ -591,11 +591,12 @@ def start_sshd(run):
     config = run.path("sshd_config")
     with open(config, "w") as f:
         f.write(f"Port {port}\nListenAddress 127.0.0.1\nHostKey {run.path('host')}\n"
-                f"AuthorizedKeysFile {run.path('authorized_keys')}\nPidFile {run.path('sshd.pid')}\n"
+                f"AuthorizedKeysFile {run.path('authorized_keys')}\n"
+                f"PidFile {run.path('sshd.pid')}\n"
                 "UsePAM no\nPasswordAuthentication no\nKbdInteractiveAuthentication no\n"
                 "PermitRootLogin yes\nStrictModes no\nAcceptEnv TERM\nClientAliveInterval 0\n")
-    daemon = subprocess.Popen([sshd, "-D", "-e", "-f", config], stderr=open(run.path("sshd.log"), "w"),
-                              preexec_fn=die_with_parent)
+    daemon = subprocess.Popen([sshd, "-D", "-e", "-f", config],
+                              stderr=open(run.path("sshd.log"), "w"), preexec_fn=die_with_parent)
     run.processes.insert(1, daemon)
     command = ["ssh", "-t", "-p", str(port), "-i", run.path("user"), "-F", "/dev/null",
                "-o", "StrictHostKeyChecking=no", "-o", f"UserKnownHostsFile={run.path('known')}",
@@ -607,55 +608,53 @@ def start_sshd(run):
 
 
 def free_port():
-    import socket
     with socket.socket() as s:
         s.bind(("127.0.0.1", 0))
         return s.getsockname()[1]
 
 
-def over_ssh(run):
-    """ssh -t from the xterm into the test's own sshd; the puzzle played there to its verdict;
-    then a second login killed mid-puzzle: the remote kerval ends (SIGHUP), it does not linger."""
-    run.start_x()
-    ssh = start_sshd(run)
-    code = CODES["Chess"]
-    solution, _ = reference_screens(run, code)
-    _, screens = reference_screens(run, code, solution)
-    remote = shlex.join(run.wrapper(["--puzzle", code]))
-    run.start_terminal_on_display("xterm", [*ssh, remote])
-    wait_for_screen(run, screens[0], "the puzzle over SSH", exact=False)
-    run.type_text(solution)
-    wait_for_screen(run, screens[1], "the verdict over SSH", exact=False)
-    run.type_text(" \x1b")
-    run.expect_handed_back("Esc at the menu over SSH")
-    # Again, and the connection dropped mid-puzzle: the client killed, the server's side hangs up.
-    run.close_terminal_session()
-    run.start_terminal_on_display("xterm", [*ssh, remote])
-    wait_for_screen(run, screens[0], "the puzzle over SSH, again", exact=False)
-    run.type_text("1a")
-    pid = run.kerval_pid()
-    client = run.processes[-1]
-    children = subprocess.run(["pgrep", "-P", str(client.pid)], capture_output=True,
-                              text=True).stdout.split()
-    check(children, "the xterm runs no ssh client")
-    for child in children:
-        os.kill(int(child), signal.SIGKILL)
-    wait_until(lambda: process_gone(pid), "the remote kerval still runs after the connection died")
+def over_ssh(kind, exact):
+    def case(run):
+        run.start_x()
+        ssh = start_sshd(run)
+        code = CODES["Chess"]
+        solution, _ = reference_screens(run, code)
+        _, screens = reference_screens(run, code, solution)
+        # No display on the far side: kerval chooses the terminal by itself.
+        remote = shlex.join(run.wrapper(["--puzzle", code]))
+        run.start_terminal(kind, [*ssh, remote])
+        wait_for_screen(run, screens[0], "the puzzle over SSH", exact)
+        run.type_text(solution)
+        wait_for_screen(run, screens[1], "the verdict over SSH", exact)
+        run.type_text(" \x1b")
+        run.expect_handed_back("Esc at the menu over SSH")
+        # Again, and the connection dropped mid-puzzle: the client killed, so the server's
+        # side hangs up the remote terminal.
+        run.close_terminal_session()
+        run.start_terminal(kind, [*ssh, remote])
+        wait_for_screen(run, screens[0], "the puzzle over SSH, again", exact)
+        run.type_text("1a")
+        pid = run.kerval_pid()
+        clients = []
+
+        def client_found():
+            clients[:] = subprocess.run(["pgrep", "-P", str(run.processes[-1].pid), "-x", "ssh"],
+                                        capture_output=True, text=True).stdout.split()
+            return clients
+        wait_until(client_found, f"the {kind} runs no ssh client")
+        for client in clients:
+            os.kill(int(client), signal.SIGKILL)
+        wait_until(lambda: process_gone(pid),
+                   "the remote kerval still runs after the connection died")
+    case.__doc__ = (f"ssh -t from {kind} into the test's own sshd; a puzzle played there to its "
+                    "verdict; then a second login killed mid-puzzle: the remote kerval ends "
+                    "(SIGHUP), it does not linger.")
+    return case
 
 
 class Ssh(Pictures):
-    def start_terminal_on_display(self, kind, command):
-        self.kind = kind
-        argv = ["xterm", "-ti", "vt340", "-xrm", "XTerm*decTerminalID: vt340",
-                "-xrm", "XTerm*numColorRegisters: 256", "-geometry", "120x42+0+0", "-e", *command]
-        terminal = subprocess.Popen(argv, env=self.env, stdout=open(self.path("terminal.log"), "w"),
-                                    stderr=subprocess.STDOUT, preexec_fn=die_with_parent)
-        self.processes.append(terminal)
-        wait_until(lambda: self.window(), "no xterm window appeared")
-        subprocess.run(["xdotool", "windowfocus", "--sync", self.window()], env=self.env,
-                       capture_output=True, timeout=20)
-
     def close_terminal_session(self):
+        """Ends the terminal; Xvfb and the sshd stay."""
         for process in self.processes[2:]:
             if process.poll() is None:
                 process.terminate()
@@ -684,8 +683,10 @@ CASES = {
     "kitty_pictures": (Pictures, ["Xvfb", "kitty", "xdotool", "import"], kitty_pictures),
     "kitty_scale_and_resize": (Pictures, ["Xvfb", "kitty", "xdotool", "import"],
                                kitty_scale_and_resize),
-    "ssh_xterm_sixel": (Ssh, ["Xvfb", "xterm", "xdotool", "import", "ssh", "ssh-keygen"],
-                        over_ssh),
+    "ssh_xterm_sixel": (Ssh, ["Xvfb", "xterm", "xdotool", "import", "ssh", "ssh-keygen", "pgrep"],
+                        over_ssh("xterm", exact=False)),
+    "ssh_kitty": (Ssh, ["Xvfb", "kitty", "xdotool", "import", "ssh", "ssh-keygen", "pgrep"],
+                  over_ssh("kitty", exact=True)),
 }
 
 
