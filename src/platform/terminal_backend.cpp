@@ -328,9 +328,18 @@ void terminal_wait_for_event() {
 
 void terminal_set_window_title(std::string_view title) {
   if (!open || shown == Shown::text) return;
-  // The title as printable ASCII only: no byte of it can end the sequence or start another.
+  // The title as printable ASCII only, so that no byte of it can end the sequence or start
+  // another on any terminal: a character beyond ASCII (the dash before a puzzle's code) is
+  // written "-", a control byte "?".
   std::string bytes = "\x1b]2;";
-  for (const char c : title) bytes += c >= ' ' && c < 127 ? c : '?';
+  for (const char c : title) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0xC0) {
+      bytes += '-';
+    } else if (byte < 0x80) {
+      bytes += byte >= ' ' && byte < 127 ? c : '?';
+    }
+  }
   bytes += "\x07";
   write_to_terminal(bytes);
 }
