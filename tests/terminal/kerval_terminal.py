@@ -407,6 +407,10 @@ class XTerminal(Run):
                                env=self.env, capture_output=True, text=True).stdout.split()
         return found[0] if found else None
 
+    def title(self):
+        return subprocess.run(["xdotool", "getwindowname", self.window()], env=self.env,
+                              capture_output=True, text=True).stdout.strip()
+
     def key(self, *keys):
         subprocess.run(["xdotool", "key", "--delay", "40", *keys], env=self.env, check=True,
                        timeout=60)
@@ -522,6 +526,10 @@ def play_in_pictures(run, kind, command_for, exact):
         wait_for_screen(run, screens[0], f"{game} puzzle {code}", exact)
         if game == "Chess":
             save_shot(run, "puzzle")
+            # The terminal's title names the puzzle (the window's dash as "-"), and is the
+            # terminal's own again once kerval has ended.
+            wait_until(lambda: run.title() == f"Kerval generator - {code}",
+                       lambda: f"{kind}: the title is {run.title()!r}")
         run.type_text(solution)
         wait_for_screen(run, screens[1], f"{game} verdict", exact)
         if game == "Chess":
@@ -532,6 +540,9 @@ def play_in_pictures(run, kind, command_for, exact):
             save_shot(run, "menu")
         run.type_text("\x1b")
         run.expect_handed_back(f"{kind}: Esc at the menu after {game}")
+        if game == "Chess":
+            wait_until(lambda: run.title() and "Kerval" not in run.title(),
+                       lambda: f"{kind}: the title is still {run.title()!r} after the end")
 
 
 class Pictures(XTerminal):
