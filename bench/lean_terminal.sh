@@ -28,7 +28,8 @@ env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISP
 
 read, write = os.pipe()
 xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1400x1100x24",
-                         "-nolisten", "tcp"], pass_fds=[write], stderr=subprocess.DEVNULL)
+                         "-nolisten", "tcp", "-noreset"], pass_fds=[write],
+                        stderr=subprocess.DEVNULL)
 os.close(write)
 x_env = dict(env, DISPLAY=":" + os.fdopen(read).readline().strip())
 

@@ -368,8 +368,10 @@ class XTerminal(Run):
 
     def start_x(self):
         read, write = os.pipe()
+        # -noreset: the server keeps going when the last client leaves (one terminal ends
+        # before the next starts), so the next one is not turned away during a reset.
         xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1400x1100x24",
-                                 "-nolisten", "tcp"], pass_fds=[write],
+                                 "-nolisten", "tcp", "-noreset"], pass_fds=[write],
                                 stderr=open(self.path("xvfb.log"), "w"),
                                 preexec_fn=die_with_parent)
         os.close(write)
@@ -398,7 +400,8 @@ class XTerminal(Run):
         terminal = subprocess.Popen(argv, env=env, stdout=open(self.path("terminal.log"), "w"),
                                     stderr=subprocess.STDOUT, preexec_fn=die_with_parent)
         self.processes.append(terminal)
-        wait_until(lambda: self.window(), f"no {kind} window appeared")
+        wait_until(lambda: self.window(),
+                   lambda: f"no {kind} window appeared: {open(self.path('terminal.log')).read()}")
         subprocess.run(["xdotool", "windowfocus", "--sync", self.window()], env=self.env,
                        capture_output=True, timeout=20)
 
