@@ -25,6 +25,7 @@ import time
 
 kerval, span, work = sys.argv[1], float(sys.argv[2]), sys.argv[3]
 env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+env["XDG_DATA_HOME"] = os.path.join(work, "data")  # the results of the runs stay out of yours
 
 read, write = os.pipe()
 xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1400x1100x24",

@@ -190,6 +190,8 @@ var kerval_page = (function () {
     }
     if (text === '') return [];
     if (text.toLowerCase() === 'daily') return ['--daily'];
+    const past_day = /^daily-(.*)$/i.exec(text);
+    if (past_day) return ['--daily=' + past_day[1]];
     return ['--puzzle', text];
   }
 
@@ -206,7 +208,7 @@ var kerval_page = (function () {
 
   // The address's code was refused: the message says why; the menu comes as usual.
   function refuse_address(message) {
-    address_notice.textContent = 'This address names no puzzle: ' + message.replace(/^--puzzle: /, '');
+    address_notice.textContent = 'This address names no puzzle: ' + message.replace(/^--(puzzle|daily): /, '');
     address_notice.hidden = false;
   }
 

@@ -4,11 +4,14 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <limits>
 
 #include "frontend/number_argument.hpp"
 #include "frontend/puzzle_choice.hpp"
 #include "platform/display.hpp"
+#include "puzzle/daily.hpp"
+#include "results/dates.hpp"
 
 namespace kerval {
 
@@ -50,6 +53,27 @@ std::string apply_seed(CommandLine& line, std::string_view number) {
   const auto seed = parse_number(number, 0, std::numeric_limits<std::uint64_t>::max());
   if (!seed) return "N must be a whole number from 0 to 18446744073709551615";
   line.seed = *seed;
+  return {};
+}
+
+std::string apply_daily(CommandLine& line, std::string_view date) {
+  const std::int64_t today = utc_day(std::time(nullptr));
+  line.daily = true;
+  line.daily_day = today;
+  if (date.empty()) return {};
+  const bool date_shaped = date.size() == 10 && date[4] == '-' && date[7] == '-' &&
+                           (std::string(date.substr(0, 4)) + std::string(date.substr(5, 2)) +
+                            std::string(date.substr(8, 2)))
+                                   .find_first_not_of("0123456789") == std::string::npos;
+  if (!date_shaped)
+    return "the date " + quoted(date) + " is not written YEAR-MONTH-DAY, e.g. 2026-12-20";
+  const auto day = parse_date(date);
+  if (!day) return "there is no date " + std::string(date);
+  if (*day < 0) return "daily puzzles start on 1970-01-01";
+  if (*day > today)
+    return std::string(date) + " is after today, " + format_date(today) +
+           " (UTC): its puzzles are not out yet";
+  line.daily_day = *day;
   return {};
 }
 
@@ -100,25 +124,23 @@ CommandLine parse_command_line(std::span<const std::string_view> arguments) {
     }
     given.push_back(option);
     std::string_view value;
-    if (option->value_optional) {
-      if (equals != std::string_view::npos) value = argument.substr(equals + 1);
-      if (equals != std::string_view::npos && value.empty())
-        return fail(std::string(name) + "= needs a value, " + std::string(option->value_name));
-      std::string error = option->apply(line, value);
-      if (!error.empty()) return fail(std::string(name) + ": " + error);
-      continue;
-    }
     if (option->value_name.empty()) {
       if (equals != std::string_view::npos) return fail(std::string(name) + " takes no value");
     } else if (equals != std::string_view::npos) {
       value = argument.substr(equals + 1);
+    } else if (option->value_optional) {
+      if (i + 1 < arguments.size() && !arguments[i + 1].starts_with('-')) value = arguments[++i];
     } else if (i + 1 < arguments.size()) {
       value = arguments[++i];
     } else {
       return fail(std::string(name) + " needs a value, " + std::string(option->value_name));
     }
-    if (!option->value_name.empty() && value.empty())
-      return fail(std::string(name) + " needs a value, " + std::string(option->value_name));
+    if (!option->value_name.empty() && value.empty() &&
+        (!option->value_optional || equals != std::string_view::npos))
+      return fail(std::string(name) + " needs a value, " +
+                  std::string(option->value_optional
+                                  ? option->value_name.substr(1, option->value_name.size() - 2)
+                                  : option->value_name));
     std::string error = option->apply(line, value);
     if (!error.empty()) return fail(std::string(name) + ": " + error);
   }
@@ -130,7 +152,10 @@ void start_as_asked(const CommandLine& line) {
   terminal_wanted = line.terminal;
   terminal_way = line.terminal_way;
   opening_puzzle = line.puzzle;
-  if (line.daily) puzzle_seeds = PuzzleSeeds::Daily;
+  if (line.daily) {
+    puzzle_seeds = PuzzleSeeds::Daily;
+    daily_day = line.daily_day;
+  }
   if (line.seed) seed_run(*line.seed);
 }
 
@@ -141,11 +166,7 @@ std::string help_text() {
   for (const Option& option : options) {
     std::string left = "  ";
     left.append(option.name);
-    if (option.value_optional) {
-      left.append("[=").append(option.value_name).append("]");
-    } else if (!option.value_name.empty()) {
-      left.append(" ").append(option.value_name);
-    }
+    if (!option.value_name.empty()) left.append(" ").append(option.value_name);
     left.resize(std::max<std::size_t>(left.size() + 2, 20), ' ');
     text.append(left).append(option.help).append("\n");
   }

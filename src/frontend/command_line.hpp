@@ -21,10 +21,13 @@ struct CommandLine {
   bool show_version = false;
   bool windowed = false;
   std::optional<PuzzleCode> puzzle;   // --puzzle: played first, as if its game key were pressed
-  bool daily = false;                 // --daily: each game key gives today's puzzle of its game
+  bool daily = false;                 // --daily: each game key gives a day's puzzle of its game
+  std::int64_t daily_day = 0;         // that day, UTC days since 1970-01-01 (today unless given)
   std::optional<std::uint64_t> seed;  // --seed: every puzzle of the run from this one number
   bool terminal = false;              // --terminal: play in this terminal even beside a display
   TerminalWay terminal_way = TerminalWay::ask;  // --terminal=WAY: how the terminal shows it
+  bool show_statistics = false;                 // --stats
+  std::string import_file;  // --import-results: the journal to merge into the player's
   std::string error;
 };
 
@@ -38,7 +41,8 @@ struct Option {
   std::string_view help;
   // Records the option in the result; returns an error text, empty when the value is good.
   std::string (*apply)(CommandLine& line, std::string_view value);
-  // The value is optional and only ever written "--name=VALUE".
+  // The value may be left out ("--daily" alone); it is then the next argument only when that
+  // is no option.
   bool value_optional = false;
 };
 
@@ -48,11 +52,14 @@ std::string apply_puzzle_code(CommandLine& line, std::string_view code);
 // Records a run's seed, a whole number from 0 to 2^64 - 1, or says that it is none.
 std::string apply_seed(CommandLine& line, std::string_view number);
 
+// Records the day of --daily: empty is today; else a date from 1970-01-01 to today (UTC).
+std::string apply_daily(CommandLine& line, std::string_view date);
+
 // Records the terminal asked for, and the way it is to show the game when one is named.
 std::string apply_terminal(CommandLine& line, std::string_view way);
 
 // clang-format off
-inline constexpr std::array<Option, 8> options = {{
+inline constexpr std::array<Option, 10> options = {{
     {"--help", "", OptionGroup::information, "show this help and exit",
      [](CommandLine& line, std::string_view) { line.show_help = true; return std::string(); }},
     {"--version", "", OptionGroup::information, "show the version and exit",
@@ -63,11 +70,17 @@ inline constexpr std::array<Option, 8> options = {{
      [](CommandLine& line, std::string_view) { line.windowed = false; return std::string(); }},
     {"--puzzle", "CODE", OptionGroup::puzzles, "start with the puzzle of that code, e.g. X-ZVEBN63P9",
      apply_puzzle_code},
-    {"--daily", "", OptionGroup::puzzles, "each game key gives today's puzzle of that game (UTC date)",
-     [](CommandLine& line, std::string_view) { line.daily = true; return std::string(); }},
+    {"--daily", "[DATE]", OptionGroup::puzzles,
+     "each game key gives that game's daily puzzle of today or DATE (UTC)",
+     apply_daily, true},
     {"--seed", "N", OptionGroup::puzzles, "every puzzle of the run from the number N (0 to 2^64-1)",
      apply_seed},
-    {"--terminal", "WAY", OptionGroup::display,
+    {"--stats", "", OptionGroup::information, "show the statistics of your results and exit",
+     [](CommandLine& line, std::string_view) { line.show_statistics = true; return std::string(); }},
+    {"--import-results", "FILE", OptionGroup::information,
+     "merge the results in FILE (e.g. exported from the page) into yours and exit",
+     [](CommandLine& line, std::string_view file) { line.import_file = file; return std::string(); }},
+    {"--terminal", "[WAY]", OptionGroup::display,
      "play in this terminal; WAY sixel, kitty or text (else the terminal is asked)",
      apply_terminal, true},
 }};

@@ -6,6 +6,7 @@
 #include "draw/board_drawing.hpp"
 #include "frontend/play.hpp"
 #include "frontend/puzzle_choice.hpp"
+#include "frontend/results_record.hpp"
 #include "platform/platform.hpp"
 
 namespace kerval {
@@ -19,7 +20,8 @@ void play_puzzle_code(PuzzleCode code) {
   show_puzzle_code(text);
   clear_screen();
   draw_board(code.variant);
-  play_puzzle(code.variant);
+  start_result(code);
+  play_puzzle(code.variant, record_result);
   set_window_title(program_title);
   show_puzzle_code("");
 }

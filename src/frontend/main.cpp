@@ -5,6 +5,7 @@
 
 #include "frontend/command_line.hpp"
 #include "frontend/menu.hpp"
+#include "frontend/results_commands.hpp"
 #include "platform/display.hpp"
 
 int main(int argc, char** argv) {
@@ -20,6 +21,8 @@ int main(int argc, char** argv) {
     std::fputs(text.c_str(), stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;
   }
+  if (line.show_statistics) return kerval::print_statistics();
+  if (!line.import_file.empty()) return kerval::import_results(line.import_file);
   kerval::start_as_asked(line);
   kerval::run_program();
 }

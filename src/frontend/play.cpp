@@ -111,6 +111,11 @@ void echo(Pixel cell, char character) {
   draw_large_glyph(character);
 }
 
+void show_solution_on_enter(Variant variant) {
+  solution_shown_by_enter = true;
+  reveal_solution(variant);
+}
+
 // Figure prompt: true once a figure not yet placed is chosen, false on Esc.
 bool choose_figure(Variant variant) {
   dialogue_prompt = Prompt::Figure;
@@ -123,7 +128,7 @@ bool choose_figure(Variant variant) {
       draw_icon(figure_icon(variant, figure));
       return true;
     }
-    if (key == enter_key) reveal_solution(variant);
+    if (key == enter_key) show_solution_on_enter(variant);
     if (key == escape_key) return false;
   }
 }
@@ -134,7 +139,7 @@ std::string read_coordinate_key(Variant variant, int (*value_of)(Variant, const 
   for (;;) {
     std::string key = poll_key();
     if (value_of(variant, key) != 0) return key;
-    if (key == enter_key) reveal_solution(variant);
+    if (key == enter_key) show_solution_on_enter(variant);
     if (key == escape_key) end_program();
   }
 }
@@ -175,13 +180,14 @@ bool place_every_figure(Variant variant) {
   return true;
 }
 
-void give_verdict(Variant variant) {
+Outcome give_verdict(Variant variant) {
   if (placement_explains_counts(variant)) {
     print_on_prompt_row(success_verdict);
-  } else {
-    print_on_prompt_row(failure_verdict);
-    reveal_solution(variant);
+    return solution_shown_by_enter ? Outcome::Revealed : Outcome::Solved;
   }
+  print_on_prompt_row(failure_verdict);
+  reveal_solution(variant);
+  return solution_shown_by_enter ? Outcome::Revealed : Outcome::Missed;
 }
 
 void wait_for_any_key() {
@@ -221,9 +227,9 @@ void reveal_solution(Variant variant) {
   icon_colour = chosen_icon_colour;
 }
 
-void play_puzzle(Variant variant) {
+void play_puzzle(Variant variant, void (*verdict_given)(Outcome)) {
   dialogue_variant = variant;
-  solution_shown = false;
+  solution_shown_by_enter = false;
   draw_figure_column(variant);
   draw_echo_cells();
   player_placement = {};
@@ -231,7 +237,8 @@ void play_puzzle(Variant variant) {
   for (const Figure& figure : roster(variant)) figure.count_attacks();
   draw_counts(variant);
   if (place_every_figure(variant)) {
-    give_verdict(variant);
+    const Outcome outcome = give_verdict(variant);
+    if (verdict_given != nullptr) verdict_given(outcome);
     wait_for_any_key();
   }
   dialogue_prompt = Prompt::None;

@@ -33,4 +33,10 @@ PuzzleCode daily_puzzle(std::int64_t day, Variant variant) {
   return {variant, x};
 }
 
+std::optional<std::int64_t> daily_day_of(PuzzleCode code, std::int64_t today) {
+  for (std::int64_t day = today; day >= 0; --day)
+    if (daily_puzzle(day, code.variant) == code) return day;
+  return std::nullopt;
+}
+
 }  // namespace kerval

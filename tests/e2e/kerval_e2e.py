@@ -10,6 +10,7 @@ the case passed, 77 when Xvfb is not installed, anything else when it failed.
 
 import ctypes
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -232,8 +233,10 @@ class Session:
             number += chunk
         os.close(read_end)
         check(number.strip().isdigit(), "Xvfb did not report a display number")
+        # The results of the puzzles played go to a journal of the session's own.
         self.env = dict(os.environ, DISPLAY=":" + number.decode().strip(),
-                        XDG_CONFIG_HOME=self.workdir, HOME=self.workdir)
+                        XDG_CONFIG_HOME=self.workdir, HOME=self.workdir,
+                        XDG_DATA_HOME=os.path.join(self.workdir, "data"))
         self.env.pop("SDL_VIDEODRIVER", None)
         self.env.pop("SDL_RENDER_DRIVER", None)
 
@@ -610,6 +613,19 @@ def clicked_puzzle(session):
     check(session.program.poll() is None, "clicks ended the program")
 
 
+def reveal_chess_solution(session):
+    """Enter at a Chess puzzle's prompt: the solution's squares once all five are on the board."""
+    session.key("Return")
+    figures = {}
+
+    def revealed():
+        figures.update(revealed_figures(session.screenshot(), "Chess"))
+        return len(figures) == 5
+
+    wait_until(revealed, 15, lambda: f"Enter revealed {figures}")
+    return figures
+
+
 # A code of the headless tests' table and its solution, figure: (column, labelled row), as the
 # plain generation of the tests draws it from the code's seed.
 OPENING_CODE = "C-3MP3PJJSQ"
@@ -625,14 +641,7 @@ def puzzle_code_opens_its_puzzle(session):
     session.wait_for_picture(FULL_SCREEN_ORIGIN, CHESS_PIXELS, "Chess board of the code")
     check(session.program_output() == f"puzzle {OPENING_CODE}\n",
           f"standard output: {session.program_output()!r}")
-    session.key("Return")
-    figures = {}
-
-    def revealed():
-        figures.update(revealed_figures(session.screenshot(), "Chess"))
-        return len(figures) == 5
-
-    wait_until(revealed, 15, lambda: f"Enter revealed {figures}")
+    figures = reveal_chess_solution(session)
     check(figures == OPENING_SOLUTION, f"the solution is {figures}, not {OPENING_SOLUTION}")
     session.key("Escape")
     session.wait_for_picture(FULL_SCREEN_ORIGIN, MENU_PIXELS, "menu after the code's puzzle")
@@ -644,6 +653,45 @@ def puzzle_code_opens_its_puzzle(session):
     check(session.program_output() == f"puzzle {OPENING_CODE}\npuzzle {code}\n",
           f"standard output: {session.program_output()!r}")
     session.key("Escape", "Escape")
+    expect_status_zero(session, "Esc at the menu")
+
+
+PAST_DAY = "2026-12-20"
+
+
+@runs_in(arguments=["--daily", PAST_DAY])
+def daily_share_line(session):
+    """A past day's daily puzzle: Enter shows the solution, which is typed in; after the
+    verdict, and not before, standard output gives the share line and the code, and the journal
+    holds the puzzle's one result."""
+    session.wait_for_picture(FULL_SCREEN_ORIGIN, MENU_PIXELS, "menu")
+    session.key("1")
+    session.wait_for_picture(FULL_SCREEN_ORIGIN, CHESS_PIXELS, "Chess board of the day")
+    wait_until(lambda: session.program_output().startswith("puzzle C-"), 10,
+               lambda: f"standard output: {session.program_output()!r}")
+    code = session.program_output().split()[1]
+    figures = reveal_chess_solution(session)
+    keys = []
+    for figure in range(1, 6):
+        c, d = figures[figure]
+        keys += [str(figure), "abcdefgh"[c - 1], str(d)]
+    session.key(*keys[:-1])
+    check(session.program_output() == f"puzzle {code}\n",
+          f"before the verdict, standard output: {session.program_output()!r}")
+    session.key(keys[-1])
+    share = re.compile(rf"puzzle {code}\nkerval daily {PAST_DAY} Chess: solution shown after "
+                       rf"\d+:\d\d, played \d{{4}}-\d\d-\d\d\n{code}\n$")
+    wait_until(lambda: share.match(session.program_output()), 15,
+               lambda: f"standard output after the verdict: {session.program_output()!r}")
+    journal = os.path.join(session.workdir, "data", "kerval", "results")
+    with open(journal, encoding="utf-8") as f:
+        lines = f.read().splitlines()
+    check(len(lines) == 1 and re.fullmatch(
+        rf"kerval1 \S+Z Chess {code} {PAST_DAY} revealed \d+", lines[0]),
+          f"the journal holds {lines}")
+    session.key("space")
+    session.wait_for_picture(FULL_SCREEN_ORIGIN, MENU_PIXELS, "menu after the verdict")
+    session.key("Escape")
     expect_status_zero(session, "Esc at the menu")
 
 
@@ -995,6 +1043,7 @@ CASES = {
     "sigterm_ends": sigterm_ends,
     "window_option": window_option,
     "puzzle_code_opens_its_puzzle": puzzle_code_opens_its_puzzle,
+    "daily_share_line": daily_share_line,
     "no_display_is_an_error": no_display_is_an_error,
     "focus_without_window_manager": focus_without_window_manager,
     "focus_under_openbox": focus_under_openbox,

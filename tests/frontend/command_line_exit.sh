@@ -61,6 +61,28 @@ check 2 "" "kerval: --puzzle: the puzzle code has the byte 0x1B at place 3[^"$'\
 check 2 "" "kerval: --puzzle and --daily exclude each other \(try 'kerval --help'\)" --puzzle X-ZVEBN63P9 --daily
 check 2 "" "kerval: --seed: N must be a whole number [^"$'\n'"]+" --seed many
 check 1 "" "$no_display" --puzzle x-zvebn63p9
+# Past days: from 1970-01-01 to today (UTC), written YEAR-MONTH-DAY; anything else refused.
+check 1 "" "$no_display" --daily 1970-01-01
+check 1 "" "$no_display" --daily="$(date -u +%F)"
+check 1 "" "$no_display" --daily --window
+check 2 "" "kerval: --daily: there is no date 2026-02-30 \(try 'kerval --help'\)" --daily 2026-02-30
+check 2 "" "kerval: --daily: there is no date 2025-02-29 [^"$'\n'"]+" --daily=2025-02-29
+check 2 "" "kerval: --daily: $(date -u -d tomorrow +%F) is after today, $(date -u +%F) \(UTC\)[^"$'\n'"]+" --daily "$(date -u -d tomorrow +%F)"
+check 2 "" "kerval: --daily: daily puzzles start on 1970-01-01 [^"$'\n'"]+" --daily 1969-12-31
+for bad in 2026-1-05 20261220 2026/12/20 12-20-2026 ' 2026-12-20' 2026-12-2x; do
+  check 2 "" "kerval: --daily: the date '$bad' is not written YEAR-MONTH-DAY, e.g. 2026-12-20 [^"$'\n'"]+" --daily="$bad"
+done
+check 2 "" "kerval: --daily: the date '.x1B\[2J' is not written [^"$'\n'"]+" --daily=$'\e[2J'
+check 2 "" "kerval: --daily needs a value, DATE \(try 'kerval --help'\)" --daily=
+check 2 "" "kerval: unexpected argument '2026-12-20' [^"$'\n'"]+" --daily --window 2026-12-20
+check 2 "" "kerval: --daily is given twice [^"$'\n'"]+" --daily --daily 2026-12-20
+# Imports refuse what is no journal before touching the player's.
+check 2 "" "kerval: --import-results: cannot read '$work/none': No such file or directory" --import-results "$work/none"
+check 2 "" "kerval: --import-results: '$work' is a directory, not a file of results" --import-results "$work"
+printf 'kerval1 \x7fELF\0\1\n' >"$work/binary"
+check 2 "" "kerval: --import-results: '$work/binary': it is a binary file, not a journal of results" --import-results "$work/binary"
+check 2 "" "kerval: --import-results needs a value, FILE [^"$'\n'"]+" --import-results
+check 2 "" "kerval: --stats and --import-results exclude each other [^"$'\n'"]+" --stats --import-results "$work"
 check 1 "" "$no_display" --daily
 check 1 "" "$no_display" --seed 7
 # The terminal: a way it cannot show is refused; without a terminal to play in, one line.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "frontend/command_line.hpp"
+#include "puzzle/daily.hpp"
 
 namespace kerval {
 namespace {
@@ -67,7 +68,13 @@ const std::vector<Case> cases = {
     {{"--daily", "--puzzle=X-ZVEBN63P9"},    false, false,  false,   "--daily and --puzzle exclude each other"},
     {{"--daily", "--seed", "1"},             false, false,  false,   "--daily and --seed exclude each other"},
     {{"--puzzle", "--daily"},                false, false,  false,   "--puzzle: the puzzle code starts with '-'"},
-    {{"--daily=yes"},                        false, false,  false,   "--daily takes no value"},
+    {{"--daily=yes"},                        false, false,  false,   "--daily: the date 'yes' is not written YEAR-MONTH-DAY"},
+    {{"--daily", "2026-12-20", "--window"},  false, false,  true,    ""},
+    {{"--daily", "yes"},                     false, false,  false,   "--daily: the date 'yes' is not written"},
+    {{"--daily="},                           false, false,  false,   "--daily needs a value, DATE"},
+    {{"--stats", "--help"},                  false, false,  false,   "--stats and --help exclude each other"},
+    {{"--stats=x"},                          false, false,  false,   "--stats takes no value"},
+    {{"--import-results"},                   false, false,  false,   "--import-results needs a value, FILE"},
     {{"--seed"},                             false, false,  false,   "--seed needs a value, N"},
     {{"--seed", "-1"},                       false, false,  false,   "--seed: N must be a whole number"},
     {{"--seed", "7x"},                       false, false,  false,   "--seed: N must be a whole number"},
@@ -76,8 +83,9 @@ const std::vector<Case> cases = {
     {{"--terminal=text", "--seed", "1"},     false, false,  false,   ""},
     {{"--terminal=bogus"},                   false, false,  false,   "--terminal: WAY must be sixel, kitty or text, not 'bogus'"},
     {{"--terminal=Sixel"},                   false, false,  false,   "--terminal: WAY must be sixel, kitty or text, not 'Sixel'"},
-    {{"--terminal="},                        false, false,  false,   "--terminal= needs a value, WAY"},
-    {{"--terminal", "sixel"},                false, false,  false,   "unexpected argument 'sixel'"},
+    {{"--terminal="},                        false, false,  false,   "--terminal needs a value, WAY"},
+    {{"--terminal", "sixel"},                false, false,  false,   ""},
+    {{"--terminal", "sixels"},               false, false,  false,   "--terminal: WAY must be sixel, kitty or text, not 'sixels'"},
     {{"--terminal", "--window"},             false, false,  false,   "--terminal and --window exclude each other"},
     {{"--fullscreen", "--terminal=kitty"},   false, false,  false,   "--fullscreen and --terminal exclude each other"},
     {{"--terminal", "--terminal=text"},      false, false,  false,   "--terminal is given twice"},
@@ -119,6 +127,11 @@ TEST(CommandLine, PuzzleOptionsCarryTheirPuzzleAndSeed) {
   EXPECT_FALSE(code.daily);
   EXPECT_FALSE(code.seed);
   EXPECT_TRUE(parse({"--daily"}).daily);
+  EXPECT_EQ(parse({"--daily"}).daily_day, utc_day(std::time(nullptr)));
+  EXPECT_EQ(parse({"--daily", "2026-12-20"}).daily_day, 20807);  // 1797724800 s / 86400
+  EXPECT_EQ(parse({"--daily=1970-01-01"}).daily_day, 0);
+  EXPECT_TRUE(parse({"--stats"}).show_statistics);
+  EXPECT_EQ(parse({"--import-results=a file"}).import_file, "a file");
   EXPECT_EQ(parse({"--seed=18446744073709551615"}).seed, 18446744073709551615u);
   EXPECT_EQ(parse({"--seed", "0"}).seed, 0u);
   EXPECT_FALSE(parse({}).terminal);
@@ -127,6 +140,8 @@ TEST(CommandLine, PuzzleOptionsCarryTheirPuzzleAndSeed) {
   EXPECT_EQ(parse({"--terminal=sixel"}).terminal_way, TerminalWay::sixel);
   EXPECT_EQ(parse({"--terminal=kitty"}).terminal_way, TerminalWay::kitty);
   EXPECT_EQ(parse({"--terminal=text"}).terminal_way, TerminalWay::text);
+  EXPECT_EQ(parse({"--terminal", "text"}).terminal_way, TerminalWay::text);
+  EXPECT_EQ(parse({"--terminal", "--seed", "1"}).terminal_way, TerminalWay::ask);
   EXPECT_FALSE(parse({"--terminal=bogus"}).terminal) << "a refused command line asks for nothing";
   const CommandLine refused = parse({"--puzzle", "X-ZVEBN63P9", "--bogus"});
   EXPECT_FALSE(refused.puzzle) << "a refused command line asks for nothing";
@@ -136,12 +151,7 @@ TEST(CommandLine, HelpNamesEveryOptionAndVersionTheProjectVersion) {
   const std::string help = help_text();
   EXPECT_EQ(help.rfind("Usage: kerval [OPTION]...\n", 0), 0u);
   for (const Option& option : options) {
-    // An option's value follows its name: " VALUE", or "[=VALUE]" where it may be left out.
-    const std::string named = "  " + std::string(option.name);
-    EXPECT_TRUE(help.find(named + " ") != std::string::npos ||
-                help.find(named + "[=" + std::string(option.value_name) + "] ") !=
-                    std::string::npos)
-        << option.name;
+    EXPECT_NE(help.find("  " + std::string(option.name) + " "), std::string::npos) << option.name;
     EXPECT_NE(help.find(std::string(option.help) + "\n"), std::string::npos) << option.name;
   }
   EXPECT_EQ(version_text(), "kerval " KERVAL_VERSION "\n");

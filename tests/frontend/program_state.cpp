@@ -21,6 +21,8 @@
 #include "frontend/pointer.hpp"
 #include "frontend/prompt.hpp"
 #include "frontend/puzzle_choice.hpp"
+#include "frontend/results_commands.hpp"
+#include "frontend/results_record.hpp"
 #include "frontend/screen_description.hpp"
 #include "platform/display.hpp"
 #include "platform/headless.hpp"
@@ -107,6 +109,10 @@ const Global globals[] = {
     {"headless_window_title",  [] { return headless_window_title; }},
     {"headless_puzzle_codes",  [] { return strings(headless_puzzle_codes); }},
     {"headless_refusal",       [] { return headless_refusal; }},
+    {"headless_journal",       [] { return strings(headless_journal); }},
+    {"headless_journal_full",  [] { return std::to_string(headless_journal_full); }},
+    {"headless_journal_warnings", [] { return strings(headless_journal_warnings); }},
+    {"headless_share_texts",   [] { return strings(headless_share_texts); }},
     {"text_view",              [] { return std::to_string(text_view.size()); }},
     {"text_view_news",         [] { return strings(text_view_news); }},
     {"text_view_serial",       [] { return std::to_string(text_view_serial); }},
@@ -138,9 +144,15 @@ const Global globals[] = {
     // front end
     {"echoed_keys",            [] { return bytes_of(echoed_keys); }},
     {"solution_shown",         [] { return std::to_string(solution_shown); }},
+    {"solution_shown_by_enter", [] { return std::to_string(solution_shown_by_enter); }},
     {"puzzle_seeds",           [] { return std::to_string(static_cast<int>(puzzle_seeds)); }},
     {"run_seed_stream",        [] { return bytes_of(run_seed_stream); }},
     {"opening_puzzle",         opening_puzzle_state},
+    {"daily_day",              [] { return daily_day ? std::to_string(*daily_day) : "none"; }},
+    {"result_clock",           [] { return which(result_clock, wall_clock_seconds, "the wall clock"); }},
+    {"result_code",            [] { return format_puzzle_code(result_code); }},
+    {"result_started",         [] { return std::to_string(result_started); }},
+    {"unreadable_lines_told",  [] { return std::to_string(unreadable_lines_told); }},
     {"dialogue_prompt",        [] { return std::to_string(static_cast<int>(dialogue_prompt)); }},
     {"dialogue_variant",       [] { return std::to_string(static_cast<int>(dialogue_variant)); }},
 };
@@ -183,6 +195,10 @@ void change_every_global() {
   headless_window_title = "title";
   headless_puzzle_codes = {"C-000000077"};
   headless_refusal = "refused";
+  headless_journal = {"a line"};
+  headless_journal_full = true;
+  headless_journal_warnings = {"a warning"};
+  headless_share_texts = {"a share"};
   text_view.resize(2);
   text_view_news = {"news"};
   text_view_serial = 3;
@@ -204,6 +220,12 @@ void change_every_global() {
   generation_attempts = 99;
   echoed_keys = {'B', '3'};
   solution_shown = true;
+  solution_shown_by_enter = true;
+  daily_day = 20812;
+  result_clock = another_clock;
+  result_code = PuzzleCode{Variant::Makruk, 9};
+  result_started = 77;
+  unreadable_lines_told = true;
   puzzle_seeds = PuzzleSeeds::Daily;
   opening_puzzle = PuzzleCode{Variant::Shogi, 5};
   dialogue_prompt = Prompt::Row;

@@ -24,6 +24,10 @@ SKIPPED = {
     "kerval --puzzle X-ZVEBN63P9": "opens the game (the command line test runs its options)",
     "kerval --daily": "opens the game (the command line test runs its options)",
     "kerval --seed 7": "opens the game (the command line test runs its options)",
+    "kerval --stats": "the installed kerval; the journal fault tests run --stats",
+    "kerval --daily 2026-12-20": "opens the game (the command line test runs its options)",
+    "kerval --import-results kerval-results.txt": "needs a file exported from the page; the "
+                                                  "journal fault tests run imports",
     "scripts/test.sh": "the whole test command, minutes; it is what runs this test",
     "dpkg-buildpackage -us -uc -b": "the package test builds the package in a scratch copy",
     "sudo apt install ../kerval_1.0_amd64.deb": "would change this machine's installed packages",

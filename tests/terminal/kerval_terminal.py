@@ -80,6 +80,7 @@ class Run:
         self.tmux_socket = None
         self.env = {key: value for key, value in os.environ.items()
                     if key not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
+        self.env["XDG_DATA_HOME"] = self.path("data")
 
     def path(self, name):
         return os.path.join(self.work, name)
@@ -90,7 +91,9 @@ class Run:
         command = " ".join(shlex.quote(a) for a in [self.kerval, *arguments])
         # kerval in the terminal's foreground process group, as a command a shell started: the
         # inner shell tells its pid and becomes kerval.
-        inner = f"echo $$ >{w}/pid.new; mv {w}/pid.new {w}/pid; {env_prefix} exec {command}"
+        # The player's journal of results in the case's folder, on this side of SSH or the other.
+        inner = (f"echo $$ >{w}/pid.new; mv {w}/pid.new {w}/pid; "
+                 f"XDG_DATA_HOME={w}/data {env_prefix} exec {command}")
         script = (f"stty -g >{w}/before; sh -c {shlex.quote(inner)}; echo $? >{w}/status.new; "
                   f"mv {w}/status.new {w}/status; "
                   f"stty -g >{w}/after.new; mv {w}/after.new {w}/after; exec sleep 600")
