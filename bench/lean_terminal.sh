@@ -13,15 +13,15 @@ span=${2:-5}
 kerval=$build/src/frontend/kerval
 kx_require "$kerval" /usr/bin/time python3 Xvfb xdotool xterm kitty tmux
 
-python3 - "$kerval" "$span" "$kx_work" <<'PY'
+PYTHONPATH="$(dirname "${BASH_SOURCE[0]}")" python3 - "$kerval" "$span" "$kx_work" <<'PY'
 """Measures each way of showing the game; see the script's head."""
-import glob
 import os
 import shlex
-import shutil
 import subprocess
 import sys
 import time
+
+from process_figures import switches, threads
 
 kerval, span, work = sys.argv[1], float(sys.argv[2]), sys.argv[3]
 env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
@@ -35,26 +35,11 @@ os.close(write)
 x_env = dict(env, DISPLAY=":" + os.fdopen(read).readline().strip())
 
 
-def switches(pid):
-    """Context switches of all the program's threads: each is a wake-up or a preemption."""
-    total = 0
-    for status in glob.glob(f"/proc/{pid}/task/*/status"):
-        for line in open(status):
-            if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
-                total += int(line.split()[1])
-    return total
-
-
 def wakeups_per_second(pid):
     time.sleep(2)  # whatever the last key set going settles first
     before, begun = switches(pid), time.monotonic()
     time.sleep(span)
     return (switches(pid) - before) / (time.monotonic() - begun)
-
-
-def threads(pid):
-    return int(next(line.split()[1] for line in open(f"/proc/{pid}/status")
-                    if line.startswith("Threads:")))
 
 
 def wait_for(condition, what):

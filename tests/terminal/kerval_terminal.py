@@ -552,12 +552,16 @@ def play_in_pictures(run, kind, command_for, exact):
 
 
 class Pictures(XTerminal):
+    # The processes that outlive one terminal: Xvfb.
+    lasting = 1
+
     def close_terminal_session(self):
-        for process in self.processes[1:]:
+        """Ends the terminal and forgets what its wrapper wrote; the lasting processes stay."""
+        for process in self.processes[self.lasting:]:
             if process.poll() is None:
                 process.terminate()
                 process.wait(timeout=20)
-        self.processes = self.processes[:1]
+        self.processes = self.processes[:self.lasting]
         for name in ("before", "after", "status", "pid"):
             if os.path.exists(self.path(name)):
                 os.remove(self.path(name))
@@ -670,16 +674,8 @@ def over_ssh(kind, exact):
 
 
 class Ssh(Pictures):
-    def close_terminal_session(self):
-        """Ends the terminal; Xvfb and the sshd stay."""
-        for process in self.processes[2:]:
-            if process.poll() is None:
-                process.terminate()
-                process.wait(timeout=20)
-        self.processes = self.processes[:2]
-        for name in ("before", "after", "status", "pid"):
-            if os.path.exists(self.path(name)):
-                os.remove(self.path(name))
+    # Xvfb and the test's sshd.
+    lasting = 2
 
 
 # The cases: name -> (the run they need, the programs it needs, the case).
