@@ -198,7 +198,7 @@ void choose_what_is_shown() {
   answers = ask_terminal();
   if (terminal_way == TerminalWay::sixel || (terminal_way == TerminalWay::ask && answers.sixel))
     shown = Shown::pictures_sixel;
-  // Where a terminal takes both, kitty graphics: exact colours, and fewer bytes.
+  // Where a terminal takes both, kitty graphics: their colours are exact, sixel's in percent.
   if (terminal_way == TerminalWay::kitty || (terminal_way == TerminalWay::ask && answers.kitty))
     shown = Shown::pictures_kitty;
   // A terminal too small for the plain picture shows text, unless pictures were named.
