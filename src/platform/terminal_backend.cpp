@@ -41,8 +41,11 @@ constexpr int escape_milliseconds = 100;
 constexpr int smallest_columns = 40;
 constexpr int smallest_rows = 12;
 
+// How the game is shown: chosen once, when the terminal opens.
 enum class Shown { pictures_sixel, pictures_kitty, text };
 
+// The terminal is in use (raw, and perhaps showing pictures), how it shows the game, and the
+// whole factor each screen pixel is blown up by.
 bool open = false;
 Shown shown = Shown::text;
 int scale = 1;
@@ -93,9 +96,9 @@ void hand_back() {
 }
 
 // One line on standard error with the terminal handed back first, and status 1.
-[[noreturn]] void cannot_serve(const char* message) {
+[[noreturn]] void cannot_serve(const std::string& message) {
   hand_back();
-  std::fprintf(stderr, "kerval: %s\n", message);
+  std::fprintf(stderr, "kerval: %s\n", message.c_str());
   std::exit(1);
 }
 
@@ -280,7 +283,9 @@ void terminal_open() {
   const winsize size = terminal_size();
   if ((size.ws_col > 0 && size.ws_col < smallest_columns) ||
       (size.ws_row > 0 && size.ws_row < smallest_rows))
-    cannot_serve("the terminal is too small; it needs at least 40 columns and 12 rows");
+    cannot_serve("the terminal is too small; it needs at least " +
+                 std::to_string(smallest_columns) + " columns and " +
+                 std::to_string(smallest_rows) + " rows");
   install_signal_handlers();
   std::atexit(hand_back);
   enter_raw_mode();
