@@ -41,6 +41,9 @@ constexpr std::array<NumberKey, 20> number_keys = {{
 }};
 // clang-format on
 
+// The longest "Esc [ ... final" a key sends (modifiers included) is far below this.
+constexpr std::size_t longest_sequence = 32;
+
 // What a plain byte means: a printable character, Enter, Backspace, Tab; nothing otherwise.
 void take_plain_byte(unsigned char byte) {
   if (byte >= ' ' && byte < 127) {
@@ -125,10 +128,21 @@ void read_terminal_byte(TerminalKeyReader& reader, unsigned char byte) {
   if (byte < 0x20 || byte > 0x7e) {
     // No sequence holds this: drop the broken sequence and read the byte afresh.
     reader.sequence.clear();
+    reader.overlong = false;
     read_terminal_byte(reader, byte);
     return;
   }
-  reader.sequence += static_cast<char>(byte);
+  if (reader.sequence.size() < longest_sequence) {
+    reader.sequence += static_cast<char>(byte);
+  } else {
+    // Longer than any key's: a flood of parameters, skipped to its end rather than kept.
+    reader.overlong = true;
+  }
+  if (byte >= 0x40 && reader.overlong) {
+    reader.sequence.clear();
+    reader.overlong = false;
+    return;
+  }
   if (byte >= 0x40 || reader.sequence[1] == 'O') {
     const std::string sequence = std::move(reader.sequence);
     reader.sequence.clear();

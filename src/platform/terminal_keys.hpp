@@ -14,6 +14,8 @@ struct TerminalKeyReader {
   std::string sequence;
   // Inside a string the terminal sends (a reply to a query): skipped up to its terminator.
   bool in_string = false;
+  // The open sequence grew longer than any key's: the rest of it is skipped, and it names no key.
+  bool overlong = false;
 };
 
 // Takes one byte; queues the key it completes, if any.

@@ -3,7 +3,9 @@
 // sequences); the keys are the window's (extended codes of the PC keyboard).
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/headless.hpp"
@@ -97,6 +99,33 @@ TEST(TerminalKeys, ASequenceSplitAcrossReadsIsOneKey) {
   EXPECT_FALSE(lone_escape_waiting(reader));
   read_terminal_bytes(reader, "8~");
   EXPECT_EQ(queued_keys(), (std::vector<std::string>{extended(65)}));
+}
+
+// Whatever bytes come, the queue holds only keys the window could give: a printable character,
+// Enter, Esc, Backspace, Tab, or 0 and an extended code; and a flood of parameters is dropped
+// rather than kept.
+TEST(TerminalKeys, AnyBytesGiveOnlyTheWindowsKeys) {
+  reset_headless_platform();
+  TerminalKeyReader reader;
+  std::uint32_t state = 12345;  // a small linear congruential stream: the same bytes each run
+  for (int i = 0; i < 200000; ++i) {
+    state = state * 1664525u + 1013904223u;
+    // Esc and "[" often, so that sequences of every shape begin and break off.
+    const unsigned char byte = (state >> 24) % 4 == 0 ? "\x1b[O;~"[(state >> 8) % 5]
+                                                      : static_cast<unsigned char>(state >> 16);
+    read_terminal_byte(reader, byte);
+    for (const std::string& key : queued_keys()) {
+      const bool character = key.size() == 1 && ((key[0] >= ' ' && key[0] < 127) ||
+                                                 std::string_view("\r\x1b\b\t").find(key[0]) !=
+                                                     std::string_view::npos);
+      const bool extended = key.size() == 2 && key[0] == '\0';
+      ASSERT_TRUE(character || extended) << testing::PrintToString(key);
+    }
+  }
+  read_terminal_bytes(reader, "\x1b[" + std::string(100000, '1'));
+  EXPECT_LT(reader.sequence.size(), 100u);
+  read_terminal_bytes(reader, "~x");
+  EXPECT_EQ(queued_keys(), std::vector<std::string>{"x"}) << "the flood made no key";
 }
 
 struct AnswerCase {
