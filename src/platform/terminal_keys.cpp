@@ -97,6 +97,10 @@ void read_terminal_byte(TerminalKeyReader& reader, unsigned char byte) {
     reader.sequence.clear();
     if (byte == 0x07 || (after_escape && byte == '\\')) {
       reader.in_string = false;
+    } else if (byte == '\r' || byte == '\n') {
+      // No reply holds a line end: this string was a player's Alt+key, and this is Enter.
+      reader.in_string = false;
+      take_plain_byte(byte);
     } else if (byte == 0x1b) {
       reader.sequence.assign(1, '\x1b');
     }
@@ -154,13 +158,14 @@ void read_terminal_bytes(TerminalKeyReader& reader, std::string_view bytes) {
   for (const char byte : bytes) read_terminal_byte(reader, static_cast<unsigned char>(byte));
 }
 
-bool lone_escape_waiting(const TerminalKeyReader& reader) {
-  return !reader.in_string && reader.sequence == "\x1b";
-}
+bool lone_escape_waiting(const TerminalKeyReader& reader) { return reader.sequence == "\x1b"; }
 
 void take_lone_escape(TerminalKeyReader& reader) {
   if (!lone_escape_waiting(reader)) return;
+  // Inside a string too: a reply's terminator never pauses after its Esc, so the string was a
+  // player's Alt+key and the Esc is theirs.
   reader.sequence.clear();
+  reader.in_string = false;
   push_key(std::string(escape_key));
 }
 

@@ -12,7 +12,10 @@ namespace kerval {
 struct TerminalKeyReader {
   // The escape sequence read so far, from its Esc on; empty when none is open.
   std::string sequence;
-  // Inside a string the terminal sends (a reply to a query): skipped up to its terminator.
+  // Inside a string the terminal sends (a reply to a query): skipped up to its terminator. A
+  // line end or a paused Esc ends it too, since no reply holds either: the string was an Alt
+  // key of the player's (Alt+P, Alt+_ and Alt+] send what starts one), and the keys after it
+  // are not lost for good.
   bool in_string = false;
   // The open sequence grew longer than any key's: the rest of it is skipped, and it names no key.
   bool overlong = false;

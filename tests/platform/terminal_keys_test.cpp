@@ -51,6 +51,7 @@ const std::vector<KeyCase> key_cases = {
     {"\x1b[?63;1;2;4c7",       {"7"}},                  // a late reply to the device attributes
     {"\x1b_Gi=31;OK\x1b\\2",   {"2"}},                  // a late reply to the graphics query
     {"\x1b]11;rgb:0/0/0\x07x", {"x"}},                  // a string ended by BEL
+    {"\x1b_1a1\r2",           {"\r", "2"}},            // Alt+_ then keys: Enter ends the string
     {"\x1b\x1b[B",             {"\x1b", extended(80)}}, // Esc, then Down
     {"\x1bq",                  {"\x1b", "q"}},          // Esc, then a character (Alt+Q)
     {"\x1b\r",                 {"\x1b", "\r"}},
@@ -83,6 +84,13 @@ TEST(TerminalKeys, ALoneEscWaitsForThePauseThatMakesItAKey) {
   EXPECT_FALSE(lone_escape_waiting(reader));
   take_lone_escape(reader);
   EXPECT_TRUE(queued_keys().empty()) << "no second Esc from one byte";
+  // After Alt+P (which opens a string as a reply would), Esc and a pause still give Esc, and
+  // the keys after it are keys again.
+  read_terminal_bytes(reader, "\x1bP1a\x1b");
+  EXPECT_TRUE(lone_escape_waiting(reader));
+  take_lone_escape(reader);
+  read_terminal_bytes(reader, "3");
+  EXPECT_EQ(queued_keys(), (std::vector<std::string>{"\x1b", "3"}));
 }
 
 TEST(TerminalKeys, ASequenceSplitAcrossReadsIsOneKey) {
