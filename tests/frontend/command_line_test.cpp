@@ -94,7 +94,12 @@ const std::vector<Case> cases = {
 
 std::string shown(const std::vector<std::string>& arguments) {
   std::string text;
-  for (const std::string& argument : arguments) text += "[" + argument.substr(0, 20) + "]";
+  for (const std::string& argument : arguments) {
+    // Appended piece by piece: GCC 12 at -O3 takes "[" + string for an overlapping copy.
+    text += '[';
+    text.append(argument, 0, 20);
+    text += ']';
+  }
   return text;
 }
 
