@@ -33,7 +33,10 @@ std::vector<std::string> outline() {
 // A line as the terminal gets it: any control byte shown as '?', so that nothing in it can
 // move the cursor or change the terminal's state; then the line's end in raw mode.
 void append_line(std::string& out, const std::string& line) {
-  for (const char c : line) out += (c >= 0 && c < ' ') || c == 0x7f ? '?' : c;
+  for (const char c : line) {
+    const auto byte = static_cast<unsigned char>(c);
+    out += byte < ' ' || byte == 0x7f ? '?' : c;
+  }
   out += "\r\n";
 }
 
