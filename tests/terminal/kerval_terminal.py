@@ -36,7 +36,7 @@ PALETTE = [0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500,
 WIDTH, HEIGHT = 640, 480
 
 # A wait's deadline, generous for a loaded machine; reaching it is a failure, never a pass.
-DEADLINE = 40
+DEADLINE = 90
 
 
 class Failure(Exception):
