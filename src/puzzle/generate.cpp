@@ -171,16 +171,16 @@ template <const auto& rule, int piece, class Source>
   }
 }
 
-// The rest of an attempt of a game with square lists, piece by piece until the first
-// conflict: each piece is tested against all the pieces before it at once, by their mask. The
-// pieces are template arguments so that each draw is written out with its own list and board
-// size.
-template <const auto& rule, class Source, class Mask, int... pieces>
+// The rest of an attempt of a game with square lists, piece by piece from piece First until
+// the first conflict: each piece is tested against all the pieces before it at once, by their
+// mask. The pieces are template arguments so that each draw is written out with its own list
+// and board size.
+template <const auto& rule, int first, class Source, class Mask, int... pieces>
 [[gnu::always_inline]] inline bool rest_succeeds(Source& source, const AttemptTables<rule>& tables,
                                                  PieceSquares& squares, Mask held,
                                                  std::integer_sequence<int, pieces...>) {
   const auto draw_and_test = [&]<int piece>() {
-    const int place = draw_square<rule, piece + 2>(source, tables, squares[piece + 2]);
+    const int place = draw_square<rule, piece + first>(source, tables, squares[piece + first]);
     const auto& [added, itself] = rule.conflicts.place[place];
     if (masks_meet(held, itself)) return false;
     for (std::size_t word = 0; word < held.size(); ++word) held[word] |= added[word];
@@ -223,10 +223,80 @@ template <const auto& rule, class Source>
       pair = first * second_size + source.draw(second_size);
       ++attempts;
     } while (pair_conflicts[pair]);
-  } while (!rest_succeeds<rule>(source, tables, squares, pair_masks[pair],
-                                std::make_integer_sequence<int, rule.pieces - 2>{}));
+  } while (!rest_succeeds<rule, 2>(source, tables, squares, pair_masks[pair],
+                                   std::make_integer_sequence<int, rule.pieces - 2>{}));
   squares[0] = first_list[pair / second_size];
   squares[1] = second_list[pair % second_size];
+  return attempts;
+}
+
+// The same attempts on the generator itself, whose steps can be taken back: every attempt
+// draws the first three pieces at once, the third on a copy of the state, and keeps that step
+// only when the first two fit, so that one attempt is one turn of a loop free of branches but
+// its end. Whether the second piece fits the first is a bit of the first's word of fitting
+// values, and the third a bit of the first's and the second's words together; the loop ends
+// on the first attempt whose three pieces fit, about one in fourteen, and the pieces after
+// them go one by one as before.
+template <const auto& rule>
+[[gnu::always_inline]] inline long run_attempts_drawing_ahead(GeneratorSource& source,
+                                                              const AttemptTables<rule>& tables,
+                                                              PieceSquares& squares) {
+  static_assert(!rule.first_piece_once);
+  constexpr std::span<const Square> first_list = std::get<0>(rule.square_lists);
+  constexpr std::span<const Square> second_list = std::get<1>(rule.square_lists);
+  constexpr std::span<const Square> third_list = std::get<2>(rule.square_lists);
+  constexpr int first_size = static_cast<int>(first_list.size());
+  constexpr int second_size = static_cast<int>(second_list.size());
+  constexpr int third_size = static_cast<int>(third_list.size());
+  static_assert(second_size <= 16 && third_size <= 16, "fitting values in half a word");
+  const auto& places = rule.conflicts.place;
+  // By the first piece: the second pieces that fit it, and above them the third pieces.
+  std::array<std::uint32_t, first_size> fit_first{};
+  std::array<std::uint32_t, second_size> fit_second{};  // the third pieces that fit the second
+  for (int first = 0; first < first_size; ++first) {
+    const auto& one = places[tables.place_in_list[0][first]];
+    for (int second = 0; second < second_size; ++second)
+      if (!masks_meet(one.conflicts, places[tables.place_in_list[1][second]].itself))
+        fit_first[first] |= 1U << second;
+    for (int third = 0; third < third_size; ++third)
+      if (!masks_meet(one.conflicts, places[tables.place_in_list[2][third]].itself))
+        fit_first[first] |= 1U << (16 + third);
+  }
+  for (int second = 0; second < second_size; ++second) {
+    const auto& one = places[tables.place_in_list[1][second]];
+    for (int third = 0; third < third_size; ++third)
+      if (!masks_meet(one.conflicts, places[tables.place_in_list[2][third]].itself))
+        fit_second[second] |= 1U << (16 + third);
+  }
+  long attempts = 0;
+  int first, second, third;
+  do {
+    bool fit;
+    do {
+      first = source.draw(first_size);
+      second = source.draw(second_size);
+      const auto after_two = source.state;
+      third = source.draw(third_size);
+      const std::uint32_t fits = fit_first[first];
+      const std::uint64_t second_fits = (fits >> second) & 1;
+      const std::uint64_t third_fits = ((fits & fit_second[second]) >> (16 + third)) & 1;
+      const std::uint64_t kept = 0 - second_fits;  // all ones when the third draw stands
+      for (std::size_t word = 0; word < after_two.size(); ++word)
+        source.state[word] = after_two[word] ^ ((source.state[word] ^ after_two[word]) & kept);
+      fit = second_fits & third_fits;
+      ++attempts;
+    } while (!fit);
+    auto held = places[tables.place_in_list[0][first]].conflicts;
+    for (const auto& added : {places[tables.place_in_list[1][second]].conflicts,
+                              places[tables.place_in_list[2][third]].conflicts})
+      for (std::size_t word = 0; word < held.size(); ++word) held[word] |= added[word];
+    if (rest_succeeds<rule, 3>(source, tables, squares, held,
+                               std::make_integer_sequence<int, rule.pieces - 3>{}))
+      break;
+  } while (true);
+  squares[0] = first_list[first];
+  squares[1] = second_list[second];
+  squares[2] = third_list[third];
   return attempts;
 }
 
@@ -261,6 +331,8 @@ void generate() {
   do {
     if constexpr (rule.first_piece_once) {
       attempts += run_attempts_in_pairs<rule>(source, tables, first_place, squares);
+    } else if constexpr (std::is_same_v<Source, GeneratorSource>) {
+      attempts += run_attempts_drawing_ahead<rule>(source, tables, squares);
     } else {
       attempts += run_attempts_from_lists<rule>(source, tables, squares);
     }
