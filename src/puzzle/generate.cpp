@@ -72,8 +72,8 @@ struct ScriptedSource {
 struct GeneratorSource {
   std::array<std::uint64_t, 4> state = random_state;
 
-  [[gnu::always_inline]] int draw(int n) {
-    const std::uint64_t bits = next_random_bits(state);
+  [[gnu::always_inline]] int draw(int n) { return value(next_random_bits(state), n); }
+  [[gnu::always_inline]] static int value(std::uint64_t bits, int n) {
     return static_cast<int>(((bits >> 11) * static_cast<std::uint64_t>(n)) >> 53);
   }
   void give_back() const { random_state = state; }
@@ -230,13 +230,17 @@ template <const auto& rule, class Source>
   return attempts;
 }
 
-// The same attempts on the generator itself, whose steps can be taken back: every attempt
-// draws the first three pieces at once, the third on a copy of the state, and keeps that step
-// only when the first two fit, so that one attempt is one turn of a loop free of branches but
-// its end. Whether the second piece fits the first is a bit of the first's word of fitting
-// values, and the third a bit of the first's and the second's words together; the loop ends
-// on the first attempt whose three pieces fit, about one in fourteen, and the pieces after
-// them go one by one as before.
+// The same attempts on the generator itself, whose steps can be taken back, in one loop free
+// of branches but its end, one attempt a turn. An attempt's second piece fits its first or
+// not on a draw at random, three times in four not, and that decides where the next attempt
+// starts: one draw further on, or two. So each turn takes the three steps after the first two
+// pieces at once, on a copy of the state: the third piece's, which opens the next attempt
+// when the second piece does not fit, then the next two. Whether the second piece fits is a
+// bit of the first piece's word of fitting values, and the third piece a bit of that word and
+// the second's together; the fit picks, without a jump, the state and the next attempt's first
+// two pieces from those steps, so that the only branch on a random outcome is the loop's end,
+// on the first attempt whose three pieces fit, about one in fourteen. The pieces after them go
+// one by one as before.
 template <const auto& rule>
 [[gnu::always_inline]] inline long run_attempts_drawing_ahead(GeneratorSource& source,
                                                               const AttemptTables<rule>& tables,
@@ -250,42 +254,63 @@ template <const auto& rule>
   constexpr int third_size = static_cast<int>(third_list.size());
   static_assert(second_size <= 16 && third_size <= 16, "fitting values in half a word");
   const auto& places = rule.conflicts.place;
+  // The bit that says a piece of the list fits beside one: worked out, never branched on, as
+  // the answers come at random.
+  const auto fits_bit = [&](const auto& one, int list, int at, int bit) {
+    const auto& other = places[tables.place_in_list[list][at]];
+    return static_cast<std::uint32_t>(1 - masks_meet(one.conflicts, other.itself)) << bit;
+  };
   // By the first piece: the second pieces that fit it, and above them the third pieces.
   std::array<std::uint32_t, first_size> fit_first{};
   std::array<std::uint32_t, second_size> fit_second{};  // the third pieces that fit the second
   for (int first = 0; first < first_size; ++first) {
     const auto& one = places[tables.place_in_list[0][first]];
     for (int second = 0; second < second_size; ++second)
-      if (!masks_meet(one.conflicts, places[tables.place_in_list[1][second]].itself))
-        fit_first[first] |= 1U << second;
+      fit_first[first] |= fits_bit(one, 1, second, second);
     for (int third = 0; third < third_size; ++third)
-      if (!masks_meet(one.conflicts, places[tables.place_in_list[2][third]].itself))
-        fit_first[first] |= 1U << (16 + third);
+      fit_first[first] |= fits_bit(one, 2, third, 16 + third);
   }
-  for (int second = 0; second < second_size; ++second) {
-    const auto& one = places[tables.place_in_list[1][second]];
+  for (int second = 0; second < second_size; ++second)
     for (int third = 0; third < third_size; ++third)
-      if (!masks_meet(one.conflicts, places[tables.place_in_list[2][third]].itself))
-        fit_second[second] |= 1U << (16 + third);
-  }
+      fit_second[second] |= fits_bit(places[tables.place_in_list[1][second]], 2, third, 16 + third);
+  const auto first_value = [](std::uint64_t bits) {
+    return GeneratorSource::value(bits, first_size);
+  };
+  const auto second_value = [](std::uint64_t bits) {
+    return GeneratorSource::value(bits, second_size);
+  };
   long attempts = 0;
   int first, second, third;
   do {
-    bool fit;
-    do {
-      first = source.draw(first_size);
-      second = source.draw(second_size);
-      const auto after_two = source.state;
-      third = source.draw(third_size);
-      const std::uint32_t fits = fit_first[first];
+    first = source.draw(first_size);
+    second = source.draw(second_size);
+    std::uint32_t fits = fit_first[first];
+    for (;;) {
+      ++attempts;
+      // The next three steps: the third piece or the next attempt's first, then either the
+      // next attempt's first or its second, then its second if the third piece stood.
+      auto state = source.state;
+      const std::uint64_t next = next_random_bits(state);
+      const std::uint64_t then = next_random_bits(state);
+      const auto after_next_second = state;
+      const std::uint64_t last = next_random_bits(state);
+      third = GeneratorSource::value(next, third_size);
       const std::uint64_t second_fits = (fits >> second) & 1;
       const std::uint64_t third_fits = ((fits & fit_second[second]) >> (16 + third)) & 1;
-      const std::uint64_t kept = 0 - second_fits;  // all ones when the third draw stands
-      for (std::size_t word = 0; word < after_two.size(); ++word)
-        source.state[word] = after_two[word] ^ ((source.state[word] ^ after_two[word]) & kept);
-      fit = second_fits & third_fits;
-      ++attempts;
-    } while (!fit);
+      if (second_fits & third_fits) {
+        next_random_bits(source.state);  // the third piece's step, and no further
+        break;
+      }
+      const std::uint64_t kept = 0 - second_fits;  // all ones when the third draw stood
+      const auto pick = [kept](std::uint64_t stood, std::uint64_t not_stood) {
+        return not_stood ^ ((stood ^ not_stood) & kept);
+      };
+      for (std::size_t word = 0; word < state.size(); ++word)
+        source.state[word] = pick(state[word], after_next_second[word]);
+      first = static_cast<int>(pick(first_value(then), first_value(next)));
+      second = static_cast<int>(pick(second_value(last), second_value(then)));
+      fits = fit_first[first];
+    }
     auto held = places[tables.place_in_list[0][first]].conflicts;
     for (const auto& added : {places[tables.place_in_list[1][second]].conflicts,
                               places[tables.place_in_list[2][third]].conflicts})
