@@ -75,7 +75,7 @@ static_assert(puzzle_games.size() == variant_count, "one row per game");
 
 // Whether no two games share a letter or a daily seed, and every daily seed is one of a date's.
 constexpr bool puzzle_games_apart() {
-  for (std::size_t i = 0; i < variant_count; ++i) {
+  for (std::size_t i = 0; i < puzzle_games.size(); ++i) {
     if (puzzle_games[i].daily_seed >= seeds_per_day) return false;
     for (std::size_t j = 0; j < i; ++j)
       if (puzzle_games[i].letter == puzzle_games[j].letter ||
