@@ -28,10 +28,12 @@ configure() {
 }
 
 # What building the game needs.
-build_packages=(build-essential cmake ninja-build libsdl2-dev libx11-dev libpng-dev)
+build_packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libx11-dev libpng-dev
+                zlib1g-dev libsixel-dev)
 
 # What building and running every test needs besides.
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool openbox wmctrl x11-utils
                imagemagick python3 emscripten chromium desktop-file-utils appstream
                clang-14 libclang-rt-14-dev clang-format shellcheck unifont debhelper dpkg-dev
-               lintian git weston libdecor-0-plugin-1-cairo)
+               lintian git weston libdecor-0-plugin-1-cairo
+               xterm kitty tmux openssh-server openssh-client procps)

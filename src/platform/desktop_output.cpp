@@ -5,10 +5,11 @@
 
 #include "backend.hpp"
 #include "journal.hpp"
+#include "window_backend.hpp"
 
 namespace kerval {
 
-void backend_show_puzzle_code(std::string_view code) {
+void window_show_puzzle_code(std::string_view code) {
   if (code.empty()) return;
   std::printf("puzzle %.*s\n", static_cast<int>(code.size()), code.data());
   std::fflush(stdout);

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <optional>
 
-#include "backend.hpp"
 #include "display.hpp"
 #include "sdl_keys.hpp"
 #include "sdl_pointer.hpp"
@@ -15,6 +14,7 @@
 #include "sdl_video.hpp"
 #include "sdl_window.hpp"
 #include "sdl_x11_events.hpp"
+#include "window_backend.hpp"
 
 namespace kerval {
 
@@ -27,7 +27,7 @@ namespace {
 
 void take_window_event(const SDL_WindowEvent& event) {
   switch (event.event) {
-    case SDL_WINDOWEVENT_CLOSE: backend_end_program();
+    case SDL_WINDOWEVENT_CLOSE: window_end_program();
     case SDL_WINDOWEVENT_FOCUS_GAINED: note_focus_gain(event.timestamp); break;
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_EXPOSED:
@@ -42,7 +42,7 @@ void take_window_event(const SDL_WindowEvent& event) {
 
 void take_event(const SDL_Event& event) {
   switch (event.type) {
-    case SDL_QUIT: backend_end_program();
+    case SDL_QUIT: window_end_program();
     case SDL_KEYDOWN: take_key_down(event.key); break;
     case SDL_KEYUP: take_key_up(event.key); break;
     case SDL_TEXTINPUT: take_text(event.text.text); break;
@@ -80,7 +80,7 @@ void run_due_timers() {
 
 }  // namespace
 
-void backend_open() {
+void window_open() {
   if (sdl_window != nullptr) return;
   // A puzzle may sit unsolved for a long time; the screen saver is the user's business.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
@@ -95,16 +95,16 @@ void backend_open() {
   rest_pointer();
 }
 
-void backend_present() { present_window(); }
+void window_present() { present_window(); }
 
-void backend_pump_events() {
+void window_pump_events() {
   SDL_Event event;
   while (SDL_PollEvent(&event) == 1) take_event(event);
   run_due_timers();
   if (follow_wanted_mode()) rest_pointer();
 }
 
-void backend_wait_for_event() {
+void window_wait_for_event() {
   if (sdl_window == nullptr) {
     // Nothing to wait on before the window is open; a caller polling that early still idles.
     SDL_Delay(16);
@@ -118,9 +118,9 @@ void backend_wait_for_event() {
   run_due_timers();
 }
 
-void backend_set_window_title(std::string_view title) { set_sdl_window_title(title); }
+void window_set_title(std::string_view title) { set_sdl_window_title(title); }
 
-void backend_end_program() {
+void window_end_program() {
   // The window goes, which hands the display back (no mode was ever changed). SDL_Quit is left
   // out: it closes SDL's second X connection, over which SDL may just have sent the window a
   // wake-up message; where the server took that message after the window was gone, closing the
