@@ -10,6 +10,7 @@
 
 #include "platform/random.hpp"
 #include "puzzle/conflict_masks.hpp"
+#include "puzzle/puzzle_games.hpp"
 #include "puzzle/xiangqi_regions.hpp"
 
 namespace kerval {
@@ -48,6 +49,19 @@ constexpr GenerationRule<1> makruk_rule  = {Variant::Makruk,  4, {1, 2, 4, 5},  
 constexpr GenerationRule<2> xiangqi_rule = {Variant::Xiangqi, 5, {1, 2, 3, 4, 5}, xiangqi_lists, false, true,  xiangqi_conflict_masks};
 constexpr GenerationRule<2> shogi_rule   = {Variant::Shogi,   5, {1, 3, 5, 6, 7}, {},            true,  true,  shogi_conflict_masks};
 // clang-format on
+
+// A rule draws the figures of its game's roster, in the roster's order.
+template <std::size_t Words>
+constexpr bool follows_roster(const GenerationRule<Words>& rule) {
+  const std::span<const Figure> figures = roster(rule.variant);
+  if (rule.pieces != static_cast<int>(figures.size())) return false;
+  for (std::size_t k = 0; k < figures.size(); ++k)
+    if (rule.slots[k] != figures[k].slot) return false;
+  return true;
+}
+static_assert(follows_roster(chess_rule) && follows_roster(makruk_rule) &&
+                  follows_roster(xiangqi_rule) && follows_roster(shogi_rule),
+              "each game's rule draws its roster's figures");
 
 // floor(u * n), exactly: the product may round up onto the next whole number (for the
 // largest value below 1 and n = 8 it rounds to 8 itself, and adding a base first would round
@@ -377,7 +391,8 @@ void generate() {
     generate<rule, GeneratorSource>();
 }
 
-// One generation per game, in menu order.
+// One generation per game, in the order of puzzle_games' rows. The rules and their attempt
+// tables are this file's own, so the generations stay here rather than in the row.
 constexpr auto generations = std::to_array<void (*)()>(
     {generate<chess_rule>, generate<makruk_rule>, generate<xiangqi_rule>, generate<shogi_rule>});
 static_assert(generations.size() == variant_count, "one generation per game");

@@ -19,7 +19,7 @@
 #include "platform/platform.hpp"
 #include "puzzle/daily.hpp"
 #include "puzzle/puzzle_code.hpp"
-#include "puzzle/roster.hpp"
+#include "puzzle/puzzle_games.hpp"
 
 namespace kerval {
 namespace {
