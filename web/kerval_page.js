@@ -189,7 +189,7 @@ var kerval_page = (function () {
       // not percent-encoded text: the program reads it as it stands and refuses it
     }
     if (text === '') return [];
-    if (text.toLowerCase() === 'daily') return ['--daily'];
+    if (text.trim().toLowerCase() === 'daily') return ['--daily'];
     return ['--puzzle', text];
   }
 

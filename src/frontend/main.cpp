@@ -1,14 +1,30 @@
 // The entry point: reads the command line, then plays until the program ends through
 // end_program. Information goes to standard output; a bad command line gets one line on
-// standard error and status 2, and no window opens (refuse_start).
+// standard error and status 2, and no window opens (refuse_start). What cannot be had (memory,
+// a thread) ends the program with one line naming it and status 1.
 #include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <new>
+#include <system_error>
 
 #include "frontend/command_line.hpp"
 #include "frontend/menu.hpp"
 #include "frontend/puzzle_choice.hpp"
 #include "platform/display.hpp"
+#include "platform/standard_streams.hpp"
+
+namespace {
+
+[[noreturn]] void cannot_go_on(const char* what) {
+  std::fprintf(stderr, "kerval: %s\n", what);
+  std::exit(1);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+  kerval::hold_standard_streams();
   const std::vector<std::string_view> arguments = kerval::command_line_arguments(argc, argv);
   kerval::CommandLine line = kerval::parse_command_line(arguments);
   if (!line.error.empty()) {
@@ -18,12 +34,17 @@ int main(int argc, char** argv) {
   }
   if (line.show_help || line.show_version) {
     const std::string text = line.show_help ? kerval::help_text() : kerval::version_text();
-    std::fputs(text.c_str(), stdout);
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    return kerval::print_checked(text) ? 0 : 1;
   }
   kerval::start_windowed = line.windowed;
   kerval::opening_puzzle = line.puzzle;
   if (line.daily) kerval::puzzle_seeds = kerval::PuzzleSeeds::Daily;
   if (line.seed) kerval::seed_run(*line.seed);
-  kerval::run_program();
+  try {
+    kerval::run_program();
+  } catch (const std::bad_alloc&) {
+    cannot_go_on("out of memory");
+  } catch (const std::system_error& error) {
+    cannot_go_on(error.what());
+  }
 }

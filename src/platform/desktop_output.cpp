@@ -3,14 +3,16 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <string>
+
 #include "backend.hpp"
+#include "standard_streams.hpp"
 
 namespace kerval {
 
 void backend_show_puzzle_code(std::string_view code) {
   if (code.empty()) return;
-  std::printf("puzzle %.*s\n", static_cast<int>(code.size()), code.data());
-  std::fflush(stdout);
+  print_during_play("puzzle " + std::string(code) + "\n");
 }
 
 void backend_refuse_start(std::string_view message) {
