@@ -1,12 +1,24 @@
 // The daily puzzle: the date and the game mixed into a seed.
 #include "puzzle/daily.hpp"
 
+#include <chrono>
+#include <cstdio>
+
 namespace kerval {
 
 std::int64_t utc_day(std::time_t seconds) {
   constexpr std::int64_t seconds_per_day = 86400;
   const auto s = static_cast<std::int64_t>(seconds);
   return s / seconds_per_day - (s % seconds_per_day < 0 ? 1 : 0);
+}
+
+std::string format_utc_day(std::int64_t day) {
+  using namespace std::chrono;
+  const year_month_day date{sys_days{days{day}}};
+  char text[24];
+  std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date.year()),
+                static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
+  return text;
 }
 
 PuzzleCode daily_puzzle(std::int64_t day, Variant variant) {
