@@ -1,0 +1,130 @@
+#!/usr/bin/env python3
+"""Waiting for an X session to be ready, the one way every real-window test and script waits.
+
+Each wait polls its condition until a deadline that holds on a loaded two-core machine, and
+gives up at once, saying so, when the process it waits for has ended. Imported by
+tests/e2e/kerval_e2e.py; the shell scripts call it:
+
+  x_session.py deadline                      prints the deadline in seconds
+  x_session.py display FILE PID              waits for Xvfb -displayfd to write FILE, prints ":N"
+  x_session.py window-manager PID            waits until an EWMH window manager answers
+  x_session.py window PID NAME               waits for a visible window of that title (a
+                                             regular expression), prints its id
+
+DISPLAY names the X server for the last two. Exit status 0 when ready, 1 when not.
+"""
+
+import os
+import subprocess
+import sys
+import time
+
+# Seconds any one condition may take: a program starting under a window manager, a picture
+# changing after a key, on a machine whose every core is busy. KERVAL_TEST_DEADLINE may raise it.
+DEADLINE = float(os.environ.get("KERVAL_TEST_DEADLINE", "90"))
+
+# Seconds between two looks at a condition.
+INTERVAL = 0.1
+
+
+class NotReady(Exception):
+    pass
+
+
+def wait_until(condition, message, deadline=None, alive=None):
+    """Polls condition() until it is true. Raises NotReady with message (a text, or a function
+    that gives one) once the deadline has passed, or as soon as alive() says the awaited process
+    has ended."""
+    seconds = DEADLINE if deadline is None else deadline
+    end = time.monotonic() + seconds
+    while True:
+        if condition():
+            return
+        ended = alive is not None and not alive()
+        if ended or time.monotonic() > end:
+            text = message() if callable(message) else message
+            raise NotReady(text + (" (it has ended)" if ended else f" within {seconds:.0f} s"))
+        time.sleep(INTERVAL)
+
+
+def answers(command, env=None):
+    """The output of a quick X client, or None when it failed or hung."""
+    try:
+        result = subprocess.run(command, env=env, capture_output=True, timeout=DEADLINE)
+    except (subprocess.TimeoutExpired, OSError):
+        return None
+    return result.stdout.decode(errors="replace") if result.returncode == 0 else None
+
+
+def process_alive(pid):
+    """Whether a process runs, not counting one that has ended but was not waited for yet."""
+    try:
+        with open(f"/proc/{pid}/stat") as stat:
+            return stat.read().rsplit(")", 1)[1].split()[0] != "Z"
+    except OSError:
+        return False
+
+
+def wait_for_display(read_text, alive):
+    """The display name ":N" once Xvfb -displayfd has written its number and a newline."""
+    text = []
+
+    def written():
+        text[:] = [read_text()]
+        return text[0].endswith("\n") and text[0].strip().isdigit()
+
+    wait_until(written, "Xvfb did not report a display number", alive=alive)
+    return ":" + text[0].strip()
+
+
+def wait_for_window_manager(env, alive):
+    """Until the window manager has taken the screen: wmctrl names it."""
+    wait_until(lambda: (answers(["wmctrl", "-m"], env) or "").startswith("Name:"),
+               "the window manager did not start", alive=alive)
+
+
+def wait_for_window(env, alive, *search):
+    """The first visible window that xdotool search finds with the given terms (such as
+    "--classname", "^kerval$")."""
+    found = []
+
+    def shown():
+        found[:] = (answers(["xdotool", "search", "--onlyvisible", *search], env) or "").split()
+        return bool(found)
+
+    wait_until(shown, f"no window {' '.join(search)} appeared", alive=alive)
+    return found[0]
+
+
+def main(arguments):
+    try:
+        if arguments == ["deadline"]:
+            print(f"{DEADLINE:.0f}")
+        elif len(arguments) == 3 and arguments[0] == "display":
+            path, pid = arguments[1], int(arguments[2])
+
+            def read_text():
+                try:
+                    with open(path) as file:
+                        return file.read()
+                except OSError:
+                    return ""
+
+            print(wait_for_display(read_text, lambda: process_alive(pid)))
+        elif len(arguments) == 2 and arguments[0] == "window-manager":
+            pid = int(arguments[1])
+            wait_for_window_manager(None, lambda: process_alive(pid))
+        elif len(arguments) == 3 and arguments[0] == "window":
+            pid = int(arguments[1])
+            print(wait_for_window(None, lambda: process_alive(pid), "--name", arguments[2]))
+        else:
+            print(__doc__.split("\n\n")[1], file=sys.stderr)
+            return 2
+    except NotReady as fault:
+        print(f"x_session.py: {fault}", file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
