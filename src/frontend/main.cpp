@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <exception>
 #include <new>
+#include <string>
 #include <system_error>
 
 #include "frontend/command_line.hpp"
@@ -43,8 +44,8 @@ int main(int argc, char** argv) {
   try {
     kerval::run_program();
   } catch (const std::bad_alloc&) {
-    cannot_go_on("out of memory");
+    cannot_go_on("cannot go on: out of memory");
   } catch (const std::system_error& error) {
-    cannot_go_on(error.what());
+    cannot_go_on((std::string("cannot go on: ") + error.what()).c_str());
   }
 }
