@@ -77,7 +77,8 @@ kx_start_display
 # shellcheck disable=SC2086
 kx_start_kerval env PATH="$prefix/bin:/usr/bin:/bin" $command_line
 echo "the installed kerval opened its window ($kx_window) on display $DISPLAY"
-sleep 0.5
+# The menu drawn (its first panel's yellow frame) before a key is typed at it.
+kx_wait_pixel 2 2 "$kx_yellow"
 kx_keys Escape
 kx_wait_end
 if [ "$kx_status" -eq 0 ]; then
