@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes src/platform/font_cp437.cpp: the 8x16 code page 437 font, taken from GNU Unifont.
+"""Writes src/platform/font_cp437.cpp: the 8x16 code page 437 font, taken from GNU Unifont,
+and the Unicode character of every byte.
 
 Usage: tools/make_cp437_font.py [/usr/share/unifont/unifont.hex] > src/platform/font_cp437.cpp
 The hex file comes with Debian's 'unifont' package. The output is committed, so a build needs
@@ -54,6 +55,11 @@ def main():
         rows = [0] * 16 if point == 0 else rows_of(glyphs[point])
         body = ", ".join(f"0x{r:02X}" for r in rows)
         out.write(f"    {{{body}}},  // 0x{byte:02X} U+{point:04X}\n")
+    out.write("}};\n\n")
+    out.write("const std::array<std::uint16_t, 256> font_cp437_code_points = {{\n")
+    for first in range(0, 256, 8):
+        points = ", ".join(f"0x{code_point(byte):04X}" for byte in range(first, first + 8))
+        out.write(f"    {points},  // 0x{first:02X}\n")
     out.write("}};\n// clang-format on\n\n}  // namespace kerval\n")
 
 

@@ -12,6 +12,7 @@
 #include "frontend/pointer.hpp"
 #include "frontend/prompt.hpp"
 #include "frontend/puzzle_choice.hpp"
+#include "frontend/screen_description.hpp"
 #include "platform/platform.hpp"
 #include "platform/pointer.hpp"
 
@@ -64,6 +65,7 @@ void start_program() {
   set_colour_settings();
   build_square_numbers();
   pointer_pressed = press_pointer;
+  describe_screen = describe_program_screen;
 }
 
 void draw_menu() {

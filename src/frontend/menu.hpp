@@ -40,7 +40,8 @@ inline constexpr std::array<GameKey, 4> menu_game_keys = {{
     {"4", Variant::Shogi},
 }};
 
-// Once at start: the colour settings and the square-number tables.
+// Once at start: the colour settings, the square-number tables, and the routines the platform
+// calls back (a pointer press, the description of the screen).
 void start_program();
 
 // Draws the whole menu screen from nothing (steps 1 to 9 of a pass).

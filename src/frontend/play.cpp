@@ -91,6 +91,7 @@ void draw_figure_column(Variant variant) {
 }
 
 void draw_echo_cells() {
+  echoed_keys = {};
   for (Pixel echo : {column_echo, row_echo}) {
     set_pen(echo);
     draw_framed_cell();
@@ -142,6 +143,7 @@ void read_column(Variant variant) {
   const int column = column_of_key(variant, read_coordinate_key(variant, column_of_key));
   player_placement[selected_figure].column = column;
   echo(column_echo, static_cast<char>('A' + column - 1));
+  echoed_keys[0] = static_cast<char>('A' + column - 1);
 }
 
 void read_row(Variant variant) {
@@ -149,6 +151,7 @@ void read_row(Variant variant) {
   const std::string key = read_coordinate_key(variant, row_of_key);
   player_placement[selected_figure].labelled_row = row_of_key(variant, key);
   echo(row_echo, key[0]);
+  echoed_keys[1] = key[0];
 }
 
 void place_selected_figure(Variant variant) {
@@ -209,6 +212,7 @@ void draw_counts(Variant variant) {
 }
 
 void reveal_solution(Variant variant) {
+  solution_shown = true;
   icon_colour = plain_icon_colour;
   for (int figure = 1; figure <= board_shape(variant).figures; ++figure)
     clear_square_and_draw(variant, hidden_placement[figure_of(variant, figure).slot],
@@ -218,6 +222,7 @@ void reveal_solution(Variant variant) {
 
 void play_puzzle(Variant variant) {
   dialogue_variant = variant;
+  solution_shown = false;
   draw_figure_column(variant);
   draw_echo_cells();
   player_placement = {};
@@ -230,6 +235,7 @@ void play_puzzle(Variant variant) {
   }
   dialogue_prompt = Prompt::None;
   player_placement = {};
+  solution_shown = false;
 }
 
 }  // namespace kerval

@@ -1,9 +1,19 @@
 // Puzzle play: one whole puzzle of a game, from generation to verdict.
 #pragma once
 
+#include <array>
+
 #include "board/board.hpp"
 
 namespace kerval {
+
+// What the two echo cells right of the board show: the column letter and the row key typed
+// last in this puzzle, 0 while a cell is empty.
+inline std::array<char, 2> echoed_keys{};
+
+// Whether the hidden pieces have been drawn on the board in this puzzle (Enter, or a wrong
+// answer).
+inline bool solution_shown = false;
 
 // Generates a puzzle, shows its counts, lets the player place every figure and gives the
 // verdict. Returns after the verdict and a key, or at once on Esc at the figure prompt; Esc at

@@ -7,6 +7,7 @@
 #include "random.hpp"
 #include "screen.hpp"
 #include "text.hpp"
+#include "text_view.hpp"
 
 namespace kerval {
 
@@ -46,6 +47,7 @@ void backend_end_program() {
 
 void reset_headless_platform() {
   reset_screen_and_text();
+  reset_text_view();
   clear_key_queue();
   headless_script.clear();
   headless_feeder = nullptr;

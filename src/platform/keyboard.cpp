@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "backend.hpp"
+#include "text_view.hpp"
 
 namespace kerval {
 
@@ -37,6 +38,7 @@ std::string poll_key() {
   std::string key;
   backend_pump_events();
   if (take_key(key)) return key;
+  describe_changed_screen();
   backend_present();
   backend_wait_for_event();
   backend_pump_events();

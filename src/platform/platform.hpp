@@ -6,3 +6,4 @@
 #include "random.hpp"
 #include "screen.hpp"
 #include "text.hpp"
+#include "text_view.hpp"

@@ -1,0 +1,227 @@
+// The description of the screen: the text layer read out, and the description as terminal
+// lines and as JSON.
+#include "text_view.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+
+#include "font_cp437.hpp"
+#include "screen.hpp"
+#include "text.hpp"
+
+namespace kerval {
+
+namespace {
+
+void append_utf8(std::string& out, std::uint32_t point) {
+  if (point < 0x80) {
+    out += static_cast<char>(point);
+  } else if (point < 0x800) {
+    out += static_cast<char>(0xC0 | point >> 6);
+    out += static_cast<char>(0x80 | (point & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | point >> 12);
+    out += static_cast<char>(0x80 | (point >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (point & 0x3F));
+  }
+}
+
+// Characters, not bytes: what a terminal column counts.
+std::size_t width_of(std::string_view text) {
+  return static_cast<std::size_t>(
+      std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+void pad_to(std::string& out, std::string_view text, std::size_t width) {
+  out.append(width - std::min(width, width_of(text)), ' ');
+  out += text;
+}
+
+// A cell's value, shown in the grid, and its notes, listed under it.
+std::string_view cell_value(std::string_view cell) { return cell.substr(0, cell.find(", ")); }
+
+void append_table_lines(std::vector<std::string>& out, const TextTable& table) {
+  std::size_t label_width = 0;
+  for (const std::string& header : table.row_headers)
+    label_width = std::max(label_width, width_of(header));
+  std::vector<std::size_t> widths;
+  for (const std::string& header : table.column_headers) widths.push_back(width_of(header));
+  for (const auto& row : table.cells)
+    for (std::size_t column = 0; column < row.size() && column < widths.size(); ++column)
+      widths[column] = std::max(widths[column], width_of(cell_value(row[column])));
+  std::string line = "  " + std::string(label_width, ' ');
+  for (std::size_t column = 0; column < widths.size(); ++column) {
+    line += ' ';
+    pad_to(line, table.column_headers[column], widths[column]);
+  }
+  out.push_back(line);
+  std::vector<std::string> notes;
+  for (std::size_t row = 0; row < table.cells.size(); ++row) {
+    const std::string label = row < table.row_headers.size() ? table.row_headers[row] : "";
+    line = "  ";
+    pad_to(line, label, label_width);
+    for (std::size_t column = 0; column < widths.size(); ++column) {
+      const std::string_view cell =
+          column < table.cells[row].size() ? std::string_view(table.cells[row][column]) : "";
+      line += ' ';
+      pad_to(line, cell_value(cell), widths[column]);
+      if (cell_value(cell).size() < cell.size())
+        notes.push_back("  " + table.column_headers[column] + label + ": " + std::string(cell));
+    }
+    out.push_back(line);
+  }
+  out.insert(out.end(), notes.begin(), notes.end());
+}
+
+// The length of the well-formed UTF-8 sequence at the start of `text`, or 0.
+std::size_t utf8_sequence(std::string_view text) {
+  const auto byte = [&](std::size_t i) {
+    return i < text.size() ? static_cast<std::uint8_t>(text[i]) : 0;
+  };
+  const std::uint8_t lead = byte(0);
+  std::size_t length = 0;
+  std::uint8_t low = 0x80;
+  std::uint8_t high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) length = 2;
+  if (lead >= 0xE0 && lead <= 0xEF) length = 3;
+  if (lead >= 0xF0 && lead <= 0xF4) length = 4;
+  if (lead == 0xE0) low = 0xA0;   // no overlong forms
+  if (lead == 0xED) high = 0x9F;  // no surrogates
+  if (lead == 0xF0) low = 0x90;
+  if (lead == 0xF4) high = 0x8F;  // nothing past U+10FFFF
+  if (length == 0 || byte(1) < low || byte(1) > high) return 0;
+  for (std::size_t i = 2; i < length; ++i)
+    if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
+  return length;
+}
+
+// A JSON string that is also safe inside a page's script: controls, quotes and the HTML
+// specials escaped, and any malformed UTF-8 replaced by U+FFFD.
+void append_json_string(std::string& out, std::string_view text) {
+  out += '"';
+  for (std::size_t i = 0; i < text.size();) {
+    const auto c = static_cast<std::uint8_t>(text[i]);
+    if (c >= 0x80) {
+      const std::size_t length = utf8_sequence(text.substr(i));
+      const std::string_view sequence = text.substr(i, length);
+      if (length == 0) {
+        out += "\\ufffd";
+      } else if (sequence == "\u2028" || sequence == "\u2029") {
+        out += sequence == "\u2028" ? "\\u2028" : "\\u2029";
+      } else {
+        out += sequence;
+      }
+      i += std::max<std::size_t>(length, 1);
+      continue;
+    }
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20 || c == 0x7F || c == '<' || c == '>' || c == '&') {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+      out += escaped;
+    } else {
+      out += static_cast<char>(c);
+    }
+    ++i;
+  }
+  out += '"';
+}
+
+// A JSON array of the items, each written by `append_item`.
+template <class Items, class AppendItem>
+void append_json_array(std::string& out, const Items& items, AppendItem append_item) {
+  out += '[';
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i != 0) out += ',';
+    append_item(out, items[i]);
+  }
+  out += ']';
+}
+
+void append_json_strings(std::string& out, const std::vector<std::string>& texts) {
+  append_json_array(out, texts, append_json_string);
+}
+
+void append_json_table(std::string& out, const TextTable& table) {
+  if (table.cells.empty()) {
+    out += "null";
+    return;
+  }
+  out += "{\"caption\":";
+  append_json_string(out, table.caption);
+  out += ",\"columns\":";
+  append_json_strings(out, table.column_headers);
+  out += ",\"rows\":";
+  append_json_strings(out, table.row_headers);
+  out += ",\"cells\":";
+  append_json_array(out, table.cells, append_json_strings);
+  out += '}';
+}
+
+}  // namespace
+
+std::vector<std::string> text_view_lines() {
+  std::vector<std::string> out;
+  for (const TextBlock& block : text_view) {
+    out.push_back(block.heading);
+    for (const std::string& line : block.lines) out.push_back("  " + line);
+    if (!block.table.cells.empty()) append_table_lines(out, block.table);
+  }
+  return out;
+}
+
+std::string text_view_json() {
+  std::string out = "{\"serial\":" + std::to_string(text_view_serial) + ",\"blocks\":";
+  append_json_array(out, text_view, [](std::string& json, const TextBlock& block) {
+    json += "{\"heading\":";
+    append_json_string(json, block.heading);
+    json += ",\"lines\":";
+    append_json_strings(json, block.lines);
+    json += ",\"table\":";
+    append_json_table(json, block.table);
+    json += '}';
+  });
+  out += ",\"news\":";
+  append_json_strings(out, text_view_news);
+  out += '}';
+  return out;
+}
+
+std::string cp437_to_utf8(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    const std::uint16_t point = font_cp437_code_points[static_cast<std::uint8_t>(c)];
+    append_utf8(out, point == 0 ? ' ' : point);
+  }
+  return out;
+}
+
+std::vector<std::string> text_layer_lines() {
+  std::vector<std::string> lines;
+  for (int row = 1; row <= text_rows; ++row) {
+    std::string_view text = shadow_row(row);
+    const auto blank = [](char c) { return c == ' ' || c == '\0'; };
+    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    if (!text.empty()) lines.push_back(cp437_to_utf8(text));
+  }
+  return lines;
+}
+
+void describe_changed_screen() {
+  if (!screen_changed || describe_screen == nullptr) return;
+  describe_screen();
+  ++text_view_serial;
+}
+
+void reset_text_view() {
+  text_view.clear();
+  text_view_news.clear();
+  text_view_serial = 0;
+  describe_screen = nullptr;
+}
+
+}  // namespace kerval

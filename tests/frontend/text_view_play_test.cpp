@@ -1,0 +1,319 @@
+// The text view against the screens: puzzles of every game played through the headless
+// backend, each description checked against the picture and the text layer it stands beside.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "board/board.hpp"
+#include "draw/glyphs.hpp"
+#include "draw/pen.hpp"
+#include "frontend/menu.hpp"
+#include "frontend/play_texts.hpp"
+#include "frontend/puzzle_choice.hpp"
+#include "platform/headless.hpp"
+#include "platform/platform.hpp"
+#include "puzzle/puzzle_code.hpp"
+#include "puzzle/roster.hpp"
+
+namespace kerval {
+namespace {
+
+// The figures' names in figure order, as the rules' rosters give them.
+// clang-format off
+const std::vector<std::vector<std::string>> rule_names = {
+    {"King",    "Queen",   "Bishop",   "Knight", "Rook"},
+    {"Lord",    "Seed",    "Horse",    "Boat"},
+    {"General", "Advisor", "Elephant", "Horse",  "Chariot"},
+    {"King",    "Bishop",  "Rook",     "Horse",  "Dragon"},
+};
+// clang-format on
+
+std::string figure_name(Variant variant, int figure) {
+  return std::to_string(figure) + " " + rule_names[static_cast<int>(variant)][figure - 1];
+}
+
+std::string trimmed(std::string_view text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return "";
+  return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
+}
+
+// The key of a labelled row, as typed and as the board labels it: "0" for the tenth.
+char row_key(int labelled_row) {
+  return labelled_row == 10 ? '0' : static_cast<char>('0' + labelled_row);
+}
+
+std::string square_name(Variant variant, Square square) {
+  return {static_cast<char>('A' + square.column - 1),
+          row_key(grid_row_to_label_row(variant, square.row))};
+}
+
+// The blue pixels inside a square, where its count is drawn.
+std::vector<int> blue_inside(Variant variant, Square square) {
+  const Pixel o = cell_origin(variant, square.column, square.row);
+  std::vector<int> blue;
+  for (int y = o.y + 1; y <= o.y + 39; ++y)
+    for (int x = o.x + 1; x <= o.x + 39; ++x)
+      if (pixel_at(x, y) == 1) blue.push_back(y * screen_width + x);
+  return blue;
+}
+
+// The count digit drawn on a square, read from the screen: the digit whose blue small glyph
+// at the count's place gives exactly the square's blue pixels; -1 where none is drawn.
+int drawn_count(Variant variant, Square square) {
+  const std::vector<int> seen = blue_inside(variant, square);
+  if (seen.empty()) return -1;
+  const auto saved = screen;
+  const bool saved_changed = screen_changed;
+  const int saved_colour = label_colour;
+  const Pixel o = cell_origin(variant, square.column, square.row);
+  int found = -1;
+  for (int digit = 0; digit <= 9 && found < 0; ++digit) {
+    fill_box(o.x + 1, o.y + 1, o.x + 39, o.y + 39, 0);
+    pen_x = o.x + 15;
+    pen_y = o.y + 15;
+    label_colour = 1;
+    draw_small_glyph(static_cast<char>('0' + digit));
+    if (blue_inside(variant, square) == seen) found = digit;
+  }
+  screen = saved;
+  screen_changed = saved_changed;
+  label_colour = saved_colour;
+  return found;
+}
+
+const TextBlock* block(const std::string& heading) {
+  for (const TextBlock& b : text_view)
+    if (b.heading == heading) return &b;
+  return nullptr;
+}
+
+struct PuzzleCase {
+  const char* code;
+  bool right;  // the right answer, or every figure on the first figure's square after Enter
+};
+
+const PuzzleCase puzzle_cases[] = {
+    {"C-3MP3PJJSQ", true},
+    {"M-NF6YY093T", false},
+    {"X-ZVEBN63P9", true},
+    {"S-APN5BAJNM", false},
+};
+
+// What the player has typed so far, kept by the test from the keys it sends.
+struct Typed {
+  int chosen = 0;           // the figure being placed, 0 at the figure prompt
+  bool has_column = false;  // whether its column is given
+  char column = 0;          // the echo cells: the last column and row typed
+  char row = 0;
+  std::map<int, Square> placed;
+  bool solution = false;
+  bool verdict = false;
+};
+
+class TextViewPlayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    reset_headless_platform();
+    puzzle_seeds = PuzzleSeeds::Clock;
+    opening_puzzle.reset();
+  }
+  void TearDown() override {
+    opening_puzzle.reset();
+    reset_headless_platform();
+  }
+
+  Variant variant = Variant::Chess;
+  Typed typed;
+  std::vector<std::vector<std::string>> news;  // per description, in order
+  std::vector<std::string> menu_games;
+
+  void check_screen_block() {
+    std::vector<std::string> rows;
+    for (int row = 1; row <= text_rows; ++row) {
+      const std::string text = trimmed(cp437_to_utf8(shadow_row(row)));
+      if (!text.empty()) rows.push_back(text);
+    }
+    ASSERT_NE(block("Screen"), nullptr);
+    EXPECT_EQ(block("Screen")->lines, rows);
+    // Each line announced is a line of the description it came with.
+    for (const std::string& line : text_view_news) {
+      bool held = false;
+      for (const TextBlock& b : text_view)
+        held = held || std::find(b.lines.begin(), b.lines.end(), line) != b.lines.end();
+      EXPECT_TRUE(held) << line;
+    }
+  }
+
+  std::string expected_figure_line(int figure) const {
+    const std::string name = figure_name(variant, figure) + ": ";
+    if (typed.placed.contains(figure))
+      return name + "placed at " + square_name(variant, typed.placed.at(figure));
+    if (typed.chosen != figure) return name + "not placed";
+    return name + "chosen" + (typed.has_column ? std::string(", column ") + typed.column : "");
+  }
+
+  // The notes a square's cell must carry after its count.
+  std::string expected_notes(Square square) const {
+    std::string notes;
+    for (const auto& [figure, at] : typed.placed)
+      if (at == square) notes += ", figure " + figure_name(variant, figure);
+    if (typed.solution)
+      for (int figure = 1; figure <= board_shape(variant).figures; ++figure)
+        if (hidden_placement[roster(variant)[figure - 1].slot] == square)
+          notes += ", solution " + figure_name(variant, figure);
+    return notes;
+  }
+
+  void check_puzzle_description() {
+    const BoardShape& shape = board_shape(variant);
+    const TextBlock* board = block("Board");
+    ASSERT_NE(board, nullptr);
+    const TextTable& table = board->table;
+    ASSERT_EQ(table.cells.size(), static_cast<std::size_t>(shape.rows));
+    ASSERT_EQ(table.column_headers.size(), static_cast<std::size_t>(shape.columns));
+    for (int row = 1; row <= shape.rows; ++row) {
+      // Top row first, as labelled on the board.
+      EXPECT_EQ(table.row_headers[row - 1], std::string(1, row_key(shape.rows + 1 - row)));
+      ASSERT_EQ(table.cells[row - 1].size(), static_cast<std::size_t>(shape.columns));
+      for (int column = 1; column <= shape.columns; ++column) {
+        const Square square{column, row};
+        const std::string& cell = table.cells[row - 1][column - 1];
+        const std::string notes = expected_notes(square);
+        const std::string value = cell.substr(0, cell.find(", "));
+        EXPECT_EQ(cell.substr(value.size()), notes) << square_name(variant, square);
+        const int drawn = drawn_count(variant, square);
+        if (drawn >= 0)
+          EXPECT_EQ(value, std::to_string(drawn)) << square_name(variant, square);
+        else
+          EXPECT_FALSE(notes.empty()) << square_name(variant, square) << " shows no count";
+      }
+    }
+    for (int column = 1; column <= shape.columns; ++column)
+      EXPECT_EQ(table.column_headers[column - 1], std::string(1, 'A' + column - 1));
+    EXPECT_EQ(board->lines.size(), typed.solution ? 1u : 0u);
+
+    ASSERT_NE(block("Figures"), nullptr);
+    std::vector<std::string> figures;
+    for (int figure = 1; figure <= shape.figures; ++figure)
+      figures.push_back(expected_figure_line(figure));
+    EXPECT_EQ(block("Figures")->lines, figures);
+
+    std::vector<std::string> keys;
+    if (typed.column) keys.push_back(std::string("Column ") + typed.column);
+    if (typed.row) keys.push_back(std::string("Row ") + typed.row);
+    ASSERT_NE(block("Keys"), nullptr);
+    EXPECT_EQ(block("Keys")->lines, keys);
+  }
+
+  // The keys of the whole answer, made once the puzzle's solution exists.
+  std::vector<std::string> answer(bool right) const {
+    std::vector<std::string> keys;
+    const auto hidden = [&](int figure) {
+      return hidden_placement[roster(variant)[figure - 1].slot];
+    };
+    for (int figure = 1; figure <= board_shape(variant).figures; ++figure) {
+      const Square at = right ? hidden(figure) : hidden(1);
+      keys.push_back(std::to_string(figure));
+      if (!right && figure == 2) keys.emplace_back(enter_key);
+      keys.push_back(std::string(1, static_cast<char>('a' + at.column - 1)));
+      keys.push_back(std::string(1, row_key(grid_row_to_label_row(variant, at.row))));
+    }
+    keys.push_back("x");  // any key after the verdict: the menu again
+    return keys;
+  }
+
+  // Follows a key the program is about to read.
+  void type(const std::string& key) {
+    if (typed.verdict) return;
+    if (key == enter_key) {
+      typed.solution = true;
+    } else if (typed.chosen == 0) {
+      typed.chosen = key[0] - '0';
+      typed.has_column = false;
+    } else if (!typed.has_column) {
+      typed.column = static_cast<char>(key[0] - 'a' + 'A');
+      typed.has_column = true;
+    } else {
+      typed.row = key[0];
+      const int labelled = key[0] == '0' ? 10 : key[0] - '0';
+      typed.placed[typed.chosen] = {typed.column - 'A' + 1,
+                                    label_row_to_grid_row(variant, labelled)};
+      typed.chosen = 0;
+      if (typed.placed.size() == static_cast<std::size_t>(board_shape(variant).figures)) {
+        typed.verdict = true;
+        typed.solution = typed.solution || !placement_is_right;
+      }
+    }
+  }
+  bool placement_is_right = true;
+};
+
+TEST_F(TextViewPlayTest, EveryDescriptionMatchesTheScreenItStandsBeside) {
+  for (const PuzzleCase& c : puzzle_cases) {
+    SCOPED_TRACE(c.code);
+    SetUp();
+    const CodeReading reading = read_puzzle_code(c.code);
+    ASSERT_TRUE(reading.code);
+    variant = reading.code->variant;
+    typed = {};
+    placement_is_right = c.right;
+    news.clear();
+    opening_puzzle = reading.code;
+    std::vector<std::string> keys;
+    std::size_t next = 0;
+    unsigned serial = 0;
+    bool at_menu = false;
+    headless_feeder = [&] {
+      ASSERT_NE(text_view_serial, serial) << "the program waits on a screen not described";
+      serial = text_view_serial;
+      news.push_back(text_view_news);
+      check_screen_block();
+      if (at_menu) {
+        ASSERT_NE(block("Games"), nullptr);
+        EXPECT_EQ(block("Games")->lines, (std::vector<std::string>{"1 - Chess", "2 - Makruk",
+                                                                   "3 - Xiangqi", "4 - Shogi"}));
+        EXPECT_EQ(block("Board"), nullptr);
+        return;
+      }
+      check_puzzle_description();
+      if (keys.empty()) keys = answer(c.right);
+      if (next == keys.size() - 1) at_menu = true;
+      type(keys[next]);
+      headless_script.push_back(keys[next++]);
+    };
+    EXPECT_THROW(run_program(), ScriptExhausted);
+    ASSERT_TRUE(at_menu);
+
+    // Each line is said once: the prompt though it is printed again for every figure, the
+    // verdict, the solution's showing; and nothing is said twice running.
+    std::map<std::string, int> said;
+    for (std::size_t i = 0; i < news.size(); ++i)
+      for (const std::string& line : news[i]) {
+        ++said[line];
+        if (i > 0) {
+          EXPECT_EQ(std::count(news[i - 1].begin(), news[i - 1].end(), line), 0) << line;
+        }
+      }
+    EXPECT_EQ(said[trimmed(play_prompt(variant))], 1);
+    EXPECT_EQ(said[trimmed(c.right ? success_verdict : failure_verdict)], 1);
+    EXPECT_EQ(said[trimmed(c.right ? failure_verdict : success_verdict)], 0);
+    EXPECT_EQ(said["The solution is shown on the board."], c.right ? 0 : 1);
+    for (int figure = 1; figure <= board_shape(variant).figures; ++figure)
+      EXPECT_EQ(said[expected_figure_line(figure)], 1) << figure;
+    // The menu, once it comes back: its title row, box characters decoded.
+    EXPECT_EQ(std::count_if(said.begin(), said.end(),
+                            [](const auto& line) {
+                              return line.first.find("\u2551 Kerval generator \u2551") !=
+                                         std::string::npos &&
+                                     line.second == 1;
+                            }),
+              1);
+  }
+}
+
+}  // namespace
+}  // namespace kerval
