@@ -39,9 +39,10 @@ kx_start_display() {
   DISPLAY=$(kx_wait display "$kx_work/display" "$!") ||
     { cat "$kx_work/xvfb.log" >&2; kx_die "Xvfb did not start"; }
   export DISPLAY
-  openbox --sm-disable >"$kx_work/openbox.log" 2>&1 &
-  kx_pids+=($!)
-  kx_wait window-manager "$!" || { cat "$kx_work/openbox.log" >&2; kx_die "openbox did not start"; }
+  local manager
+  manager=$(kx_wait window-manager "$kx_work/openbox.log") ||
+    { cat "$kx_work/openbox.log" >&2; kx_die "openbox did not start"; }
+  kx_pids+=("$manager")
 }
 
 # Starts kerval (a command before it, such as /usr/bin/time, may wrap it) and waits for its

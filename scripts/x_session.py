@@ -7,7 +7,8 @@ tests/e2e/kerval_e2e.py; the shell scripts call it:
 
   x_session.py deadline                      prints the deadline in seconds
   x_session.py display FILE PID              waits for Xvfb -displayfd to write FILE, prints ":N"
-  x_session.py window-manager PID            waits until an EWMH window manager answers
+  x_session.py window-manager LOG            starts openbox (its standard error to LOG) and
+                                             waits until it answers; prints its process id
   x_session.py window PID NAME               waits for a visible window of that title (a
                                              regular expression), prints its id
 
@@ -15,6 +16,7 @@ DISPLAY names the X server for the last two. Exit status 0 when ready, 1 when no
 """
 
 import os
+import signal
 import subprocess
 import sys
 import time
@@ -77,10 +79,35 @@ def wait_for_display(read_text, alive):
     return ":" + text[0].strip()
 
 
-def wait_for_window_manager(env, alive):
-    """Until the window manager has taken the screen: wmctrl names it."""
-    wait_until(lambda: (answers(["wmctrl", "-m"], env) or "").startswith("Name:"),
-               "the window manager did not start", alive=alive)
+# How many times openbox is started when it ends before it has taken the screen.
+WINDOW_MANAGER_STARTS = 3
+
+
+def start_window_manager(env, log, child_setup=None):
+    """openbox on the display, started and waited for until wmctrl names it; its Popen.
+
+    Under load openbox was seen to end at once and silently, before it took the screen, in
+    one start of a few hundred: the test is not about openbox, so such a start is told on
+    standard error and made again, a few times at most."""
+    for start in range(1, WINDOW_MANAGER_STARTS + 1):
+        manager = subprocess.Popen(["openbox", "--sm-disable"], env=env,
+                                   stdout=subprocess.DEVNULL, stderr=log,
+                                   preexec_fn=child_setup)
+        try:
+            wait_until(lambda: (answers(["wmctrl", "-m"], env) or "").startswith("Name:"),
+                       "the window manager did not start", alive=lambda: manager.poll() is None)
+            return manager
+        except NotReady:
+            status = manager.poll()
+            if status is None or start == WINDOW_MANAGER_STARTS:
+                if status is None:
+                    manager.kill()
+                    manager.wait()
+                raise NotReady(f"openbox did not take the screen in {start} starts; the last "
+                               f"one {'ended with status ' + str(status) if status is not None else 'hung'}")
+            how = f"signal {signal.Signals(-status).name}" if status < 0 else f"status {status}"
+            print(f"x_session.py: openbox ended at once ({how}); starting it again",
+                  file=sys.stderr, flush=True)
 
 
 def wait_for_window(env, alive, *search):
@@ -112,8 +139,9 @@ def main(arguments):
 
             print(wait_for_display(read_text, lambda: process_alive(pid)))
         elif len(arguments) == 2 and arguments[0] == "window-manager":
-            pid = int(arguments[1])
-            wait_for_window_manager(None, lambda: process_alive(pid))
+            with open(arguments[1], "ab") as log:
+                # Its own session, so that it outlives this script as the caller's child would.
+                print(start_window_manager(None, log, os.setpgrp).pid)
         elif len(arguments) == 3 and arguments[0] == "window":
             pid = int(arguments[1])
             print(wait_for_window(None, lambda: process_alive(pid), "--name", arguments[2]))

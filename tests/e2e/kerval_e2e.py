@@ -255,12 +255,10 @@ class Session:
         return result.stdout.decode(errors="replace")
 
     def start_window_manager(self):
-        manager = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
-                                   stdout=subprocess.DEVNULL, stderr=self.log("openbox.log"),
-                                   preexec_fn=die_with_parent)
+        with self.log("openbox.log") as log:
+            manager = waited(lambda: x_session.start_window_manager(self.env, log, die_with_parent),
+                             lambda: f"openbox said: {self.read_log('openbox.log')}")
         self.processes.append(manager)
-        waited(lambda: x_session.wait_for_window_manager(self.env, alive(manager)),
-               lambda: f"openbox: {self.read_log('openbox.log')}")
 
     def start_compositor(self):
         """weston on the X screen (its x11 backend, drawn by pixman), a Wayland display of its
