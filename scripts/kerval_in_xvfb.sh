@@ -34,7 +34,10 @@ kx_wait() { python3 "$kx_root/scripts/x_session.py" "$@"; }
 # desktop.
 kx_start_display() {
   kx_require Xvfb openbox wmctrl xdotool python3
-  Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$kx_work/display" 2>"$kx_work/xvfb.log" &
+  # -noreset: by default the server starts afresh when its last client leaves, and a client
+  # connecting meanwhile is turned away (a probe's going made the next start fail at random).
+  Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp -noreset 3>"$kx_work/display" \
+    2>"$kx_work/xvfb.log" &
   kx_pids+=($!)
   DISPLAY=$(kx_wait display "$kx_work/display" "$!") ||
     { cat "$kx_work/xvfb.log" >&2; kx_die "Xvfb did not start"; }

@@ -68,7 +68,9 @@ def process_alive(pid):
 
 
 def wait_for_display(read_text, alive):
-    """The display name ":N" once Xvfb -displayfd has written its number and a newline."""
+    """The display name ":N" once Xvfb -displayfd has written its number and a newline, and a
+    client has been served there. (Start Xvfb with -noreset: otherwise this client's leaving
+    starts the server afresh, and turns away whoever connects next.)"""
     text = []
 
     def written():
@@ -76,7 +78,11 @@ def wait_for_display(read_text, alive):
         return text[0].endswith("\n") and text[0].strip().isdigit()
 
     wait_until(written, "Xvfb did not report a display number", alive=alive)
-    return ":" + text[0].strip()
+    display = ":" + text[0].strip()
+    env = dict(os.environ, DISPLAY=display)
+    wait_until(lambda: answers(["xdotool", "getdisplaygeometry"], env) is not None,
+               f"Xvfb on {display} served no client", alive=alive)
+    return display
 
 
 # How many times openbox is started when it ends before it has taken the screen.

@@ -232,7 +232,10 @@ class Session:
         with open(number_path, "w") as number_file:
             server = subprocess.Popen(
                 ["Xvfb", "-displayfd", str(number_file.fileno()), "-screen", "0",
-                 f"{self.screen[0]}x{self.screen[1]}x{self.depth}", "-nolisten", "tcp"],
+                 f"{self.screen[0]}x{self.screen[1]}x{self.depth}", "-nolisten", "tcp",
+                 # By default the server starts afresh when its last client leaves, and turns
+                 # away a client that connects meanwhile: the next start failed at random.
+                 "-noreset"],
                 pass_fds=(number_file.fileno(),), stdout=subprocess.DEVNULL,
                 stderr=self.log("xvfb.log"), preexec_fn=die_with_parent)
         self.processes.append(server)
@@ -311,7 +314,7 @@ class Session:
         # Found by its class: the title changes while a puzzle is on.
         self.window = waited(lambda: x_session.wait_for_window(
             self.env, alive(self.program), "--classname", "^kerval$"),
-            lambda: f"kerval: {self.program_errors()}")
+            self.session_state)
         self.focus(self.window)
 
     def focus(self, window):
@@ -340,6 +343,21 @@ class Session:
 
     def key(self, *keys):
         self.run("xdotool", "key", "--delay", "60", *keys)
+
+    def session_state(self):
+        """What the session's processes said and how they stand, for a failure's message."""
+        state = [f"kerval said {self.program_errors()!r}"]
+        for process in self.processes:
+            status = process.poll()
+            state.append(f"{os.path.basename(process.args[0])} "
+                         f"{'runs' if status is None else f'ended with {status}'}")
+        for log in ("xvfb.log", "openbox.log"):
+            if self.read_log(log):
+                state.append(f"{log}: {self.read_log(log)[-300:]!r}")
+        unmapped = self.run("xdotool", "search", "--classname", "^kerval$", check_status=False,
+                            timeout=10).split()
+        state.append(f"kerval windows mapped or not: {unmapped}")
+        return "; ".join(state)
 
     def read_log(self, name):
         try:
