@@ -357,6 +357,9 @@ class Session:
         unmapped = self.run("xdotool", "search", "--classname", "^kerval$", check_status=False,
                             timeout=10).split()
         state.append(f"kerval windows mapped or not: {unmapped}")
+        for process in self.processes:
+            if process.poll() is None and shutil.which("gdb"):
+                state.append(f"{os.path.basename(process.args[0])} waits in {stacks(process.pid)}")
         return "; ".join(state)
 
     def read_log(self, name):
@@ -400,6 +403,28 @@ class Session:
     def alive_for(self, seconds):
         time.sleep(seconds)
         return self.program.poll() is None
+
+
+def stacks(pid):
+    """Where each thread of a running process is, innermost calls first, as gdb reads it."""
+    try:
+        out = subprocess.run(["gdb", "-p", str(pid), "-batch", "-ex", "thread apply all bt 8"],
+                             capture_output=True, timeout=60).stdout.decode(errors="replace")
+    except (subprocess.TimeoutExpired, OSError) as fault:
+        return f"(no stack: {fault})"
+    threads, frames = [], []
+    for line in out.splitlines():
+        if line.startswith("Thread ") and frames:
+            threads.append(" < ".join(frames))
+            frames = []
+        words = line.split()
+        if line.startswith("#") and " in " in line:
+            frames.append(words[words.index("in") + 1])
+        elif line.startswith("#") and len(words) > 1:
+            frames.append(words[1])
+    if frames:
+        threads.append(" < ".join(frames))
+    return " | ".join(threads) or "(no stack)"
 
 
 def waited(wait, details=None):
