@@ -10,6 +10,7 @@ the case passed, 77 when Xvfb is not installed, anything else when it failed.
 
 import ctypes
 import os
+import re
 import resource
 import shutil
 import signal
@@ -103,6 +104,10 @@ def die_with_parent():
 
 class Failure(Exception):
     pass
+
+
+class Skipped(Exception):
+    """A case that cannot say anything of this build."""
 
 
 def check(condition, message):
@@ -822,6 +827,11 @@ def sigterm_with_the_server_stopped(session):
 def few_file_descriptors(session):
     """With a display named but too few file descriptors to reach it, one line names that cause
     (not a missing display) and the status is 1."""
+    # The sanitizers' own checks need descriptors of their own and report falsely without.
+    with open(session.kerval, "rb") as program:
+        if re.search(rb"lib(asan|ubsan)\.so", program.read()):
+            raise Skipped("a sanitizer build: its checks need more file descriptors")
+
     def limit():
         resource.setrlimit(resource.RLIMIT_NOFILE, (4, 4))
 
@@ -1243,6 +1253,9 @@ def main():
                 CASES[case](session)
         else:
             CASES[case](kerval)
+    except Skipped as reason:
+        print(f"SKIPPED {case}: {reason}")
+        return SKIP
     except (Failure, subprocess.SubprocessError, OSError) as fault:
         print(f"FAILED {case}: {fault}")
         return 1
