@@ -17,10 +17,10 @@ while [ $# -gt 0 ]; do
   esac
 done
 
-tools=(desktop-file-validate appstreamcli Xvfb xdotool openbox wmctrl readelf)
+tools=(desktop-file-validate appstreamcli Xvfb xdotool openbox wmctrl xmessage readelf)
 if [ -z "$build" ]; then
   install_missing "${build_packages[@]}" desktop-file-utils appstream xvfb xauth \
-    xdotool openbox wmctrl binutils
+    xdotool openbox wmctrl x11-utils binutils
   # The README's own order: the game's build, then `cmake --install build`.
   "$kerval_root/scripts/play.sh" --build-only
   build="$kerval_root/build"

@@ -33,7 +33,7 @@ kx_wait() { python3 "$kx_root/scripts/x_session.py" "$@"; }
 # Xvfb on a display it picks itself, and openbox, so that full screen and focus work as on a
 # desktop.
 kx_start_display() {
-  kx_require Xvfb openbox wmctrl xdotool python3
+  kx_require Xvfb openbox wmctrl xdotool xmessage python3
   # -noreset: by default the server starts afresh when its last client leaves, and a client
   # connecting meanwhile is turned away (a probe's going made the next start fail at random).
   Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp -noreset 3>"$kx_work/display" \

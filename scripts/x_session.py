@@ -88,6 +88,35 @@ def wait_for_display(read_text, alive):
 # How many times openbox is started when it ends before it has taken the screen.
 WINDOW_MANAGER_STARTS = 3
 
+# Seconds a probe window may take to be shown by a window manager that is ready.
+PROBE_SECONDS = 15
+
+
+def wait_until_windows_are_managed(env, alive):
+    """Until a new window gets shown. openbox names itself (wmctrl answers) before its start-up
+    is over, and a window mapped in between was seen never to be shown (the program then waits
+    for ever for its window to appear): so a probe window is opened, and opened afresh should
+    it get lost, until one is shown."""
+    end = time.monotonic() + DEADLINE
+    while True:
+        probe = subprocess.Popen(["xmessage", "-name", "kerval-probe", "-geometry", "+0+0",
+                                  "probe"], env=env, stdin=subprocess.DEVNULL,
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            wait_until(lambda: (answers(["xdotool", "search", "--onlyvisible", "--classname",
+                                         "^kerval-probe$"], env) or "").strip() != "",
+                       "no probe window was shown", deadline=PROBE_SECONDS,
+                       alive=lambda: alive() and probe.poll() is None)
+            return
+        except NotReady:
+            if not alive() or time.monotonic() > end:
+                raise NotReady("the window manager showed no new window")
+            print("x_session.py: the window manager did not show a probe window; opening another",
+                  file=sys.stderr, flush=True)
+        finally:
+            probe.kill()
+            probe.wait()
+
 
 def start_window_manager(env, log, child_setup=None):
     """openbox on the display, started and waited for until wmctrl names it; its Popen.
@@ -102,6 +131,7 @@ def start_window_manager(env, log, child_setup=None):
         try:
             wait_until(lambda: (answers(["wmctrl", "-m"], env) or "").startswith("Name:"),
                        "the window manager did not start", alive=lambda: manager.poll() is None)
+            wait_until_windows_are_managed(env, lambda: manager.poll() is None)
             return manager
         except NotReady:
             status = manager.poll()

@@ -94,6 +94,7 @@ REQUIRED_TOOLS = {
     "openbox": "openbox",
     "wmctrl": "wmctrl",
     "xprop": "x11-utils",
+    "xmessage": "x11-utils",
 }
 
 
