@@ -16,13 +16,14 @@
 namespace kerval {
 namespace {
 
+// Each benchmark runs once per game, numbered in menu order.
+constexpr int last_game = static_cast<int>(variant_count) - 1;
+
 Variant variant_of(const benchmark::State& state) {
   return all_variants[static_cast<std::size_t>(state.range(0))];
 }
 
-void name_game(benchmark::State& state) {
-  state.SetLabel(variant_name(static_cast<Variant>(state.range(0))));
-}
+void name_game(benchmark::State& state) { state.SetLabel(variant_name(variant_of(state))); }
 
 // The engine: xoshiro256**, table look-ups, nothing allocated.
 void BM_GeneratePuzzle(benchmark::State& state) {
@@ -40,7 +41,7 @@ void BM_GeneratePuzzle(benchmark::State& state) {
       benchmark::Counter(attempts, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   name_game(state);
 }
-BENCHMARK(BM_GeneratePuzzle)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GeneratePuzzle)->DenseRange(0, last_game)->Unit(benchmark::kMicrosecond);
 
 // As the game draws a puzzle: its own seed from the stream, the source set from it, then the
 // same generation; beside BM_GeneratePuzzle, the price of every puzzle having a code.
@@ -56,7 +57,7 @@ void BM_GeneratePuzzleFromItsOwnSeed(benchmark::State& state) {
   }
   name_game(state);
 }
-BENCHMARK(BM_GeneratePuzzleFromItsOwnSeed)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GeneratePuzzleFromItsOwnSeed)->DenseRange(0, last_game)->Unit(benchmark::kMicrosecond);
 
 // The same procedure written plainly: Mersenne Twister through generate_canonical, a search of
 // the list of differences, a vector of placed pieces per attempt.
@@ -77,7 +78,7 @@ void BM_PlainGeneratePuzzle(benchmark::State& state) {
       benchmark::Counter(attempts, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   name_game(state);
 }
-BENCHMARK(BM_PlainGeneratePuzzle)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainGeneratePuzzle)->DenseRange(0, last_game)->Unit(benchmark::kMicrosecond);
 
 // Clearing the grids and counting every piece of one generated puzzle, as a play does.
 void BM_CountFill(benchmark::State& state) {
@@ -92,7 +93,7 @@ void BM_CountFill(benchmark::State& state) {
   }
   name_game(state);
 }
-BENCHMARK(BM_CountFill)->DenseRange(0, 3);
+BENCHMARK(BM_CountFill)->DenseRange(0, last_game);
 
 }  // namespace
 }  // namespace kerval

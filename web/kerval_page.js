@@ -189,7 +189,11 @@ var kerval_page = (function () {
       // not percent-encoded text: the program reads it as it stands and refuses it
     }
     if (text === '') return [];
-    if (text.trim().toLowerCase() === 'daily') return ['--daily'];
+    // A code or a day pasted with white space around it.
+    const wanted = text.trim();
+    if (wanted.toLowerCase() === 'daily') return ['--daily'];
+    const past_day = /^daily-(.*)$/i.exec(wanted);
+    if (past_day) return ['--daily=' + past_day[1]];
     return ['--puzzle', text];
   }
 
@@ -206,7 +210,7 @@ var kerval_page = (function () {
 
   // The address's code was refused: the message says why; the menu comes as usual.
   function refuse_address(message) {
-    address_notice.textContent = 'This address names no puzzle: ' + message.replace(/^--puzzle: /, '');
+    address_notice.textContent = 'This address names no puzzle: ' + message.replace(/^--(puzzle|daily): /, '');
     address_notice.hidden = false;
   }
 
@@ -226,17 +230,17 @@ var kerval_page = (function () {
     }
   }
 
-  // Links to today's puzzle of each game, the codes as the program makes them.
-  function offer_daily_links(code_of_game) {
-    const names = ['Chess', 'Makruk', 'Xiangqi', 'Shogi'];
-    names.forEach((name, game) => {
+  // Links to today's puzzle of each game, the games and the codes as the program gives them:
+  // game 0, 1, ... in menu order, until the program names no more.
+  function offer_daily_links(name_of_game, code_of_game) {
+    for (let game = 0, name = name_of_game(0); name !== ''; name = name_of_game(++game)) {
       const code = code_of_game(game);
       const link = document.createElement('a');
       link.href = '#' + code;
       link.textContent = name;
       link.title = code;
       daily_links.append(' ', link);
-    });
+    }
     daily_links.hidden = false;
   }
 
@@ -300,5 +304,6 @@ var Module = {
   arguments: kerval_page.arguments_of_address(location.hash),
   onAbort: () => kerval_page.end('kerval stopped: this browser could not run it.'),
   onRuntimeInitialized: () =>
-    kerval_page.offer_daily_links((game) => Module.UTF8ToString(Module._kerval_daily_code(game))),
+    kerval_page.offer_daily_links((game) => Module.UTF8ToString(Module._kerval_game_name(game)),
+                                  (game) => Module.UTF8ToString(Module._kerval_daily_code(game))),
 };

@@ -5,22 +5,6 @@
 
 namespace kerval {
 
-SquareNumberTable& square_numbers(Variant variant) {
-  switch (variant) {
-    case Variant::Xiangqi: return square_numbers_xiangqi;
-    case Variant::Shogi: return square_numbers_shogi;
-    default: return square_numbers_8x8;
-  }
-}
-
-CountGrid& count_grid(Variant variant) {
-  switch (variant) {
-    case Variant::Xiangqi: return count_grid_xiangqi;
-    case Variant::Shogi: return count_grid_shogi;
-    default: return count_grid_8x8;
-  }
-}
-
 namespace {
 
 void number_column_by_column(SquareNumberTable& table) {
@@ -43,23 +27,28 @@ void clear(CountGrid& grid) {
 }  // namespace
 
 void build_square_numbers() {
-  number_column_by_column(square_numbers_8x8);
-  number_row_by_row(square_numbers_xiangqi);
-  number_column_by_column(square_numbers_shogi);
+  for (const GameBoard& game : game_boards) {
+    if (game.numbering == Numbering::RowByRow)
+      number_row_by_row(*game.square_numbers);
+    else
+      number_column_by_column(*game.square_numbers);
+  }
 }
 
+// A grid that neighbouring rows share (Chess and Makruk) is cleared once.
 void clear_count_grids() {
-  clear(count_grid_8x8);
-  clear(count_grid_xiangqi);
-  clear(count_grid_shogi);
+  const CountGrid* cleared = nullptr;
+  for (const GameBoard& game : game_boards) {
+    if (game.count_grid != cleared) clear(*game.count_grid);
+    cleared = game.count_grid;
+  }
 }
 
 void reset_board_model() {
-  for (SquareNumberTable* table :
-       {&square_numbers_8x8, &square_numbers_xiangqi, &square_numbers_shogi})
-    table->entries = {};
-  for (CountGrid* grid : {&count_grid_8x8, &count_grid_xiangqi, &count_grid_shogi})
-    grid->entries = {};
+  for (const GameBoard& game : game_boards) {
+    game.square_numbers->entries = {};
+    game.count_grid->entries = {};
+  }
   hidden_placement = {};
   player_placement = {};
   selected_figure = 0;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace kerval {
@@ -9,15 +10,21 @@ namespace kerval {
 // The four games, in menu order.
 enum class Variant { Chess, Makruk, Xiangqi, Shogi };
 
-inline constexpr std::array<Variant, 4> all_variants = {Variant::Chess, Variant::Makruk,
-                                                        Variant::Xiangqi, Variant::Shogi};
+// Every game in menu order. A new game is one more enumerator here and one more entry in this
+// list; every table with a row per game is then a compile error until it has its row.
+inline constexpr std::array all_variants = {Variant::Chess, Variant::Makruk, Variant::Xiangqi,
+                                            Variant::Shogi};
 
-// The games' names in menu order, for messages, measurements and test names.
-inline constexpr std::array<const char*, 4> variant_names = {"Chess", "Makruk", "Xiangqi", "Shogi"};
+// How many games there are: the size of every table with a row per game.
+inline constexpr std::size_t variant_count = all_variants.size();
 
-constexpr const char* variant_name(Variant variant) {
-  return variant_names[static_cast<int>(variant)];
+// A game's row is found by its enumerator's value, so the list must hold them in order.
+constexpr bool variants_listed_in_order() {
+  for (std::size_t i = 0; i < variant_count; ++i)
+    if (static_cast<std::size_t>(all_variants[i]) != i) return false;
+  return true;
 }
+static_assert(variants_listed_in_order(), "all_variants lists the games in enumerator order");
 
 // The size of a game's board and how many puzzle pieces (figures) it hides.
 struct BoardShape {
@@ -25,17 +32,6 @@ struct BoardShape {
   int rows;
   int figures;
 };
-
-inline constexpr std::array<BoardShape, 4> board_shapes = {{
-    {8, 8, 5},   // Chess
-    {8, 8, 4},   // Makruk
-    {9, 10, 5},  // Xiangqi
-    {9, 9, 5},   // Shogi
-}};
-
-constexpr const BoardShape& board_shape(Variant variant) {
-  return board_shapes[static_cast<int>(variant)];
-}
 
 // A square as (column, grid row), both from 1; column 1 is "A", grid row 1 the top row.
 struct Square {
@@ -68,14 +64,64 @@ inline CountGrid count_grid_8x8{{8, 8}};
 inline CountGrid count_grid_xiangqi{{9, 10}};
 inline CountGrid count_grid_shogi{{9, 9}};
 
-// The table and the grid that serve a game.
-SquareNumberTable& square_numbers(Variant variant);
-CountGrid& count_grid(Variant variant);
+// How a board's squares are numbered from 101: down each column in turn, or along each row.
+enum class Numbering { ColumnByColumn, RowByRow };
 
-// Fills the three square-number tables: 8x8 and Shogi column by column, Xiangqi row by row.
+// What the board model knows of a game: its name (for messages, measurements and test names),
+// its board's shape, the square-number table and count grid that serve it, and the order of
+// its square numbers. Games on boards of one shape share the table and the grid.
+struct GameBoard {
+  const char* name;
+  BoardShape shape;
+  SquareNumberTable* square_numbers;
+  CountGrid* count_grid;
+  Numbering numbering;
+};
+
+// One row per game, in menu order.
+// clang-format off
+inline constexpr auto game_boards = std::to_array<GameBoard>({
+    {"Chess",   {8, 8, 5},  &square_numbers_8x8,     &count_grid_8x8,     Numbering::ColumnByColumn},
+    {"Makruk",  {8, 8, 4},  &square_numbers_8x8,     &count_grid_8x8,     Numbering::ColumnByColumn},
+    {"Xiangqi", {9, 10, 5}, &square_numbers_xiangqi, &count_grid_xiangqi, Numbering::RowByRow},
+    {"Shogi",   {9, 9, 5},  &square_numbers_shogi,   &count_grid_shogi,   Numbering::ColumnByColumn},
+});
+// clang-format on
+static_assert(game_boards.size() == variant_count, "one row per game");
+
+// A game's name, for messages, measurements and test names.
+constexpr const char* variant_name(Variant variant) {
+  return game_boards[static_cast<std::size_t>(variant)].name;
+}
+
+// The size of a game's board and how many figures it hides.
+constexpr const BoardShape& board_shape(Variant variant) {
+  return game_boards[static_cast<std::size_t>(variant)].shape;
+}
+
+// Whether a table with a row per game holds in each row one entry per figure of that game, as
+// the rosters and their icons must.
+template <class Rows>
+constexpr bool one_entry_per_figure(const Rows& rows) {
+  for (Variant variant : all_variants)
+    if (rows[static_cast<std::size_t>(variant)].size() !=
+        static_cast<std::size_t>(board_shape(variant).figures))
+      return false;
+  return true;
+}
+
+// The table and the grid that serve a game.
+inline SquareNumberTable& square_numbers(Variant variant) {
+  return *game_boards[static_cast<std::size_t>(variant)].square_numbers;
+}
+inline CountGrid& count_grid(Variant variant) {
+  return *game_boards[static_cast<std::size_t>(variant)].count_grid;
+}
+
+// Fills the square-number tables of every game, each in its game's numbering.
 void build_square_numbers();
 
-// Every on-board count of the three grids back to 0.
+// Every on-board count of every game's grid back to 0.
 void clear_count_grids();
 
 // The solution: seven slots, one per piece role across the games, numbered 1 to 7.

@@ -44,18 +44,19 @@ struct BoardGeometry {
   std::span<const Mark> marks;
 };
 
-// Indexed by Variant: Chess, Makruk, Xiangqi, Shogi.
+// One row per game, in menu order.
 // clang-format off
-inline constexpr std::array<BoardGeometry, 4> board_geometries = {{
-    {160, 80, "ABCDEFGH",  "12345678",   true,  {}},
-    {160, 80, "ABCDEFGH",  "12345678",   false, {}},
-    {140, 40, "ABCDEFGHI", "1234567890", false, xiangqi_marks},
-    {140, 60, "ABCDEFGHI", "123456789",  false, {}},
-}};
+inline constexpr auto board_geometries = std::to_array<BoardGeometry>({
+    {160, 80, "ABCDEFGH",  "12345678",   true,  {}},            // Chess
+    {160, 80, "ABCDEFGH",  "12345678",   false, {}},            // Makruk
+    {140, 40, "ABCDEFGHI", "1234567890", false, xiangqi_marks}, // Xiangqi
+    {140, 60, "ABCDEFGHI", "123456789",  false, {}},            // Shogi
+});
 // clang-format on
+static_assert(board_geometries.size() == variant_count, "one row per game");
 
 constexpr const BoardGeometry& board_geometry(Variant variant) {
-  return board_geometries[static_cast<int>(variant)];
+  return board_geometries[static_cast<std::size_t>(variant)];
 }
 
 // Where a column letter stands: 15 pixels right of its square's left grid line, 5 pixels

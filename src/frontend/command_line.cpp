@@ -4,9 +4,14 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <limits>
 
 #include "frontend/number_argument.hpp"
+#include "frontend/puzzle_choice.hpp"
+#include "platform/display.hpp"
+#include "puzzle/daily.hpp"
+#include "results/dates.hpp"
 
 namespace kerval {
 
@@ -51,6 +56,27 @@ std::string apply_seed(CommandLine& line, std::string_view number) {
   return {};
 }
 
+std::string apply_daily(CommandLine& line, std::string_view date) {
+  const std::int64_t today = utc_day(std::time(nullptr));
+  line.daily = true;
+  line.daily_day = today;
+  if (date.empty()) return {};
+  const bool date_shaped = date.size() == 10 && date[4] == '-' && date[7] == '-' &&
+                           (std::string(date.substr(0, 4)) + std::string(date.substr(5, 2)) +
+                            std::string(date.substr(8, 2)))
+                                   .find_first_not_of("0123456789") == std::string::npos;
+  if (!date_shaped)
+    return "the date " + quoted(date) + " is not written YEAR-MONTH-DAY, e.g. 2026-12-20";
+  const auto day = parse_date(date);
+  if (!day) return "there is no date " + std::string(date);
+  if (*day < 0) return "daily puzzles start on 1970-01-01";
+  if (*day > today)
+    return std::string(date) + " is after today, " + format_date(today) +
+           " (UTC): its puzzles are not out yet";
+  line.daily_day = *day;
+  return {};
+}
+
 std::vector<std::string_view> command_line_arguments(int argc, char** argv) {
   std::vector<std::string_view> arguments;
   for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
@@ -90,17 +116,33 @@ CommandLine parse_command_line(std::span<const std::string_view> arguments) {
       if (equals != std::string_view::npos) return fail(std::string(name) + " takes no value");
     } else if (equals != std::string_view::npos) {
       value = argument.substr(equals + 1);
+    } else if (option->value_optional) {
+      if (i + 1 < arguments.size() && !arguments[i + 1].starts_with('-')) value = arguments[++i];
     } else if (i + 1 < arguments.size()) {
       value = arguments[++i];
     } else {
       return fail(std::string(name) + " needs a value, " + std::string(option->value_name));
     }
-    if (!option->value_name.empty() && value.empty())
-      return fail(std::string(name) + " needs a value, " + std::string(option->value_name));
+    if (!option->value_name.empty() && value.empty() &&
+        (!option->value_optional || equals != std::string_view::npos))
+      return fail(std::string(name) + " needs a value, " +
+                  std::string(option->value_optional
+                                  ? option->value_name.substr(1, option->value_name.size() - 2)
+                                  : option->value_name));
     std::string error = option->apply(line, value);
     if (!error.empty()) return fail(std::string(name) + ": " + error);
   }
   return line;
+}
+
+void start_as_asked(const CommandLine& line) {
+  start_windowed = line.windowed;
+  opening_puzzle = line.puzzle;
+  if (line.daily) {
+    puzzle_seeds = PuzzleSeeds::Daily;
+    daily_day = line.daily_day;
+  }
+  if (line.seed) seed_run(*line.seed);
 }
 
 std::string help_text() {

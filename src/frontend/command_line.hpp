@@ -20,8 +20,11 @@ struct CommandLine {
   bool show_version = false;
   bool windowed = false;
   std::optional<PuzzleCode> puzzle;   // --puzzle: played first, as if its game key were pressed
-  bool daily = false;                 // --daily: each game key gives today's puzzle of its game
+  bool daily = false;                 // --daily: each game key gives a day's puzzle of its game
+  std::int64_t daily_day = 0;         // that day, UTC days since 1970-01-01 (today unless given)
   std::optional<std::uint64_t> seed;  // --seed: every puzzle of the run from this one number
+  bool show_statistics = false;       // --stats
+  std::string import_file;            // --import-results: the journal to merge into the player's
   std::string error;
 };
 
@@ -35,6 +38,9 @@ struct Option {
   std::string_view help;
   // Records the option in the result; returns an error text, empty when the value is good.
   std::string (*apply)(CommandLine& line, std::string_view value);
+  // The value may be left out ("--daily" alone); it is then the next argument only when that
+  // is no option.
+  bool value_optional = false;
 };
 
 // Records a puzzle code's puzzle, or says what is wrong with the code.
@@ -43,8 +49,11 @@ std::string apply_puzzle_code(CommandLine& line, std::string_view code);
 // Records a run's seed, a whole number from 0 to 2^64 - 1, or says that it is none.
 std::string apply_seed(CommandLine& line, std::string_view number);
 
+// Records the day of --daily: empty is today; else a date from 1970-01-01 to today (UTC).
+std::string apply_daily(CommandLine& line, std::string_view date);
+
 // clang-format off
-inline constexpr std::array<Option, 7> options = {{
+inline constexpr std::array<Option, 9> options = {{
     {"--help", "", OptionGroup::information, "show this help and exit",
      [](CommandLine& line, std::string_view) { line.show_help = true; return std::string(); }},
     {"--version", "", OptionGroup::information, "show the version and exit",
@@ -55,10 +64,16 @@ inline constexpr std::array<Option, 7> options = {{
      [](CommandLine& line, std::string_view) { line.windowed = false; return std::string(); }},
     {"--puzzle", "CODE", OptionGroup::puzzles, "start with the puzzle of that code, e.g. X-ZVEBN63P9",
      apply_puzzle_code},
-    {"--daily", "", OptionGroup::puzzles, "each game key gives today's puzzle of that game (UTC date)",
-     [](CommandLine& line, std::string_view) { line.daily = true; return std::string(); }},
+    {"--daily", "[DATE]", OptionGroup::puzzles,
+     "each game key gives that game's daily puzzle of today or DATE (UTC)",
+     apply_daily, true},
     {"--seed", "N", OptionGroup::puzzles, "every puzzle of the run from the number N (0 to 2^64-1)",
      apply_seed},
+    {"--stats", "", OptionGroup::information, "show the statistics of your results and exit",
+     [](CommandLine& line, std::string_view) { line.show_statistics = true; return std::string(); }},
+    {"--import-results", "FILE", OptionGroup::information,
+     "merge the results in FILE (e.g. exported from the page) into yours and exit",
+     [](CommandLine& line, std::string_view file) { line.import_file = file; return std::string(); }},
 }};
 // clang-format on
 
@@ -68,6 +83,10 @@ std::vector<std::string_view> command_line_arguments(int argc, char** argv);
 // Reads the arguments after the program name. Options are written "--name", a value as
 // "--name VALUE" or "--name=VALUE"; "--" ends the options. kerval takes no other arguments.
 CommandLine parse_command_line(std::span<const std::string_view> arguments);
+
+// Sets up the start a good command line asks for: the window or full screen, the opening
+// puzzle, the daily puzzles or the run's seed. main calls it right before run_program.
+void start_as_asked(const CommandLine& line);
 
 // The text --help prints: usage, then one line per option of the table.
 std::string help_text();

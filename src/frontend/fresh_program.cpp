@@ -4,15 +4,35 @@
 #include "board/board.hpp"
 #include "draw/pen.hpp"
 #include "frontend/menu.hpp"
+#include "frontend/play.hpp"
+#include "frontend/prompt.hpp"
+#include "frontend/puzzle_choice.hpp"
+#include "frontend/results_commands.hpp"
+#include "frontend/results_record.hpp"
 #include "platform/headless.hpp"
+#include "puzzle/generate.hpp"
 
 namespace kerval {
 
 void start_fresh_program() {
   reset_headless_platform();
   reset_board_model();
+  result_clock = wall_clock_seconds;
+  unreadable_lines_told = false;
+  result_code = {};
+  result_started = 0;
   pen_x = 0;
   pen_y = 0;
+  generation_attempts = 0;
+  puzzle_seeds = PuzzleSeeds::Clock;
+  run_seed_stream = {};
+  opening_puzzle.reset();
+  daily_day.reset();
+  dialogue_prompt = Prompt::None;
+  dialogue_variant = Variant::Chess;
+  echoed_keys = {};
+  solution_shown = false;
+  solution_shown_by_enter = false;
   start_program();
 }
 

@@ -6,8 +6,9 @@
 #include "draw/board_drawing.hpp"
 #include "frontend/play.hpp"
 #include "frontend/puzzle_choice.hpp"
+#include "frontend/results_record.hpp"
 #include "platform/platform.hpp"
-#include "puzzle/daily.hpp"
+#include "results/dates.hpp"
 
 namespace kerval {
 
@@ -16,15 +17,16 @@ void play_game(Variant variant) {
   play_puzzle_code(code, daily_puzzle_day);
 }
 
-void play_puzzle_code(PuzzleCode code, std::optional<std::int64_t> daily_day) {
+void play_puzzle_code(PuzzleCode code, std::optional<std::int64_t> daily_of) {
   seed_random(code.seed);
   const std::string text = format_puzzle_code(code);
-  const std::string daily = daily_day ? ": daily " + format_utc_day(*daily_day) : "";
+  const std::string daily = daily_of ? ": daily " + format_date(*daily_of) : "";
   set_window_title(std::string(program_title) + daily + " \u2014 " + text);
   show_puzzle_code(text);
   clear_screen();
   draw_board(code.variant);
-  play_puzzle(code.variant);
+  start_result(code);
+  play_puzzle(code.variant, record_result);
   set_window_title(program_title);
   show_puzzle_code("");
 }

@@ -20,6 +20,6 @@ void play_game(Variant variant);
 // the screen, then the screen cleared, the game's board drawn and the puzzle played; the plain
 // title again when the play returns. The title names the code, and the date of a daily puzzle
 // ("Kerval generator: daily 2027-01-01 \u2014 C-P14VE3HDT").
-void play_puzzle_code(PuzzleCode code, std::optional<std::int64_t> daily_day = std::nullopt);
+void play_puzzle_code(PuzzleCode code, std::optional<std::int64_t> daily_of = std::nullopt);
 
 }  // namespace kerval

@@ -59,8 +59,9 @@ constexpr std::array<LegendColumn, 1> chess_panel = {chess_column};
 constexpr std::array<LegendColumn, 1> makruk_panel = {makruk_column};
 constexpr std::array<LegendColumn, 1> xiangqi_panel = {xiangqi_column};
 constexpr std::array<LegendColumn, 2> shogi_panel = {shogi_left_column, shogi_right_column};
-constexpr std::array<std::span<const LegendColumn>, 4> legend_panels = {chess_panel, makruk_panel,
-                                                                        xiangqi_panel, shogi_panel};
+constexpr auto legend_panels = std::to_array<std::span<const LegendColumn>>(
+    {chess_panel, makruk_panel, xiangqi_panel, shogi_panel});
+static_assert(legend_panels.size() == variant_count, "one legend panel per game");
 
 constexpr int first_pen_y = 50;
 constexpr int cell_step = 48;

@@ -11,7 +11,7 @@
 
 #include "frontend/command_line.hpp"
 #include "frontend/menu.hpp"
-#include "frontend/puzzle_choice.hpp"
+#include "frontend/results_commands.hpp"
 #include "platform/display.hpp"
 #include "platform/standard_streams.hpp"
 
@@ -37,10 +37,9 @@ int main(int argc, char** argv) {
     const std::string text = line.show_help ? kerval::help_text() : kerval::version_text();
     return kerval::print_checked(text) ? 0 : 1;
   }
-  kerval::start_windowed = line.windowed;
-  kerval::opening_puzzle = line.puzzle;
-  if (line.daily) kerval::puzzle_seeds = kerval::PuzzleSeeds::Daily;
-  if (line.seed) kerval::seed_run(*line.seed);
+  if (line.show_statistics) return kerval::print_statistics();
+  if (!line.import_file.empty()) return kerval::import_results(line.import_file);
+  kerval::start_as_asked(line);
   try {
     kerval::run_program();
   } catch (const std::bad_alloc&) {

@@ -95,10 +95,10 @@ void run_menu_pass() {
   for (;;) {
     const std::string key = poll_key();
     if (key == escape_key) end_program();
-    for (const GameKey& game : menu_game_keys) {
-      if (key == game.key) {
+    for (Variant variant : all_variants) {
+      if (key == menu_panels[static_cast<std::size_t>(variant)].key) {
         dialogue_prompt = Prompt::None;
-        play_game(game.variant);
+        play_game(variant);
         return;
       }
     }

@@ -22,7 +22,8 @@ namespace kerval {
 namespace {
 
 // The y of figure 1's cell, per game; each next figure is 69 pixels lower.
-constexpr std::array<int, 4> figure_column_tops = {82, 117, 82, 82};
+constexpr auto figure_column_tops = std::to_array({82, 117, 82, 82});
+static_assert(figure_column_tops.size() == variant_count, "one figure column per game");
 
 constexpr int figure_column_x = 50;
 constexpr int figure_spacing = 69;
@@ -110,6 +111,11 @@ void echo(Pixel cell, char character) {
   draw_large_glyph(character);
 }
 
+void show_solution_on_enter(Variant variant) {
+  solution_shown_by_enter = true;
+  reveal_solution(variant);
+}
+
 // Figure prompt: true once a figure not yet placed is chosen, false on Esc.
 bool choose_figure(Variant variant) {
   dialogue_prompt = Prompt::Figure;
@@ -122,7 +128,7 @@ bool choose_figure(Variant variant) {
       draw_icon(figure_icon(variant, figure));
       return true;
     }
-    if (key == enter_key) reveal_solution(variant);
+    if (key == enter_key) show_solution_on_enter(variant);
     if (key == escape_key) return false;
   }
 }
@@ -133,7 +139,7 @@ std::string read_coordinate_key(Variant variant, int (*value_of)(Variant, const 
   for (;;) {
     std::string key = poll_key();
     if (value_of(variant, key) != 0) return key;
-    if (key == enter_key) reveal_solution(variant);
+    if (key == enter_key) show_solution_on_enter(variant);
     if (key == escape_key) end_program();
   }
 }
@@ -174,13 +180,14 @@ bool place_every_figure(Variant variant) {
   return true;
 }
 
-void give_verdict(Variant variant) {
+Outcome give_verdict(Variant variant) {
   if (placement_explains_counts(variant)) {
     print_on_prompt_row(success_verdict);
-  } else {
-    print_on_prompt_row(failure_verdict);
-    reveal_solution(variant);
+    return solution_shown_by_enter ? Outcome::Revealed : Outcome::Solved;
   }
+  print_on_prompt_row(failure_verdict);
+  reveal_solution(variant);
+  return solution_shown_by_enter ? Outcome::Revealed : Outcome::Missed;
 }
 
 void wait_for_any_key() {
@@ -192,7 +199,7 @@ void wait_for_any_key() {
 
 Pixel figure_cell(Variant variant, int figure) {
   return {figure_column_x,
-          figure_column_tops[static_cast<int>(variant)] + figure_spacing * (figure - 1)};
+          figure_column_tops[static_cast<std::size_t>(variant)] + figure_spacing * (figure - 1)};
 }
 
 void draw_counts(Variant variant) {
@@ -220,9 +227,9 @@ void reveal_solution(Variant variant) {
   icon_colour = chosen_icon_colour;
 }
 
-void play_puzzle(Variant variant) {
+void play_puzzle(Variant variant, void (*verdict_given)(Outcome)) {
   dialogue_variant = variant;
-  solution_shown = false;
+  solution_shown_by_enter = false;
   draw_figure_column(variant);
   draw_echo_cells();
   player_placement = {};
@@ -230,7 +237,8 @@ void play_puzzle(Variant variant) {
   for (const Figure& figure : roster(variant)) figure.count_attacks();
   draw_counts(variant);
   if (place_every_figure(variant)) {
-    give_verdict(variant);
+    const Outcome outcome = give_verdict(variant);
+    if (verdict_given != nullptr) verdict_given(outcome);
     wait_for_any_key();
   }
   dialogue_prompt = Prompt::None;

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "board/board.hpp"
+#include "results/result_line.hpp"
 
 namespace kerval {
 
@@ -15,10 +16,15 @@ inline std::array<char, 2> echoed_keys{};
 // answer).
 inline bool solution_shown = false;
 
+// Whether Enter showed the solution before the verdict of the puzzle now played: its result is
+// then "revealed", whatever the verdict.
+inline bool solution_shown_by_enter = false;
+
 // Generates a puzzle, shows its counts, lets the player place every figure and gives the
 // verdict. Returns after the verdict and a key, or at once on Esc at the figure prompt; Esc at
-// the column or row prompt ends the program.
-void play_puzzle(Variant variant);
+// the column or row prompt ends the program. At the verdict, before its key, `verdict_given`
+// (when set) learns how the puzzle ended.
+void play_puzzle(Variant variant, void (*verdict_given)(Outcome) = nullptr);
 
 // The pen position of figure k's framed cell in the figure column left of the board.
 Pixel figure_cell(Variant variant, int figure);

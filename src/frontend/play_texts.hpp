@@ -10,15 +10,16 @@
 namespace kerval {
 
 // One prompt per game, in menu order.
-inline constexpr std::array<std::string_view, 4> play_prompts = {
+inline constexpr auto play_prompts = std::to_array<std::string_view>({
     "      Select figure number (1, 2, 3, 4, 5) and set coordinates (A-H, 1-8).",
     "       Select figure number (1, 2, 3, 4) and set coordinates (A-H, 1-8).",
     "      Select figure number (1, 2, 3, 4, 5) and set coordinates (A-I, 1-0).",
     "      Select figure number (1, 2, 3, 4, 5) and set coordinates (A-I, 1-9).",
-};
+});
+static_assert(play_prompts.size() == variant_count, "one prompt per game");
 
 constexpr std::string_view play_prompt(Variant variant) {
-  return play_prompts[static_cast<int>(variant)];
+  return play_prompts[static_cast<std::size_t>(variant)];
 }
 
 inline constexpr std::string_view success_verdict =

@@ -24,11 +24,9 @@ namespace {
 constexpr std::string_view verdict_key = " ";
 
 std::vector<std::string> menu_keys(int x, int y) {
-  for (std::size_t i = 0; i < menu_panels.size(); ++i) {
-    const MenuPanel& panel = menu_panels[i];
+  for (const MenuPanel& panel : menu_panels)
     if (x >= panel.left && x <= panel.right && y >= menu_panel_top && y <= panel.bottom)
-      return {std::string(menu_game_keys[i].key)};
-  }
+      return {std::string(panel.key)};
   return {};
 }
 

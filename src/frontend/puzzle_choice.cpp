@@ -21,7 +21,7 @@ PuzzleCode next_puzzle_code(Variant variant) {
   switch (puzzle_seeds) {
     case PuzzleSeeds::Run: return {variant, puzzle_seed_of_bits(next_random_bits(run_seed_stream))};
     case PuzzleSeeds::Daily:
-      daily_puzzle_day = utc_day(std::time(nullptr));
+      daily_puzzle_day = daily_day.value_or(utc_day(std::time(nullptr)));
       return daily_puzzle(*daily_puzzle_day, variant);
     case PuzzleSeeds::Clock: break;
   }

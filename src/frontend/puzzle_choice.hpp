@@ -14,10 +14,14 @@ namespace kerval {
 enum class PuzzleSeeds {
   Clock,  // drawn from the stream the menu pass seeded from the clock: the ordinary run
   Run,    // drawn from one stream seeded once by --seed: every puzzle of the run reproducible
-  Daily,  // today's puzzle of the game (UTC date), whatever was played before
+  Daily,  // the daily puzzle of the game of daily_day (UTC), whatever was played before
 };
 
 inline PuzzleSeeds puzzle_seeds = PuzzleSeeds::Clock;
+
+// The day whose daily puzzles the Daily seeds give, in UTC days since 1970-01-01: today unless
+// --daily named another.
+inline std::optional<std::int64_t> daily_day;
 
 // The stream of the Run seeds, seeded by seed_run.
 inline std::array<std::uint64_t, 4> run_seed_stream{};

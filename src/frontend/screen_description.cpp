@@ -38,8 +38,9 @@ bool is_placed(const PlacedFigure& placed) {
 
 TextBlock games_block() {
   TextBlock block{"Games", {}, {}};
-  for (const GameKey& game : menu_game_keys)
-    block.lines.push_back(std::string(game.key) + " - " + variant_name(game.variant));
+  for (Variant variant : all_variants)
+    block.lines.push_back(std::string(menu_panels[static_cast<std::size_t>(variant)].key) + " - " +
+                          variant_name(variant));
   return block;
 }
 

@@ -3,6 +3,7 @@
 
 #include "backend.hpp"
 #include "display.hpp"
+#include "journal.hpp"
 #include "keyboard.hpp"
 #include "random.hpp"
 #include "screen.hpp"
@@ -45,10 +46,29 @@ void backend_end_program() {
   throw ProgramEnded{0};
 }
 
+bool append_journal_line(std::string_view line) {
+  if (headless_journal_full) {
+    warn_about_journal("results are not kept: the journal is full");
+    return false;
+  }
+  headless_journal.emplace_back(line);
+  return true;
+}
+
+JournalLines read_journal_lines() { return {headless_journal, {}}; }
+
+std::string journal_place() { return "(memory)"; }
+
+void warn_about_journal(std::string_view message) {
+  headless_journal_warnings.emplace_back(message);
+}
+
+void show_share_text(std::string_view text) { headless_share_texts.emplace_back(text); }
+
 void reset_headless_platform() {
   reset_screen_and_text();
   reset_text_view();
-  clear_key_queue();
+  key_queue = {};
   headless_script.clear();
   headless_feeder = nullptr;
   headless_presents = 0;
@@ -56,9 +76,14 @@ void reset_headless_platform() {
   headless_window_title.clear();
   headless_puzzle_codes.clear();
   headless_refusal.clear();
+  headless_journal.clear();
+  headless_journal_full = false;
+  headless_journal_warnings.clear();
+  headless_share_texts.clear();
   scripted_random_unit = nullptr;
   seed_clock = wall_clock_seconds;
-  seed_random(0);
+  random_state = unseeded_random_state;
+  start_windowed = false;
 }
 
 }  // namespace kerval

@@ -35,8 +35,15 @@ inline std::vector<std::string> headless_puzzle_codes;
 // What refuse_start was last told; it then ends the run with status 2, as the desktop does.
 inline std::string headless_refusal;
 
-// Puts the whole platform back as a fresh process has it: screen, text, keys, script, seed
-// and the clock it seeds from.
+// The journal as lines in memory; while headless_journal_full is set nothing can be appended.
+// Every journal warning and share text told, in order.
+inline std::vector<std::string> headless_journal;
+inline bool headless_journal_full = false;
+inline std::vector<std::string> headless_journal_warnings;
+inline std::vector<std::string> headless_share_texts;
+
+// Puts the whole platform back as a fresh process has it: screen, text, keys, script, the
+// random source and the clock it seeds from, the windowed start.
 void reset_headless_platform();
 
 }  // namespace kerval

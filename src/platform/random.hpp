@@ -8,8 +8,11 @@
 
 namespace kerval {
 
+// The generator's state before any seeding, as a new process has it.
+inline constexpr std::array<std::uint64_t, 4> unseeded_random_state{1, 2, 3, 4};
+
 // Generator state; every value comes from here unless a test has scripted the source.
-inline std::array<std::uint64_t, 4> random_state{1, 2, 3, 4};
+inline std::array<std::uint64_t, 4> random_state = unseeded_random_state;
 
 // When set, random_unit returns what this gives instead: tests pin generation draw by draw.
 inline double (*scripted_random_unit)() = nullptr;

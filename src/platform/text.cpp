@@ -65,8 +65,6 @@ std::string_view shadow_row(int row) {
   return {reinterpret_cast<const char*>(cells.data()), cells.size()};
 }
 
-void clear_text_shadow() {
-  for (auto& row : text_shadow) row.fill(' ');
-}
+void clear_text_shadow() { text_shadow = blank_text_shadow(); }
 
 }  // namespace kerval

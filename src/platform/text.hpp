@@ -20,7 +20,16 @@ inline int text_background = 0;
 
 // The character code last printed in each cell (space where nothing was), so that tests and
 // anyone debugging can read the screen as text: text_shadow[row - 1][column - 1].
-inline std::array<std::array<std::uint8_t, text_columns>, text_rows> text_shadow{};
+using TextShadow = std::array<std::array<std::uint8_t, text_columns>, text_rows>;
+
+// Every cell a space: the shadow of a text layer on which nothing was printed.
+constexpr TextShadow blank_text_shadow() {
+  TextShadow shadow{};
+  for (auto& row : shadow) row.fill(' ');
+  return shadow;
+}
+
+inline TextShadow text_shadow = blank_text_shadow();
 
 // Moves the cursor; 0 for either coordinate keeps it.
 void locate(int row, int column);

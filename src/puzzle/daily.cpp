@@ -1,10 +1,16 @@
 // The daily puzzle: the date and the game mixed into a seed.
 #include "puzzle/daily.hpp"
 
-#include <chrono>
-#include <cstdio>
-
 namespace kerval {
+namespace {
+
+// Each date owns four seeds before the mixing, one per game in menu order. The codes of every
+// date are fixed for ever, so the stride stays 4 whatever the games: a fifth game needs a
+// mixing of its own that keeps these four.
+constexpr std::uint64_t seeds_per_day = 4;
+static_assert(variant_count <= seeds_per_day, "every game needs a seed of its own each day");
+
+}  // namespace
 
 std::int64_t utc_day(std::time_t seconds) {
   constexpr std::int64_t seconds_per_day = 86400;
@@ -12,27 +18,25 @@ std::int64_t utc_day(std::time_t seconds) {
   return s / seconds_per_day - (s % seconds_per_day < 0 ? 1 : 0);
 }
 
-std::string format_utc_day(std::int64_t day) {
-  using namespace std::chrono;
-  const year_month_day date{sys_days{days{day}}};
-  char text[24];
-  std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date.year()),
-                static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
-  return text;
-}
-
 PuzzleCode daily_puzzle(std::int64_t day, Variant variant) {
   constexpr std::uint64_t mask = puzzle_seed_limit - 1;
   // Each step is invertible on puzzle_seed_bits bits: shifts folded in by xor, and products
   // with odd numbers, so two dates or two games never share a code.
   std::uint64_t x =
-      (static_cast<std::uint64_t>(day) * 4 + static_cast<std::uint64_t>(variant)) & mask;
+      (static_cast<std::uint64_t>(day) * seeds_per_day + static_cast<std::uint64_t>(variant)) &
+      mask;
   x ^= x >> 21;
   x = x * 0x9E3779B97Full & mask;
   x ^= x >> 19;
   x = x * 0xC2B2AE3D27ull & mask;
   x ^= x >> 21;
   return {variant, x};
+}
+
+std::optional<std::int64_t> daily_day_of(PuzzleCode code, std::int64_t today) {
+  for (std::int64_t day = today; day >= 0; --day)
+    if (daily_puzzle(day, code.variant) == code) return day;
+  return std::nullopt;
 }
 
 }  // namespace kerval

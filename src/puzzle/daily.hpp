@@ -3,7 +3,7 @@
 
 #include <cstdint>
 #include <ctime>
-#include <string>
+#include <optional>
 
 #include "board/board.hpp"
 #include "puzzle/puzzle_code.hpp"
@@ -13,11 +13,12 @@ namespace kerval {
 // The UTC date of a moment, as whole days since 1970-01-01 (earlier moments give negative days).
 std::int64_t utc_day(std::time_t seconds);
 
-// A UTC day as its date, "2027-01-01" (ISO 8601).
-std::string format_utc_day(std::int64_t day);
-
 // The day's puzzle of a game. The seed is the day and the game mixed through a bijection of the
 // seed's bits, so that each date and game has its own code and neighbouring days look unrelated.
 PuzzleCode daily_puzzle(std::int64_t day, Variant variant);
+
+// The date whose daily puzzle a code is, searched from `today` back to 1970-01-01; nothing when
+// it is no daily puzzle of those dates.
+std::optional<std::int64_t> daily_day_of(PuzzleCode code, std::int64_t today);
 
 }  // namespace kerval

@@ -162,17 +162,15 @@ void generate() {
     generate<rule, GeneratorSource>();
 }
 
+// One generation per game, in menu order.
+constexpr auto generations = std::to_array<void (*)()>(
+    {generate<chess_rule>, generate<makruk_rule>, generate<xiangqi_rule>, generate<shogi_rule>});
+static_assert(generations.size() == variant_count, "one generation per game");
+
 }  // namespace
 
 int random_draw(int n, int base) { return floor_of_product(random_unit(), n) + base; }
 
-void generate_puzzle(Variant variant) {
-  switch (variant) {
-    case Variant::Chess: generate<chess_rule>(); break;
-    case Variant::Makruk: generate<makruk_rule>(); break;
-    case Variant::Xiangqi: generate<xiangqi_rule>(); break;
-    case Variant::Shogi: generate<shogi_rule>(); break;
-  }
-}
+void generate_puzzle(Variant variant) { generations[static_cast<std::size_t>(variant)](); }
 
 }  // namespace kerval

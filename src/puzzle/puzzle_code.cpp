@@ -9,8 +9,24 @@ namespace {
 // Crockford's alphabet: the digits and the letters without I, L, O and U.
 constexpr std::string_view alphabet = "0123456789ABCDEFGHJKMNPQRSTVWXYZ";
 
-// The letter of each game, in menu order.
-constexpr std::array<char, 4> game_letters = {'C', 'M', 'X', 'S'};
+// The letter of each game, in menu order. Codes are passed between players: a letter never
+// changes, and a new game takes a letter of the code's alphabet that no game has.
+constexpr auto game_letters = std::to_array({'C', 'M', 'X', 'S'});
+static_assert(game_letters.size() == variant_count, "one letter per game");
+
+char game_letter(Variant variant) { return game_letters[static_cast<std::size_t>(variant)]; }
+
+// "C, M, X or S (Chess, Makruk, Xiangqi, Shogi)": the letters a code may start with.
+std::string game_letter_list() {
+  std::string letters;
+  std::string names;
+  for (std::size_t i = 0; i < variant_count; ++i) {
+    const char* separator = i == 0 ? "" : i + 1 == variant_count ? " or " : ", ";
+    letters += separator + std::string(1, game_letters[i]);
+    names += (i == 0 ? "" : ", ") + std::string(variant_name(all_variants[i]));
+  }
+  return letters + " (" + names + ")";
+}
 
 constexpr int no_value = -1;
 
@@ -57,10 +73,10 @@ std::string shown(char c) {
 
 std::string format_puzzle_code(PuzzleCode code) {
   std::array<int, puzzle_seed_characters + 1> values{};
-  values[0] = value_of(game_letters[static_cast<int>(code.variant)]);
+  values[0] = value_of(game_letter(code.variant));
   for (int i = 0; i < puzzle_seed_characters; ++i)
     values[1 + i] = static_cast<int>(code.seed >> (5 * (puzzle_seed_characters - 1 - i)) & 31);
-  std::string text = {game_letters[static_cast<int>(code.variant)], '-'};
+  std::string text = {game_letter(code.variant), '-'};
   for (int i = 1; i <= puzzle_seed_characters; ++i) text += alphabet[values[i]];
   text += alphabet[check_value(field_sum(values))];
   return text;
@@ -78,12 +94,10 @@ CodeReading read_puzzle_code(std::string_view text) {
     return {{},
             "the puzzle code is too long: " + std::to_string(text.size()) +
                 " characters, at most " + std::to_string(puzzle_code_length)};
-  int game = 0;
-  while (game < 4 && value_of(text[0]) != value_of(game_letters[game])) ++game;
-  if (game == 4)
-    return {{},
-            "the puzzle code starts with " + shown(text[0]) +
-                ", not C, M, X or S (Chess, Makruk, Xiangqi, Shogi)"};
+  std::size_t game = 0;
+  while (game < variant_count && value_of(text[0]) != value_of(game_letters[game])) ++game;
+  if (game == variant_count)
+    return {{}, "the puzzle code starts with " + shown(text[0]) + ", not " + game_letter_list()};
   std::string_view rest = text.substr(1);
   if (!rest.empty() && rest[0] == '-') rest.remove_prefix(1);
   std::array<int, puzzle_seed_characters + 2> values{};
@@ -107,7 +121,7 @@ CodeReading read_puzzle_code(std::string_view text) {
             "swapped"};
   std::uint64_t seed = 0;
   for (int i = 1; i <= puzzle_seed_characters; ++i) seed = seed << 5 | values[i];
-  return {PuzzleCode{static_cast<Variant>(game), seed}, {}};
+  return {PuzzleCode{all_variants[game], seed}, {}};
 }
 
 }  // namespace kerval

@@ -47,14 +47,15 @@ inline constexpr std::array<Figure, 5> shogi_roster = {{
     {"Dragon", 7, count_dragon_attacks, PieceMoves::Dragon},
 }};
 
+// One roster per game, in menu order; each as long as its board_shape's figures.
+inline constexpr auto rosters = std::to_array<std::span<const Figure>>(
+    {chess_roster, makruk_roster, xiangqi_roster, shogi_roster});
+static_assert(rosters.size() == variant_count, "one roster per game");
+static_assert(one_entry_per_figure(rosters), "a roster has as many figures as its board hides");
+
 // The roster of a game; figure k is element k - 1.
 constexpr std::span<const Figure> roster(Variant variant) {
-  switch (variant) {
-    case Variant::Makruk: return makruk_roster;
-    case Variant::Xiangqi: return xiangqi_roster;
-    case Variant::Shogi: return shogi_roster;
-    default: return chess_roster;
-  }
+  return rosters[static_cast<std::size_t>(variant)];
 }
 
 }  // namespace kerval

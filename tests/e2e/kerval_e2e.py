@@ -251,8 +251,10 @@ class Session:
                 return number_file.read()
 
         display = waited(lambda: x_session.wait_for_display(read_number, alive(server)))
+        # The results of the puzzles played go to a journal of the session's own.
         self.env = dict(os.environ, DISPLAY=display,
-                        XDG_CONFIG_HOME=self.workdir, HOME=self.workdir)
+                        XDG_CONFIG_HOME=self.workdir, HOME=self.workdir,
+                        XDG_DATA_HOME=os.path.join(self.workdir, "data"))
         self.env.pop("SDL_VIDEODRIVER", None)
         self.env.pop("SDL_RENDER_DRIVER", None)
 
@@ -695,6 +697,19 @@ def clicked_puzzle(session):
     check(session.program.poll() is None, "clicks ended the program")
 
 
+def reveal_chess_solution(session):
+    """Enter at a Chess puzzle's prompt: the solution's squares once all five are on the board."""
+    session.key("Return")
+    figures = {}
+
+    def revealed():
+        figures.update(revealed_figures(session.screenshot(), "Chess"))
+        return len(figures) == 5
+
+    wait_until(revealed, lambda: f"Enter revealed {figures}")
+    return figures
+
+
 # A code of the headless tests' table and its solution, figure: (column, labelled row), as the
 # plain generation of the tests draws it from the code's seed.
 OPENING_CODE = "C-3MP3PJJSQ"
@@ -710,14 +725,7 @@ def puzzle_code_opens_its_puzzle(session):
     session.wait_for_picture(FULL_SCREEN_ORIGIN, CHESS_PIXELS, "Chess board of the code")
     wait_until(lambda: session.program_output() == f"puzzle {OPENING_CODE}\n",
                lambda: f"standard output: {session.program_output()!r}")
-    session.key("Return")
-    figures = {}
-
-    def revealed():
-        figures.update(revealed_figures(session.screenshot(), "Chess"))
-        return len(figures) == 5
-
-    wait_until(revealed, lambda: f"Enter revealed {figures}")
+    figures = reveal_chess_solution(session)
     check(figures == OPENING_SOLUTION, f"the solution is {figures}, not {OPENING_SOLUTION}")
     session.key("Escape")
     session.wait_for_picture(FULL_SCREEN_ORIGIN, MENU_PIXELS, "menu after the code's puzzle")
@@ -733,20 +741,53 @@ def puzzle_code_opens_its_puzzle(session):
     expect_status_zero(session, "Esc at the menu")
 
 
+PAST_DAY = "2026-12-20"
+
+
+@runs_in(arguments=["--daily", PAST_DAY])
+def daily_share_line(session):
+    """A past day's daily puzzle: Enter shows the solution, which is typed in; after the
+    verdict, and not before, standard output gives the share line and the code, and the journal
+    holds the puzzle's one result."""
+    session.wait_for_picture(FULL_SCREEN_ORIGIN, MENU_PIXELS, "menu")
+    session.key("1")
+    session.wait_for_picture(FULL_SCREEN_ORIGIN, CHESS_PIXELS, "Chess board of the day")
+    wait_until(lambda: session.program_output().startswith("puzzle C-"),
+               lambda: f"standard output: {session.program_output()!r}")
+    code = session.program_output().split()[1]
+    figures = reveal_chess_solution(session)
+    keys = []
+    for figure in range(1, 6):
+        c, d = figures[figure]
+        keys += [str(figure), "abcdefgh"[c - 1], str(d)]
+    session.key(*keys[:-1])
+    check(session.program_output() == f"puzzle {code}\n",
+          f"before the verdict, standard output: {session.program_output()!r}")
+    session.key(keys[-1])
+    share = re.compile(rf"puzzle {code}\nkerval daily {PAST_DAY} Chess: solution shown after "
+                       rf"\d+:\d\d, played \d{{4}}-\d\d-\d\d\n{code}\n$")
+    wait_until(lambda: share.match(session.program_output()),
+               lambda: f"standard output after the verdict: {session.program_output()!r}")
+    journal = os.path.join(session.workdir, "data", "kerval", "results")
+    with open(journal, encoding="utf-8") as f:
+        lines = f.read().splitlines()
+    check(len(lines) == 1 and re.fullmatch(
+        rf"kerval1 \S+Z Chess {code} {PAST_DAY} revealed \d+", lines[0]),
+          f"the journal holds {lines}")
+    session.key("space")
+    session.wait_for_picture(FULL_SCREEN_ORIGIN, MENU_PIXELS, "menu after the verdict")
+    session.key("Escape")
+    expect_status_zero(session, "Esc at the menu")
+
+
 # Odd standard streams: the program plays and ends as usual, and says once what it could not
 # write.
 
 def play_the_opening_puzzle(session):
     """The code's puzzle on the screen, its solution after Enter, the menu after Esc."""
     session.wait_for_picture(FULL_SCREEN_ORIGIN, CHESS_PIXELS, "Chess board of the code")
-    session.key("Return")
-    figures = {}
-
-    def revealed():
-        figures.update(revealed_figures(session.screenshot(), "Chess"))
-        return figures == OPENING_SOLUTION
-
-    wait_until(revealed, lambda: f"Enter revealed {figures}, not {OPENING_SOLUTION}")
+    figures = reveal_chess_solution(session)
+    check(figures == OPENING_SOLUTION, f"the solution is {figures}, not {OPENING_SOLUTION}")
     session.key("Escape")
     session.wait_for_picture(FULL_SCREEN_ORIGIN, MENU_PIXELS, "menu after the code's puzzle")
 
@@ -871,7 +912,7 @@ def no_display_is_an_error(kerval):
                                 {"WAYLAND_DISPLAY": "kerval-e2e-none", "XDG_RUNTIME_DIR": runtime})):
             try:
                 result = subprocess.run([kerval], env=environment_without_display(**settings),
-                                        stdin=subprocess.DEVNULL, capture_output=True, timeout=10)
+                                        stdin=subprocess.DEVNULL, capture_output=True, timeout=x_session.DEADLINE)
             except subprocess.TimeoutExpired:
                 raise Failure(f"with {what} kerval still runs 10 s later")
             lines = result.stderr.decode(errors="replace").splitlines()
@@ -889,7 +930,7 @@ def no_display_is_an_error(kerval):
             raise Failure(f"SDL_VIDEODRIVER=offscreen ended with {offscreen.returncode}: "
                           f"{offscreen.stderr.read().decode(errors='replace')}")
         offscreen.send_signal(signal.SIGTERM)
-        check(offscreen.wait(timeout=10) == 0, "SIGTERM did not end the offscreen run with 0")
+        check(offscreen.wait(timeout=x_session.DEADLINE) == 0, "SIGTERM did not end the offscreen run with 0")
     finally:
         if offscreen.poll() is None:
             offscreen.kill()
@@ -1192,6 +1233,7 @@ CASES = {
     "sigterm_ends": sigterm_ends,
     "window_option": window_option,
     "puzzle_code_opens_its_puzzle": puzzle_code_opens_its_puzzle,
+    "daily_share_line": daily_share_line,
     "no_display_is_an_error": no_display_is_an_error,
     "focus_without_window_manager": focus_without_window_manager,
     "focus_under_openbox": focus_under_openbox,

@@ -48,16 +48,41 @@ check 2 "" "$refusal" -- --help
 check 2 "" "$refusal" --help --bogus
 check 2 "" "$refusal" "--$(printf 'x%.0s' $(seq 5000))"
 check 2 "" "$refusal" $'--line\nbreak'
+# The backslash of an argument is escaped like the bytes that are not printable, or "--a\x0Ab"
+# would read as "--a" and an escaped line break.
+check 2 "" "kerval: unknown option '--a\\\\x5Cx0Ab' \(try 'kerval --help'\)" '--a\x0Ab'
 # Puzzle codes and the puzzle options: each refusal names what is wrong.
 check 2 "" "kerval: --puzzle needs a value, CODE \(try 'kerval --help'\)" --puzzle
 check 2 "" "kerval: --puzzle: the puzzle code is too long: 14 characters, at most 11 \(try 'kerval --help'\)" --puzzle X-ZVEBN63P9ABC
-check 2 "" "kerval: --puzzle: the puzzle code starts with 'Q', not C, M, X or S [^"$'\n'"]+" --puzzle Q-ZVEBN63P9
+check 2 "" "kerval: --puzzle: the puzzle code starts with 'Q', not C, M, X or S \(Chess, Makruk, Xiangqi, Shogi\) \(try 'kerval --help'\)" --puzzle Q-ZVEBN63P9
 check 2 "" "kerval: --puzzle: the puzzle code has 'U' at place 9[^"$'\n'"]+" --puzzle X-ZVEBN6UP9
 check 2 "" "kerval: --puzzle: the puzzle code's check character does not match[^"$'\n'"]+" --puzzle X-ZVEBN63P8
 check 2 "" "kerval: --puzzle: the puzzle code has the byte 0x1B at place 3[^"$'\n'"]+" --puzzle $'X-\e[2J3P9'
 check 2 "" "kerval: --puzzle and --daily exclude each other \(try 'kerval --help'\)" --puzzle X-ZVEBN63P9 --daily
 check 2 "" "kerval: --seed: N must be a whole number [^"$'\n'"]+" --seed many
 check 1 "" "$no_display" --puzzle x-zvebn63p9
+# Past days: from 1970-01-01 to today (UTC), written YEAR-MONTH-DAY; anything else refused.
+check 1 "" "$no_display" --daily 1970-01-01
+check 1 "" "$no_display" --daily="$(date -u +%F)"
+check 1 "" "$no_display" --daily --window
+check 2 "" "kerval: --daily: there is no date 2026-02-30 \(try 'kerval --help'\)" --daily 2026-02-30
+check 2 "" "kerval: --daily: there is no date 2025-02-29 [^"$'\n'"]+" --daily=2025-02-29
+check 2 "" "kerval: --daily: $(date -u -d tomorrow +%F) is after today, $(date -u +%F) \(UTC\)[^"$'\n'"]+" --daily "$(date -u -d tomorrow +%F)"
+check 2 "" "kerval: --daily: daily puzzles start on 1970-01-01 [^"$'\n'"]+" --daily 1969-12-31
+for bad in 2026-1-05 20261220 2026/12/20 12-20-2026 ' 2026-12-20' 2026-12-2x; do
+  check 2 "" "kerval: --daily: the date '$bad' is not written YEAR-MONTH-DAY, e.g. 2026-12-20 [^"$'\n'"]+" --daily="$bad"
+done
+check 2 "" "kerval: --daily: the date '.x1B\[2J' is not written [^"$'\n'"]+" --daily=$'\e[2J'
+check 2 "" "kerval: --daily needs a value, DATE \(try 'kerval --help'\)" --daily=
+check 2 "" "kerval: unexpected argument '2026-12-20' [^"$'\n'"]+" --daily --window 2026-12-20
+check 2 "" "kerval: --daily is given twice [^"$'\n'"]+" --daily --daily 2026-12-20
+# Imports refuse what is no journal before touching the player's.
+check 2 "" "kerval: --import-results: cannot read '$work/none': No such file or directory" --import-results "$work/none"
+check 2 "" "kerval: --import-results: '$work' is a directory, not a file of results" --import-results "$work"
+printf 'kerval1 \x7fELF\0\1\n' >"$work/binary"
+check 2 "" "kerval: --import-results: '$work/binary': it is a binary file, not a journal of results" --import-results "$work/binary"
+check 2 "" "kerval: --import-results needs a value, FILE [^"$'\n'"]+" --import-results
+check 2 "" "kerval: --stats and --import-results exclude each other [^"$'\n'"]+" --stats --import-results "$work"
 check 1 "" "$no_display" --daily
 check 1 "" "$no_display" --seed 7
 # A bad command line never reaches the display, even with an option that would open one.

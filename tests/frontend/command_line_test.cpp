@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "frontend/command_line.hpp"
+#include "puzzle/daily.hpp"
 
 namespace kerval {
 namespace {
@@ -49,6 +50,8 @@ const std::vector<Case> cases = {
     {{"--help", "--version"},                false, false,  false,   "--help and --version exclude"},
     {{"--window", "--bogus", "--help"},      false, false,  false,   "unknown option '--bogus'"},
     {{"--a\nb"},                             false, false,  false,   "unknown option '--a\\x0Ab'"},
+    // A backslash of the argument is escaped too, so that it cannot pass for an escape.
+    {{"--a\\x0Ab"},                          false, false,  false,   "unknown option '--a\\x5Cx0Ab'"},
     {{long_argument},                        false, false,  false,   "unknown option '--xxxxxx"},
     {{"--puzzle", "X-ZVEBN63P9"},            false, false,  false,   ""},
     {{"--daily", "--window"},                false, false,  true,    ""},
@@ -65,7 +68,13 @@ const std::vector<Case> cases = {
     {{"--daily", "--puzzle=X-ZVEBN63P9"},    false, false,  false,   "--daily and --puzzle exclude each other"},
     {{"--daily", "--seed", "1"},             false, false,  false,   "--daily and --seed exclude each other"},
     {{"--puzzle", "--daily"},                false, false,  false,   "--puzzle: the puzzle code starts with '-'"},
-    {{"--daily=yes"},                        false, false,  false,   "--daily takes no value"},
+    {{"--daily=yes"},                        false, false,  false,   "--daily: the date 'yes' is not written YEAR-MONTH-DAY"},
+    {{"--daily", "2026-12-20", "--window"},  false, false,  true,    ""},
+    {{"--daily", "yes"},                     false, false,  false,   "--daily: the date 'yes' is not written"},
+    {{"--daily="},                           false, false,  false,   "--daily needs a value, DATE"},
+    {{"--stats", "--help"},                  false, false,  false,   "--stats and --help exclude each other"},
+    {{"--stats=x"},                          false, false,  false,   "--stats takes no value"},
+    {{"--import-results"},                   false, false,  false,   "--import-results needs a value, FILE"},
     {{"--seed"},                             false, false,  false,   "--seed needs a value, N"},
     {{"--seed", "-1"},                       false, false,  false,   "--seed: N must be a whole number"},
     {{"--seed", "7x"},                       false, false,  false,   "--seed: N must be a whole number"},
@@ -116,6 +125,11 @@ TEST(CommandLine, PuzzleOptionsCarryTheirPuzzleAndSeed) {
     EXPECT_EQ(parse({joined}).puzzle, code.puzzle);
   }
   EXPECT_TRUE(parse({"--daily"}).daily);
+  EXPECT_EQ(parse({"--daily"}).daily_day, utc_day(std::time(nullptr)));
+  EXPECT_EQ(parse({"--daily", "2026-12-20"}).daily_day, 20807);  // 1797724800 s / 86400
+  EXPECT_EQ(parse({"--daily=1970-01-01"}).daily_day, 0);
+  EXPECT_TRUE(parse({"--stats"}).show_statistics);
+  EXPECT_EQ(parse({"--import-results=a file"}).import_file, "a file");
   EXPECT_EQ(parse({"--seed=18446744073709551615"}).seed, 18446744073709551615u);
   EXPECT_EQ(parse({"--seed", "0"}).seed, 0u);
   const CommandLine refused = parse({"--puzzle", "X-ZVEBN63P9", "--bogus"});

@@ -35,7 +35,8 @@ os.execv(sys.argv[1], sys.argv[1:])' "$kerval" "$@" 2>"$work/err" || status=$? ;
   esac
 }
 
-for option in --help --version; do
+export HOME="$work" XDG_DATA_HOME="$work/data"  # --stats reads an empty journal of its own
+for option in --help --version --stats; do
   for how_reason in "full:No space left on device" "closed:Bad file descriptor" \
                     "no-reader:Broken pipe"; do
     how=${how_reason%%:*}

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "board/board.hpp"
+#include "frontend/fresh_program.hpp"
 #include "frontend/menu.hpp"
 #include "frontend/pointer.hpp"
 #include "frontend/prompt.hpp"
@@ -123,7 +124,13 @@ const Press presses[] = {
 };
 // clang-format on
 
-TEST(PointerTest, PressesGiveTheKeysOfThePromptThere) {
+// Each case starts from a fresh program: no prompt waiting, nothing placed, no key queued.
+class PointerTest : public ::testing::Test {
+ protected:
+  void SetUp() override { start_fresh_program(); }
+};
+
+TEST_F(PointerTest, PressesGiveTheKeysOfThePromptThere) {
   for (const Press& press : presses) {
     dialogue_prompt = press.prompt;
     dialogue_variant = press.variant;
@@ -131,27 +138,21 @@ TEST(PointerTest, PressesGiveTheKeysOfThePromptThere) {
     EXPECT_EQ(keys_at(press.x, press.y), press.keys)
         << press.what << " at (" << press.x << ", " << press.y << ")";
   }
-  dialogue_prompt = Prompt::None;
 }
 
-TEST(PointerTest, APlacedFigureCellGivesNoKey) {
+TEST_F(PointerTest, APlacedFigureCellGivesNoKey) {
   dialogue_prompt = Prompt::Figure;
   dialogue_variant = Chess;
-  player_placement = {};
   player_placement[2] = {3, 4};
   EXPECT_EQ(keys_at(70, 170), none);
   EXPECT_EQ(keys_at(70, 100), Keys{"1"});
-  player_placement = {};
-  dialogue_prompt = Prompt::None;
 }
 
 // A double tap on a square: the second press comes before the program took the first one's
 // keys, and must not leave a row digit for the figure prompt that follows.
-TEST(PointerTest, APressWhileKeysWaitIsDropped) {
-  reset_headless_platform();
+TEST_F(PointerTest, APressWhileKeysWaitIsDropped) {
   dialogue_prompt = Prompt::Column;
   dialogue_variant = Chess;
-  player_placement = {};
   press_pointer(180, 380);
   press_pointer(180, 380);
   EXPECT_EQ(poll_key(), "A");
@@ -159,8 +160,6 @@ TEST(PointerTest, APressWhileKeysWaitIsDropped) {
   EXPECT_EQ(key_queue.count, 0u);
   press_pointer(220, 380);
   EXPECT_EQ(poll_key(), "B");
-  dialogue_prompt = Prompt::None;
-  clear_key_queue();
 }
 
 // A player who only presses: the panel of the game, then each figure's cell and the square
@@ -176,10 +175,7 @@ struct Finished {};
 
 class PressPlayTest : public ::testing::TestWithParam<Variant> {
  protected:
-  void SetUp() override {
-    reset_headless_platform();
-    start_program();
-  }
+  void SetUp() override { start_fresh_program(); }
 
   // Plays one puzzle from the menu with presses alone; `answer` gives each figure's square.
   // Returns the verdict row, once the menu is back.

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "draw/board_drawing.hpp"
+#include "frontend/command_line.hpp"
+#include "frontend/fresh_program.hpp"
 #include "frontend/game.hpp"
 #include "frontend/menu.hpp"
 #include "frontend/play.hpp"
@@ -18,6 +20,7 @@
 #include "puzzle/daily.hpp"
 #include "puzzle/puzzle_code.hpp"
 #include "puzzle/roster.hpp"
+#include "results/dates.hpp"
 
 namespace kerval {
 namespace {
@@ -73,15 +76,7 @@ PuzzleCode read(const std::string& text) {
 
 class PuzzleCodePlayTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    reset_headless_platform();
-    puzzle_seeds = PuzzleSeeds::Clock;
-    opening_puzzle.reset();
-  }
-  void TearDown() override {
-    puzzle_seeds = PuzzleSeeds::Clock;
-    opening_puzzle.reset();
-  }
+  void SetUp() override { start_fresh_program(); }
 
   // Runs the program with these keys; at every wait with no key left, `at_wait` looks at the
   // program, and the run stops at the wait after the last key.
@@ -103,7 +98,7 @@ TEST_F(PuzzleCodePlayTest, ACodeOpensItsPuzzleWithTheCountsItMustGiveAndTellsIts
   for (const CodeCase& c : code_cases) {
     SCOPED_TRACE(c.code);
     const PuzzleCode code = read(c.code);
-    reset_headless_platform();
+    start_fresh_program();
     opening_puzzle = code;
     run({});
     EXPECT_EQ(count_rows(code.variant), c.counts);
@@ -116,8 +111,7 @@ TEST_F(PuzzleCodePlayTest, ACodeOpensItsPuzzleWithTheCountsItMustGiveAndTellsIts
 
     // The same screen, pixel for pixel, as the menu and that game's key with the random source
     // set from the seed at the key; and as the code typed in lower case.
-    reset_headless_platform();
-    start_program();
+    start_fresh_program();
     draw_menu();
     seed_random(code.seed);
     clear_screen();
@@ -126,10 +120,32 @@ TEST_F(PuzzleCodePlayTest, ACodeOpensItsPuzzleWithTheCountsItMustGiveAndTellsIts
     EXPECT_EQ(screen, opened);
     std::string lower = c.code;
     for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    reset_headless_platform();
+    start_fresh_program();
     opening_puzzle = read(lower);
     run({});
     EXPECT_EQ(screen, opened) << lower;
+  }
+}
+
+// The daily codes published for fixed dates (the daily puzzle's test holds each date's code):
+// each opens the puzzle that the plain procedure draws from the code's seed, so a code that
+// was passed on before a change of the program still gives its board.
+TEST_F(PuzzleCodePlayTest, ThePublishedDailyCodesOpenThePuzzlesOfTheirSeeds) {
+  const char* daily_codes[] = {"C-6VS7YCPMH", "M-D532N1H3D", "X-MWGPJC99X", "S-83N6D7ADT",
+                               "C-23PQ68G28", "M-4NVQEG4CG", "X-W6CY66STY", "S-3YQ7VJ74V",
+                               "C-P14VE3HDT", "M-X149WQ0M8", "X-WQEXJ29EK", "S-ZWYR5CTW1",
+                               "C-VNV006Z3B", "M-03X90BQ10", "X-2S31V66EH", "S-FMQA6T87V",
+                               "C-000000009", "M-GEJQN8YVE", "X-SVQXP2MYH", "S-S7Z6G793Y"};
+  for (const char* text : daily_codes) {
+    SCOPED_TRACE(text);
+    start_fresh_program();
+    opening_puzzle = read(text);
+    const PuzzleCode code = *opening_puzzle;
+    run({});
+    EXPECT_EQ(headless_puzzle_codes, std::vector<std::string>{text});
+    const HiddenPlacement plain = plain_placement(code);
+    for (const Figure& figure : roster(code.variant))
+      EXPECT_EQ(hidden_placement[figure.slot], plain[figure.slot]) << figure.piece;
   }
 }
 
@@ -178,7 +194,8 @@ TEST_F(PuzzleCodePlayTest, TheDailyPuzzleOfAGameDoesNotDependOnWhatWasPlayedBefo
   puzzle_seeds = PuzzleSeeds::Daily;
   run({"1", "\x1b", "2", "\x1b", "1", "\x1b", "3"});
   const std::vector<std::string> after_others = headless_puzzle_codes;
-  reset_headless_platform();
+  start_fresh_program();
+  puzzle_seeds = PuzzleSeeds::Daily;
   run({"3"});
   const std::vector<std::string> at_once = headless_puzzle_codes;
   if (utc_day(std::time(nullptr)) != before) GTEST_SKIP() << "the UTC date changed meanwhile";
@@ -190,7 +207,7 @@ TEST_F(PuzzleCodePlayTest, TheDailyPuzzleOfAGameDoesNotDependOnWhatWasPlayedBefo
   EXPECT_EQ(after_others[6], format_puzzle_code(daily_puzzle(before, Variant::Xiangqi)));
   EXPECT_EQ(at_once, std::vector<std::string>{after_others[6]});
   EXPECT_EQ(headless_window_title,
-            "Kerval generator: daily " + format_utc_day(before) + " \u2014 " + at_once[0]);
+            "Kerval generator: daily " + format_date(before) + " \u2014 " + at_once[0]);
 }
 
 TEST_F(PuzzleCodePlayTest, ASeededRunGivesTheSamePuzzlesForTheSameKeys) {
@@ -199,17 +216,40 @@ TEST_F(PuzzleCodePlayTest, ASeededRunGivesTheSamePuzzlesForTheSameKeys) {
   run(keys);
   const std::vector<std::string> first = headless_puzzle_codes;
   const auto first_screen = screen;
-  reset_headless_platform();
+  start_fresh_program();
   seed_run(7);
   run(keys);
   EXPECT_EQ(headless_puzzle_codes, first);
   EXPECT_EQ(screen, first_screen);
   ASSERT_EQ(first.size(), 7u);
   EXPECT_NE(first[0], first[4]) << "each puzzle of the run has its own seed";
-  reset_headless_platform();
+  start_fresh_program();
   seed_run(8);
   run(keys);
   EXPECT_NE(headless_puzzle_codes, first);
+}
+
+// "--seed N" on the command line, as main applies it: the run's puzzles come from N and not
+// from the clock. The run's stream is the generator seeded with N, and each game key takes
+// the top 40 bits (the eight characters of a code) of its next output as the puzzle's seed.
+TEST_F(PuzzleCodePlayTest, TheCommandLineSeedGivesThePuzzlesOfItsRun) {
+  for (const char* number : {"7", "18446744073709551615"}) {
+    SCOPED_TRACE(number);
+    start_fresh_program();
+    const std::string_view arguments[] = {"--seed", number};
+    const CommandLine line = parse_command_line(arguments);
+    ASSERT_EQ(line.error, "");
+    start_as_asked(line);
+    run({"1", "\x1b", "4", "\x1b", "1"});
+    plain::Xoshiro stream(std::stoull(number));
+    const auto code = [&](Variant variant) {
+      return format_puzzle_code({variant, stream.next() >> 24});
+    };
+    const std::string chess = code(Variant::Chess);
+    const std::string shogi = code(Variant::Shogi);
+    const std::string chess_again = code(Variant::Chess);
+    EXPECT_EQ(headless_puzzle_codes, (std::vector<std::string>{chess, "", shogi, "", chess_again}));
+  }
 }
 
 }  // namespace

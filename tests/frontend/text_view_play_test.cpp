@@ -10,6 +10,7 @@
 #include "board/board.hpp"
 #include "draw/glyphs.hpp"
 #include "draw/pen.hpp"
+#include "frontend/fresh_program.hpp"
 #include "frontend/menu.hpp"
 #include "frontend/play_texts.hpp"
 #include "frontend/puzzle_choice.hpp"
@@ -116,15 +117,7 @@ struct Typed {
 
 class TextViewPlayTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    reset_headless_platform();
-    puzzle_seeds = PuzzleSeeds::Clock;
-    opening_puzzle.reset();
-  }
-  void TearDown() override {
-    opening_puzzle.reset();
-    reset_headless_platform();
-  }
+  void SetUp() override { start_fresh_program(); }
 
   Variant variant = Variant::Chess;
   Typed typed;

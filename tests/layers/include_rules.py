@@ -19,15 +19,18 @@ from tracked_files import tracked_files  # noqa: E402
 # What each folder may include, by folder prefix; the longest prefix that matches a file is its
 # layer. src/ is platform <- board <- draw, puzzle <- frontend: draw and puzzle stand side by
 # side and include neither each other nor anything above them.
-SRC_LAYERS = ["src/platform", "src/board", "src/draw", "src/puzzle", "src/picture", "src/frontend"]
+SRC_LAYERS = ["src/platform", "src/board", "src/draw", "src/puzzle", "src/results", "src/picture",
+              "src/frontend"]
 # clang-format off
 MAY_INCLUDE = {
     "src/platform": ["src/platform"],
     "src/board":    ["src/board", "src/platform"],
     "src/draw":     ["src/draw", "src/board", "src/platform"],
     "src/puzzle":   ["src/puzzle", "src/board", "src/platform"],
+    "src/results":  ["src/results", "src/puzzle", "src/board", "src/platform"],
     "src/picture":  ["src/picture", "src/platform"],
-    "src/frontend": ["src/frontend", "src/draw", "src/puzzle", "src/board", "src/platform"],
+    "src/frontend": ["src/frontend", "src/draw", "src/results", "src/puzzle", "src/board",
+                     "src/platform"],
     # Around the program: each may use the whole program; only tests use test code, except
     # the shared test support library, which the benchmarks use as well.
     "web":          SRC_LAYERS + ["web"],

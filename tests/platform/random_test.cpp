@@ -4,6 +4,7 @@
 #include <ctime>
 #include <vector>
 
+#include "plain_random.hpp"
 #include "platform/random.hpp"
 
 namespace kerval {
@@ -28,6 +29,28 @@ TEST(RandomTest, TwoSeedingsInOneSecondGiveTheSameSequence) {
     return;
   }
   FAIL() << "the clock second changed on every attempt";
+}
+
+// The menu seeds from the real clock: the seconds it reads are those time() gives around it,
+// and the state is the one seeding with those seconds gives. The seconds may change between
+// the readings, so any second in between will do.
+TEST(RandomTest, SeedingFromTheClockReadsTheWallClock) {
+  ASSERT_EQ(seed_clock, wall_clock_seconds) << "a new process seeds from the wall clock";
+  const std::time_t before = std::time(nullptr);
+  const std::time_t read = wall_clock_seconds();
+  seed_random_from_clock();
+  const std::array<std::uint64_t, 4> seeded = random_state;
+  const std::time_t after = std::time(nullptr);
+  EXPECT_GE(read, before);
+  EXPECT_LE(read, after);
+  bool from_a_second_between = false;
+  for (std::time_t second = before; second <= after; ++second) {
+    plain::Xoshiro reference(static_cast<std::uint64_t>(second));
+    std::array<std::uint64_t, 4> state = seeded;
+    from_a_second_between |= next_random_bits(state) == reference.next();
+  }
+  EXPECT_TRUE(from_a_second_between)
+      << "seeded from none of the seconds " << before << " to " << after;
 }
 
 TEST(RandomTest, DifferentSecondsGiveDifferentSequences) {

@@ -528,10 +528,7 @@ TEST(PlayTexts, ReadAsTheRulesWriteThem) {
   EXPECT_EQ(failure_verdict.size(), 80u);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryGame, PlayTest,
-                         ::testing::Values(Variant::Chess, Variant::Makruk, Variant::Xiangqi,
-                                           Variant::Shogi),
-                         game_name);
+INSTANTIATE_TEST_SUITE_P(EveryGame, PlayTest, ::testing::ValuesIn(all_variants), game_name);
 
 }  // namespace
 }  // namespace kerval

@@ -90,10 +90,7 @@ TEST_P(VerdictTest, TwoFiguresOnOneSquareAreWrongEvenWhereTheirCountsAreShown) {
   EXPECT_FALSE(placement_explains_counts(variant));
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryGame, VerdictTest,
-                         ::testing::Values(Variant::Chess, Variant::Makruk, Variant::Xiangqi,
-                                           Variant::Shogi),
-                         game_name);
+INSTANTIATE_TEST_SUITE_P(EveryGame, VerdictTest, ::testing::ValuesIn(all_variants), game_name);
 
 TEST(XiangqiVerdictTest, ThePalaceCornersOfTheAdvisorAreInterchangeable) {
   build_square_numbers();

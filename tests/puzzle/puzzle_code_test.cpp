@@ -185,15 +185,6 @@ TEST(DailyPuzzleTest, TheUtcDayStartsAtMidnightAndCountsFrom1970) {
   EXPECT_EQ(day_of(2027, 1, 1), 20819);
 }
 
-TEST(DailyPuzzleTest, ADayIsWrittenAsItsIsoDate) {
-  // Day numbers counted by hand from 1970-01-01: 30 years with 7 leap days to 2000, two months
-  // on to the leap day; 57 years with 14 leap days to 2027.
-  const std::pair<std::int64_t, const char*> cases[] = {
-      {0, "1970-01-01"},     {-1, "1969-12-31"},    {11016, "2000-02-29"},
-      {20819, "2027-01-01"}, {20818, "2026-12-31"}, {2932896, "9999-12-31"}};
-  for (const auto& [day, date] : cases) EXPECT_EQ(format_utc_day(day), date) << day;
-}
-
 // The daily codes are fixed for ever: people compare them across versions and machines.
 TEST(DailyPuzzleTest, EachDateAndGameHasItsFixedCode) {
   struct Case {

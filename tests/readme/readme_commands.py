@@ -24,6 +24,10 @@ SKIPPED = {
     "kerval --puzzle X-ZVEBN63P9": "opens the game (the command line test runs its options)",
     "kerval --daily": "opens the game (the command line test runs its options)",
     "kerval --seed 7": "opens the game (the command line test runs its options)",
+    "kerval --stats": "the installed kerval; the journal fault tests run --stats",
+    "kerval --daily 2026-12-20": "opens the game (the command line test runs its options)",
+    "kerval --import-results kerval-results.txt": "needs a file exported from the page; the "
+                                                  "journal fault tests run imports",
     "scripts/test.sh": "the whole test command, minutes; it is what runs this test",
     "dpkg-buildpackage -us -uc -b": "the package test builds the package in a scratch copy",
     "sudo apt install ../kerval_1.0_amd64.deb": "would change this machine's installed packages",
@@ -101,6 +105,23 @@ def run(command, cwd, env, timeout=300):
     return result.returncode, result.stdout.decode(errors="replace"), time.monotonic() - start
 
 
+def run_commands(commands, skipped, cwd, env):
+    """Runs every command not in skipped; the failures, one sentence for each command that
+    ended with a status other than 0."""
+    failures = []
+    for command in commands:
+        if command in skipped:
+            print(f"skipped: {command}: {skipped[command]}")
+            continue
+        status, output, seconds = run(command, cwd, env)
+        if status == 0:
+            print(f"ran: {command} ({seconds:.1f} s)", flush=True)
+        else:
+            print(output[-3000:])
+            failures.append(f"{command} ended with status {status}")
+    return failures
+
+
 def main():
     if len(sys.argv) not in (3, 4):
         print(__doc__, file=sys.stderr)
@@ -128,16 +149,7 @@ def main():
             print("FAILED: the set-up, scripts/play.sh --build-only")
             return 1
         print(f"set-up: scripts/play.sh --build-only ({seconds:.1f} s)", flush=True)
-        for command in commands:
-            if command in SKIPPED:
-                print(f"skipped: {command}: {SKIPPED[command]}")
-                continue
-            status, output, seconds = run(command, copy, env)
-            if status == 0:
-                print(f"ran: {command} ({seconds:.1f} s)", flush=True)
-            else:
-                print(output[-3000:])
-                failures.append(f"{command} ended with status {status}")
+        failures += run_commands(commands, SKIPPED, copy, env)
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
     for failure in failures:

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the browser version as scripts/web.sh does and plays it in headless Chromium.
 #   run_web_test.sh REFERENCE_PROGRAM WORK_DIR [KERVAL_ICON]
+# KERVAL_WEB_TEST_FILE names another test file of this folder to run (web_test.mjs if unset).
 # Exits 77 (skipped) when emcc or chromium is not installed; anything else missing is a failure.
 set -euo pipefail
 reference=$1
@@ -37,4 +38,4 @@ export KERVAL_WEB_CHROMIUM
 KERVAL_TEST_DEADLINE_SECONDS=$(python3 "$root/scripts/x_session.py" deadline)
 export KERVAL_TEST_DEADLINE_SECONDS
 KERVAL_WEB_CHROMIUM=$(command -v chromium)
-exec node --test "$here/web_test.mjs"
+exec node --test "$here/${KERVAL_WEB_TEST_FILE:-web_test.mjs}"

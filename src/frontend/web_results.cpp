@@ -1,0 +1,45 @@
+// What the page's Results panel asks the program (browser build only): the statistics of a
+// journal and the merging of an import, by the same code as --stats and --import-results.
+#include <ctime>
+#include <string>
+
+#include "puzzle/daily.hpp"
+#include "results/dates.hpp"
+#include "results/journal.hpp"
+#include "results/statistics.hpp"
+
+namespace {
+
+// The answer handed back, as a C string that lives until the next call.
+std::string answer;
+
+}  // namespace
+
+// The statistics table of a whole journal's text as of today (UTC), headed by its date; a
+// last line says how many lines could not be read, when any.
+extern "C" [[gnu::used]] const char* kerval_results_statistics(const char* journal) {
+  const std::int64_t today = kerval::utc_day(std::time(nullptr));
+  const kerval::JournalReading reading = kerval::read_journal(kerval::split_lines(journal));
+  answer = "As of " + kerval::format_date(today) + " (UTC)\n\n" +
+           kerval::format_statistics(kerval::compute_statistics(reading.results, today), today);
+  if (reading.unreadable > 0)
+    answer += "\n" + std::to_string(reading.unreadable) +
+              " lines could not be read; they are kept as they are.\n";
+  return answer.c_str();
+}
+
+// Plans merging `incoming` into `journal`, one answer line each: "new LINE" to append,
+// "refused WHY" per bad line, "whole WHY" when the text is no journal at all, and last
+// "summary TEXT".
+extern "C" [[gnu::used]] const char* kerval_results_import(const char* journal,
+                                                           const char* incoming, int length) {
+  const kerval::JournalReading reading = kerval::read_journal(kerval::split_lines(journal));
+  const kerval::ImportPlan plan =
+      kerval::plan_import(reading.results, std::string_view(incoming, length));
+  answer.clear();
+  if (!plan.refused_whole.empty()) return (answer = "whole " + plan.refused_whole + "\n").c_str();
+  for (const std::string& line : plan.new_lines) answer += "new " + line + "\n";
+  for (const std::string& refusal : plan.refusals) answer += "refused " + refusal + "\n";
+  answer += "summary " + kerval::import_summary(plan) + "\n";
+  return answer.c_str();
+}

@@ -1,0 +1,18 @@
+// The text a player passes on after a daily puzzle: the outcome and the code, no squares.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "results/result_line.hpp"
+
+namespace kerval {
+
+// Two lines, e.g. "kerval daily 2027-01-01 Xiangqi: solved in 2:31, streak 4" and the
+// puzzle's code, each ended by a newline. `streak` is the game's current daily streak with the
+// result counted; it is left out for a past day's puzzle, which streaks do not count. Empty
+// for a puzzle that was not a daily one.
+std::string share_text(const Result& result, int streak);
+
+}  // namespace kerval

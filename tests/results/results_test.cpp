@@ -1,0 +1,346 @@
+// The results library: dates, the journal's line read back, merging, statistics, streaks and
+// the share text.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "puzzle/daily.hpp"
+#include "results/dates.hpp"
+#include "results/journal.hpp"
+#include "results/share.hpp"
+#include "results/statistics.hpp"
+
+namespace kerval {
+namespace {
+
+std::int64_t day_of(const char* date) { return parse_date(date).value(); }
+
+std::int64_t moment_of(const char* text) { return parse_moment(text).value(); }
+
+// Day numbers of the Unix epoch's calendar, as seconds since 1970 over 86400.
+TEST(Dates, DayNumbersAreThoseOfTheUnixCalendar) {
+  struct Case {
+    const char* date;
+    std::int64_t day;
+  };
+  for (const Case& c : {Case{"1970-01-01", 0}, Case{"1969-12-31", -1}, Case{"2000-01-01", 10957},
+                        Case{"2024-02-29", 19782}, Case{"2026-12-25", 20812},
+                        Case{"2027-01-01", 20819}, Case{"2100-03-01", 47541}}) {
+    EXPECT_EQ(parse_date(c.date), c.day) << c.date;
+    EXPECT_EQ(format_date(c.day), c.date);
+  }
+  EXPECT_EQ(parse_moment("2000-01-01T00:00:00Z"), 946684800);
+  EXPECT_EQ(format_moment(946684800 + 3 * 3600 + 22 * 60 + 58), "2000-01-01T03:22:58Z");
+}
+
+TEST(Dates, TextThatIsNoDateIsRefused) {
+  for (const char* text :
+       {"2026-02-30", "2025-02-29", "2100-02-29", "2026-13-01", "2026-00-10", "2026-12-32",
+        "2026-1-05", "2026/12/25", " 2026-12-25", "2026-12-25 ", "+026-12-25", "", "20261225"})
+    EXPECT_FALSE(parse_date(text)) << text;
+  EXPECT_TRUE(parse_date("2000-02-29"));
+  for (const char* text : {"2026-12-25T24:00:00Z", "2026-12-25T03:60:00Z", "2026-12-25T03:22:58",
+                           "2026-12-25 03:22:58Z", "2026-12-25T3:22:58Z"})
+    EXPECT_FALSE(parse_moment(text)) << text;
+}
+
+TEST(Dates, DurationsReadAsMinutesAndSeconds) {
+  EXPECT_EQ(format_duration(0), "0:00");
+  EXPECT_EQ(format_duration(151), "2:31");
+  EXPECT_EQ(format_duration(3599), "59:59");
+  EXPECT_EQ(format_duration(3723), "1:02:03");
+}
+
+std::string daily_code(const char* date, Variant variant) {
+  return format_puzzle_code(daily_puzzle(day_of(date), variant));
+}
+
+// A line of the journal as the man page describes it.
+std::string line(const std::string& ended, const char* game, const std::string& code,
+                 const std::string& daily, const char* outcome, const char* seconds) {
+  return "kerval1 " + ended + " " + game + " " + code + " " + daily + " " + outcome + " " + seconds;
+}
+
+TEST(ResultLine, GoodLinesOfEveryOutcomeReadBackAsWritten) {
+  const std::string xiangqi = daily_code("2027-01-01", Variant::Xiangqi);
+  struct Case {
+    std::string text;
+    Result result;
+  };
+  const Case cases[] = {
+      {line("2027-01-01T10:02:31Z", "Xiangqi", xiangqi, "2027-01-01", "solved", "151"),
+       {moment_of("2027-01-01T10:02:31Z"), daily_puzzle(day_of("2027-01-01"), Variant::Xiangqi),
+        day_of("2027-01-01"), Outcome::Solved, 151}},
+      {line("2027-01-02T00:00:05Z", "Xiangqi", xiangqi, "2027-01-01", "revealed", "0"),
+       {moment_of("2027-01-02T00:00:05Z"), daily_puzzle(day_of("2027-01-01"), Variant::Xiangqi),
+        day_of("2027-01-01"), Outcome::Revealed, 0}},
+      {line("2026-12-25T03:22:58Z", "Chess", "C-3MP3PJJSQ", "-", "missed", "40000000"),
+       {moment_of("2026-12-25T03:22:58Z"), read_puzzle_code("C-3MP3PJJSQ").code.value(),
+        std::nullopt, Outcome::Missed, 40000000}},
+  };
+  for (const Case& c : cases) {
+    const ResultReading reading = read_result_line(c.text);
+    ASSERT_TRUE(reading.result) << c.text << ": " << reading.reason;
+    EXPECT_EQ(*reading.result, c.result) << c.text;
+    EXPECT_EQ(format_result_line(c.result), c.text);
+  }
+}
+
+TEST(ResultLine, AnythingElseIsRefusedWithItsReason) {
+  const std::string good =
+      line("2026-12-25T03:22:58Z", "Chess", "C-3MP3PJJSQ", "-", "solved", "61");
+  const std::string shogi = daily_code("2026-12-20", Variant::Shogi);
+  struct Case {
+    std::string text;
+    const char* reason;  // a part of the reason
+  };
+  const Case cases[] = {
+      {good.substr(0, 30), "fields"},  // torn
+      {good + " ", "fields"},
+      {good + "\r", "time taken"},
+      {"kerval2 " + good.substr(8), "another version"},
+      {"garbage", "not a result line"},
+      {"\x1b[2J", "not a result line: it starts with '\\x1B[2J'"},
+      {line("2026-12-25T03:22:58", "Chess", "C-3MP3PJJSQ", "-", "solved", "61"), "time"},
+      {line("2026-02-30T03:22:58Z", "Chess", "C-3MP3PJJSQ", "-", "solved", "61"), "time"},
+      {line("2026-12-25T03:22:58Z", "Go", "C-3MP3PJJSQ", "-", "solved", "61"), "game"},
+      {line("2026-12-25T03:22:58Z", "Makruk", "C-3MP3PJJSQ", "-", "solved", "61"),
+       "not a Makruk puzzle"},
+      {line("2026-12-25T03:22:58Z", "Chess", "C-3MP3PJJSR", "-", "solved", "61"), "check"},
+      {line("2026-12-25T03:22:58Z", "Chess", "c-3mp3pjjsq", "-", "solved", "61"),
+       "not written as kerval writes it"},
+      {line("2026-12-25T03:22:58Z", "Shogi", shogi, "2026-12-21", "solved", "61"),
+       "not the daily Shogi puzzle of 2026-12-21"},
+      {line("2026-12-19T03:22:58Z", "Shogi", shogi, "2026-12-20", "solved", "61"),
+       "ended before that date"},
+      {line("2026-12-25T03:22:58Z", "Shogi", shogi, "2026-12-32", "solved", "61"), "daily date"},
+      {line("2026-12-25T03:22:58Z", "Chess", "C-3MP3PJJSQ", "-", "won", "61"), "outcome"},
+      {line("2026-12-25T03:22:58Z", "Chess", "C-3MP3PJJSQ", "-", "solved", "-1"), "time taken"},
+      {line("2026-12-25T03:22:58Z", "Chess", "C-3MP3PJJSQ", "-", "solved", "40000001"),
+       "time taken"},
+      {line("2026-12-25T03:22:58Z", "Chess", "C-3MP3PJJSQ", "-", "solved", "99999999999999999999"),
+       "time taken"},
+  };
+  for (const Case& c : cases) {
+    const ResultReading reading = read_result_line(c.text);
+    EXPECT_FALSE(reading.result) << c.text;
+    EXPECT_NE(reading.reason.find(c.reason), std::string::npos)
+        << c.text << " gave: " << reading.reason;
+  }
+}
+
+TEST(Journal, EmptyLinesAreNoneAndBadOnesAreCounted) {
+  const std::string good =
+      line("2026-12-25T03:22:58Z", "Chess", "C-3MP3PJJSQ", "-", "solved", "61");
+  EXPECT_EQ(read_journal(split_lines("")).results.size(), 0u);
+  EXPECT_EQ(read_journal(split_lines("")).unreadable, 0);
+  // A torn last line, and a torn line a later append stepped over with its newline.
+  const JournalReading reading =
+      read_journal(split_lines(good.substr(0, 20) + "\n" + good + "\n\n" + good.substr(0, 44)));
+  EXPECT_EQ(reading.results.size(), 1u);
+  EXPECT_EQ(reading.unreadable, 2);
+  EXPECT_EQ(split_lines("a\r\nb\n"), (std::vector<std::string>{"a", "b"}));
+}
+
+TEST(Journal, AnImportTakesOnlyNewGoodLinesAndSaysWhyEachBadOneIsRefused) {
+  const std::string a = line("2026-12-25T03:22:58Z", "Chess", "C-3MP3PJJSQ", "-", "solved", "61");
+  const std::string b = line("2026-12-25T04:00:00Z", "Chess", "C-3MP3PJJSQ", "-", "missed", "9");
+  const std::vector<Result> existing = {read_result_line(a).result.value()};
+  const ImportPlan plan =
+      plan_import(existing, a + "\r\n" + "nonsense\n\n" + b + "\n" + b + "\n" + b.substr(0, 25));
+  EXPECT_EQ(plan.new_lines, std::vector<std::string>{b});
+  EXPECT_EQ(plan.duplicates, 2);
+  ASSERT_EQ(plan.refusals.size(), 2u);
+  EXPECT_EQ(plan.refusals[0].rfind("line 2: not a result line", 0), 0u) << plan.refusals[0];
+  EXPECT_EQ(plan.refusals[1].rfind("line 6: ", 0), 0u) << plan.refusals[1];
+  EXPECT_EQ(import_summary(plan), "imported 1 result; 2 were already there; 2 lines refused");
+
+  std::string binary_text = b +
+                            "\n\x7f"
+                            "ELF";
+  binary_text += '\0';
+  const ImportPlan binary = plan_import(existing, binary_text);
+  EXPECT_FALSE(binary.refused_whole.empty());
+  EXPECT_TRUE(binary.new_lines.empty());
+}
+
+// A daily result of a game: the puzzle of `date`, ended at `ended`.
+Result daily(Variant variant, const char* date, const char* ended, Outcome outcome,
+             std::int64_t seconds = 60) {
+  return {moment_of(ended), daily_puzzle(day_of(date), variant), day_of(date), outcome, seconds};
+}
+
+constexpr Variant X = Variant::Xiangqi;
+constexpr Variant C = Variant::Chess;
+constexpr Outcome Solved = Outcome::Solved;
+constexpr Outcome Missed = Outcome::Missed;
+
+TEST(Statistics, StreaksCountDailiesSolvedOnTheirOwnDateEndingTodayOrYesterday) {
+  struct Case {
+    const char* name;
+    const char* today;
+    std::vector<Result> results;
+    int current;
+    int best;
+  };
+  const Case cases[] = {
+      {"nothing", "2026-12-25", {}, 0, 0},
+      {"today", "2026-12-25", {daily(X, "2026-12-25", "2026-12-25T08:00:00Z", Solved)}, 1, 1},
+      {"yesterday still counts",
+       "2026-12-25",
+       {daily(X, "2026-12-24", "2026-12-24T23:59:59Z", Solved)},
+       1,
+       1},
+      {"the day before yesterday no longer",
+       "2026-12-25",
+       {daily(X, "2026-12-23", "2026-12-23T12:00:00Z", Solved)},
+       0,
+       1},
+      {"a gap of one day",
+       "2026-12-25",
+       {daily(X, "2026-12-21", "2026-12-21T12:00:00Z", Solved),
+        daily(X, "2026-12-22", "2026-12-22T12:00:00Z", Solved),
+        daily(X, "2026-12-24", "2026-12-24T12:00:00Z", Solved),
+        daily(X, "2026-12-25", "2026-12-25T12:00:00Z", Solved)},
+       2,
+       2},
+      {"two results on one date",
+       "2026-12-25",
+       {daily(X, "2026-12-24", "2026-12-24T12:00:00Z", Missed),
+        daily(X, "2026-12-24", "2026-12-24T12:05:00Z", Solved),
+        daily(X, "2026-12-25", "2026-12-25T12:00:00Z", Solved),
+        daily(X, "2026-12-25", "2026-12-25T13:00:00Z", Missed)},
+       2,
+       2},
+      {"a past day played later",
+       "2026-12-25",
+       {daily(X, "2026-12-24", "2026-12-25T00:00:01Z", Solved),
+        daily(X, "2026-12-25", "2026-12-25T12:00:00Z", Solved)},
+       1,
+       1},
+      {"a missed day breaks it",
+       "2026-12-25",
+       {daily(X, "2026-12-24", "2026-12-24T12:00:00Z", Missed),
+        daily(X, "2026-12-25", "2026-12-25T12:00:00Z", Solved)},
+       1,
+       1},
+      {"a leap day",
+       "2024-03-01",
+       {daily(X, "2024-02-28", "2024-02-28T12:00:00Z", Solved),
+        daily(X, "2024-02-29", "2024-02-29T12:00:00Z", Solved),
+        daily(X, "2024-03-01", "2024-03-01T12:00:00Z", Solved)},
+       3,
+       3},
+      {"the year change, lines out of order",
+       "2027-01-01",
+       {daily(X, "2027-01-01", "2027-01-01T00:10:00Z", Solved),
+        daily(X, "2026-12-30", "2026-12-30T12:00:00Z", Solved),
+        daily(X, "2026-12-31", "2026-12-31T23:50:00Z", Solved),
+        daily(X, "2026-12-28", "2026-12-28T12:00:00Z", Solved)},
+       3,
+       3},
+      {"another game's day is not this game's",
+       "2026-12-25",
+       {daily(C, "2026-12-24", "2026-12-24T12:00:00Z", Solved),
+        daily(X, "2026-12-25", "2026-12-25T12:00:00Z", Solved)},
+       1,
+       1},
+      {"a best streak in the past",
+       "2026-12-25",
+       {daily(X, "2026-11-01", "2026-11-01T12:00:00Z", Solved),
+        daily(X, "2026-11-02", "2026-11-02T12:00:00Z", Solved),
+        daily(X, "2026-11-03", "2026-11-03T12:00:00Z", Solved),
+        daily(X, "2026-12-25", "2026-12-25T12:00:00Z", Solved)},
+       1,
+       3},
+  };
+  for (const Case& c : cases) {
+    const Streak streak = daily_streak(c.results, X, day_of(c.today));
+    EXPECT_EQ(streak.current, c.current) << c.name;
+    EXPECT_EQ(streak.best, c.best) << c.name;
+    const Statistics statistics = compute_statistics(c.results, day_of(c.today));
+    EXPECT_EQ(statistics.games[static_cast<int>(X)].current_streak, c.current) << c.name;
+  }
+}
+
+TEST(Statistics, AllGamesTogetherCountADateWhenAnyGameWasSolvedOnIt) {
+  const std::vector<Result> results = {daily(C, "2026-12-23", "2026-12-23T12:00:00Z", Solved),
+                                       daily(X, "2026-12-24", "2026-12-24T12:00:00Z", Solved),
+                                       daily(C, "2026-12-25", "2026-12-25T12:00:00Z", Solved),
+                                       daily(X, "2026-12-25", "2026-12-25T12:00:00Z", Solved)};
+  const Statistics statistics = compute_statistics(results, day_of("2026-12-25"));
+  EXPECT_EQ(statistics.total.current_streak, 3);
+  EXPECT_EQ(statistics.games[static_cast<int>(C)].current_streak, 1);
+  EXPECT_EQ(statistics.games[static_cast<int>(C)].best_streak, 1);
+}
+
+TEST(Statistics, CountsSharesAndTimesOfEachGameAndInTotal) {
+  const Result free_missed = {moment_of("2026-12-20T10:00:00Z"),
+                              read_puzzle_code("C-3MP3PJJSQ").code.value(), std::nullopt,
+                              Outcome::Missed, 500};
+  const std::vector<Result> results = {
+      // The week's first result of a daily is its outcome; a later one does not change it.
+      daily(X, "2026-12-25", "2026-12-25T12:00:00Z", Missed, 30),
+      daily(X, "2026-12-25", "2026-12-25T12:10:00Z", Solved, 91),
+      daily(X, "2026-12-19", "2026-12-19T12:00:00Z", Solved, 60),
+      daily(X, "2026-12-18", "2026-12-18T12:00:00Z", Outcome::Revealed, 10),
+      daily(C, "2026-12-20", "2026-12-25T09:00:00Z", Solved, 45),
+      free_missed,
+  };
+  const Statistics s = compute_statistics(results, day_of("2026-12-25"));
+  const Figures& x = s.games[static_cast<int>(X)];
+  EXPECT_EQ(x.finished, 4);
+  EXPECT_EQ(x.solved, 2);
+  EXPECT_EQ(x.revealed, 1);
+  EXPECT_EQ(x.missed, 1);
+  EXPECT_EQ(x.best_time, 60);
+  // 2026-12-19 is the oldest of the seven days, 2026-12-18 one before them.
+  EXPECT_EQ(x.week[0], Solved);
+  EXPECT_EQ(x.week[6], Missed);
+  for (int i = 1; i < 6; ++i) EXPECT_FALSE(x.week[i]) << i;
+  EXPECT_EQ(s.games[static_cast<int>(C)].week[1], Solved);  // a past day played later
+  EXPECT_EQ(s.total.finished, 6);
+  EXPECT_EQ(s.total.solved, 3);
+  EXPECT_EQ(s.total.missed, 2);
+  EXPECT_EQ(s.total.week_solved, (std::array<int, 7>{1, 1, 0, 0, 0, 0, 0}));
+
+  const std::string table = format_statistics(s, day_of("2026-12-25"));
+  // Xiangqi: 2 of 4 solved is 50%, the mean of 91 and 60 s is 75.5 s, shown 1:16, best 1:00;
+  // the total: 3 of 6, the mean of 91, 60 and 45 s is 65.3 s.
+  EXPECT_NE(table.find("Xiangqi         4      2        1      1     50%   1:16   1:00"),
+            std::string::npos)
+      << table;
+  EXPECT_NE(table.find("Total           6      3        1      2     50%   1:05   0:45"),
+            std::string::npos)
+      << table;
+  EXPECT_NE(table.find("12-19    12-20    12-21    12-22    12-23    12-24    12-25"),
+            std::string::npos)
+      << table;
+}
+
+TEST(Share, TellsTheOutcomeTimeAndStreakAndTheCodeButNoSquare) {
+  const std::string code = daily_code("2027-01-01", X);
+  struct Case {
+    Result result;
+    int streak;
+    std::string text;
+  };
+  const Case cases[] = {
+      {daily(X, "2027-01-01", "2027-01-01T10:00:00Z", Solved, 151), 4,
+       "kerval daily 2027-01-01 Xiangqi: solved in 2:31, streak 4\n" + code + "\n"},
+      {daily(X, "2027-01-01", "2027-01-01T10:00:00Z", Missed, 75), 3,
+       "kerval daily 2027-01-01 Xiangqi: missed after 1:15, streak 3\n" + code + "\n"},
+      {daily(X, "2027-01-01", "2027-01-01T10:00:00Z", Outcome::Revealed, 9), 0,
+       "kerval daily 2027-01-01 Xiangqi: solution shown after 0:09, streak 0\n" + code + "\n"},
+      {daily(X, "2027-01-01", "2027-01-03T10:00:00Z", Solved, 151), 7,
+       "kerval daily 2027-01-01 Xiangqi: solved in 2:31, played 2027-01-03\n" + code + "\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(share_text(c.result, c.streak), c.text);
+  Result free = cases[0].result;
+  free.daily.reset();
+  EXPECT_EQ(share_text(free, 4), "");
+}
+
+}  // namespace
+}  // namespace kerval
