@@ -1,37 +1,31 @@
 // Puzzle generation: rejection sampling, one piece at a time, under each game's conflict rule.
 #include "generate.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <span>
-#include <utility>
+#include <type_traits>
 
 #include "platform/random.hpp"
+#include "puzzle/conflict_masks.hpp"
 #include "puzzle/xiangqi_regions.hpp"
 
 namespace kerval {
 namespace {
 
-// Square numbers on the largest board differ by at most 190 - 101.
-constexpr int difference_limit = 90;
-
-// One flag per difference, so that a conflict test is a single look-up.
-using DifferenceTable = std::array<bool, difference_limit>;
-
-template <std::size_t N>
-constexpr DifferenceTable difference_table(const std::array<int, N>& values) {
-  DifferenceTable table{};
-  for (int value : values) table[value] = true;
-  return table;
-}
-
-constexpr DifferenceTable chess_conflicts = difference_table(chess_forbidden_differences);
-constexpr DifferenceTable xiangqi_conflicts = difference_table(xiangqi_forbidden_differences);
-constexpr DifferenceTable shogi_conflicts = difference_table(shogi_forbidden_differences);
+// The masks of each list, one word for the 64 squares of the 8x8 board, two for the others.
+constexpr auto chess_conflict_masks =
+    conflict_masks<1>(difference_table(chess_forbidden_differences));
+constexpr auto xiangqi_conflict_masks =
+    conflict_masks<2>(difference_table(xiangqi_forbidden_differences));
+constexpr auto shogi_conflict_masks =
+    conflict_masks<2>(difference_table(shogi_forbidden_differences));
 
 // How one game draws its pieces. Pieces are drawn in slot order; a piece without a square list
 // gets a column and then a grid row.
+template <std::size_t Words>
 struct GenerationRule {
   Variant variant;
   int pieces;
@@ -39,7 +33,7 @@ struct GenerationRule {
   std::array<std::span<const Square>, 5> square_lists;
   bool first_piece_once;  // drawn before the attempts and never again
   bool distinct_lines;    // the final pass also wants five columns and five grid rows
-  const DifferenceTable& conflicts;
+  const ConflictMasks<Words>& conflicts;
 };
 
 // The General, the Advisor and the Elephant come from their lists; the Horse and the Chariot
@@ -49,10 +43,10 @@ constexpr std::array<std::span<const Square>, 5> xiangqi_lists = {general_square
 
 // clang-format off
 //                                       game         pieces  slot order       lists          once   lines  differences
-constexpr GenerationRule chess_rule   = {Variant::Chess,   5, {1, 2, 3, 4, 5}, {},            true,  false, chess_conflicts};
-constexpr GenerationRule makruk_rule  = {Variant::Makruk,  4, {1, 2, 4, 5},    {},            true,  false, chess_conflicts};
-constexpr GenerationRule xiangqi_rule = {Variant::Xiangqi, 5, {1, 2, 3, 4, 5}, xiangqi_lists, false, true,  xiangqi_conflicts};
-constexpr GenerationRule shogi_rule   = {Variant::Shogi,   5, {1, 3, 5, 6, 7}, {},            true,  true,  shogi_conflicts};
+constexpr GenerationRule<1> chess_rule   = {Variant::Chess,   5, {1, 2, 3, 4, 5}, {},            true,  false, chess_conflict_masks};
+constexpr GenerationRule<1> makruk_rule  = {Variant::Makruk,  4, {1, 2, 4, 5},    {},            true,  false, chess_conflict_masks};
+constexpr GenerationRule<2> xiangqi_rule = {Variant::Xiangqi, 5, {1, 2, 3, 4, 5}, xiangqi_lists, false, true,  xiangqi_conflict_masks};
+constexpr GenerationRule<2> shogi_rule   = {Variant::Shogi,   5, {1, 3, 5, 6, 7}, {},            true,  true,  shogi_conflict_masks};
 // clang-format on
 
 // floor(u * n), exactly: the product may round up onto the next whole number (for the
@@ -65,8 +59,9 @@ int floor_of_product(double u, int n) {
 }
 
 // The values of random_unit when a test scripts them; each draw goes through random_draw.
+// Draws here count from 0: random_draw(n, 1) - 1.
 struct ScriptedSource {
-  int draw(int n, int base) { return random_draw(n, base); }
+  int draw(int n) { return random_draw(n, 0); }
   void give_back() const {}
 };
 
@@ -77,50 +72,166 @@ struct ScriptedSource {
 struct GeneratorSource {
   std::array<std::uint64_t, 4> state = random_state;
 
-  [[gnu::always_inline]] int draw(int n, int base) {
+  [[gnu::always_inline]] int draw(int n) {
     const std::uint64_t bits = next_random_bits(state);
-    return static_cast<int>(((bits >> 11) * static_cast<std::uint64_t>(n)) >> 53) + base;
+    return static_cast<int>(((bits >> 11) * static_cast<std::uint64_t>(n)) >> 53);
   }
   void give_back() const { random_state = state; }
 };
 
-// The piece's square: an index into its list, or a column and then a grid row.
-template <const GenerationRule& rule, int piece, class Source>
-[[gnu::always_inline]] inline Square draw_square(Source& source) {
+// The look-ups of one generation, made from the square numbers when it starts: each square's
+// place in the conflict masks (its number less the board's smallest), indexed by the draws
+// themselves, column draw times rows plus row draw; and the same for each square list.
+template <const auto& rule>
+struct AttemptTables {
+  static constexpr BoardShape shape = board_shape(rule.variant);
+  std::array<std::uint8_t, shape.columns * shape.rows> place_of_draws;
+  std::array<std::array<std::uint8_t, 18>, 5> place_in_list{};
+
+  explicit AttemptTables(const SquareNumberTable& numbers) {
+    int smallest = numbers.at(1, 1);
+    for (int column = 1; column <= shape.columns; ++column)
+      for (int row = 1; row <= shape.rows; ++row)
+        smallest = std::min(smallest, numbers.at(column, row));
+    auto place = [&](Square s) {
+      return static_cast<std::uint8_t>(numbers.at(s.column, s.row) - smallest);
+    };
+    for (int column = 1; column <= shape.columns; ++column)
+      for (int row = 1; row <= shape.rows; ++row)
+        place_of_draws[(column - 1) * shape.rows + row - 1] = place({column, row});
+    for (std::size_t piece = 0; piece < rule.square_lists.size(); ++piece)
+      for (std::size_t at = 0; at < rule.square_lists[piece].size(); ++at)
+        place_in_list[piece][at] = place(rule.square_lists[piece][at]);
+  }
+};
+
+// The squares of the attempt under way, by piece; written to the slots when it succeeds.
+using PieceSquares = std::array<Square, 5>;
+
+// A game whose pieces all get a column and a row draws the same pair of values for each
+// piece, whichever piece it is. So the attempts run as one loop over pairs, free of branches:
+// each pair is the next piece, tested against the mask of the pieces before it. The first
+// piece is drawn once, so it is written into the look-ups instead: every square it conflicts
+// with tests as all places, and its own place stays in the mask, so that those squares always
+// conflict; a conflict sends the loop back to the second piece, on the mask of the first
+// alone. The loop's one branch is its end, taken once a puzzle; a branch per piece would be
+// missed by the processor on most attempts, since they end on a piece chosen at random.
+template <const auto& rule, class Source>
+[[gnu::always_inline]] inline long run_attempts_in_pairs(Source& source,
+                                                         const AttemptTables<rule>& tables,
+                                                         int first_place, PieceSquares& squares) {
+  constexpr BoardShape shape = AttemptTables<rule>::shape;
+  static_assert(rule.first_piece_once);
+  using Place = std::remove_cvref_t<decltype(rule.conflicts.place[0])>;
+  std::array<Place, shape.columns * shape.rows> place_of_draws;
+  const auto& first = rule.conflicts.place[first_place];
+  for (std::size_t at = 0; at < place_of_draws.size(); ++at) {
+    place_of_draws[at] = rule.conflicts.place[tables.place_of_draws[at]];
+    if (masks_meet(first.conflicts, place_of_draws[at].itself))
+      place_of_draws[at].itself.fill(~0ULL);
+  }
+  auto held = first.itself;
+  std::array<std::uint8_t, 5> drawn{};
+  int piece = 1;
+  long conflicts = 0;
+  do {
+    const int column = source.draw(shape.columns);
+    const int row = source.draw(shape.rows);
+    const int at = column * shape.rows + row;
+    drawn[piece] = static_cast<std::uint8_t>(at);
+    const auto& [added, itself] = place_of_draws[at];
+    const std::uint64_t conflict = masks_meet(held, itself);
+    const std::uint64_t kept = conflict - 1;  // all ones unless the piece conflicts
+    for (std::size_t word = 0; word < held.size(); ++word)
+      held[word] = ((held[word] | added[word]) & kept) | first.itself[word];
+    piece = ((piece + 1) & static_cast<int>(kept)) | static_cast<int>(conflict);
+    conflicts += static_cast<long>(conflict);
+  } while (piece != rule.pieces);
+  for (int other = 1; other < rule.pieces; ++other)
+    squares[other] = {drawn[other] / shape.rows + 1, drawn[other] % shape.rows + 1};
+  return conflicts + 1;
+}
+
+// The piece's square and its place in the masks: an index into its list, or a column and
+// then a grid row.
+template <const auto& rule, int piece, class Source>
+[[gnu::always_inline]] inline int draw_square(Source& source, const AttemptTables<rule>& tables,
+                                              Square& square) {
   constexpr std::size_t list_size = std::get<piece>(rule.square_lists).size();
   if constexpr (list_size != 0) {
-    return std::get<piece>(rule.square_lists)[source.draw(static_cast<int>(list_size), 1) - 1];
+    const int at = source.draw(static_cast<int>(list_size));
+    square = std::get<piece>(rule.square_lists)[at];
+    return tables.place_in_list[piece][at];
   } else {
-    constexpr BoardShape shape = board_shape(rule.variant);
-    const int column = source.draw(shape.columns, 1);
-    const int row = source.draw(shape.rows, 1);
-    return {column, row};
+    using Tables = AttemptTables<rule>;
+    const int column = source.draw(Tables::shape.columns);
+    const int row = source.draw(Tables::shape.rows);
+    square = {column + 1, row + 1};
+    return tables.place_of_draws[column * Tables::shape.rows + row];
   }
 }
 
-// Draws the piece into its slot and tests it against every piece before it.
-template <const GenerationRule& rule, int piece, class Source>
-[[gnu::always_inline]] inline bool draw_and_test(Source& source, const SquareNumberTable& numbers,
-                                                 std::array<int, 5>& number) {
-  const Square square = draw_square<rule, piece>(source);
-  hidden_placement[rule.slots[piece]] = square;
-  number[piece] = numbers.at(square.column, square.row);
-  for (int earlier = 0; earlier < piece; ++earlier)
-    if (rule.conflicts[std::abs(number[piece] - number[earlier])]) return false;
-  return true;
+// The rest of an attempt of a game with square lists, piece by piece until the first
+// conflict: each piece is tested against all the pieces before it at once, by their mask. The
+// pieces are template arguments so that each draw is written out with its own list and board
+// size.
+template <const auto& rule, class Source, class Mask, int... pieces>
+[[gnu::always_inline]] inline bool rest_succeeds(Source& source, const AttemptTables<rule>& tables,
+                                                 PieceSquares& squares, Mask held,
+                                                 std::integer_sequence<int, pieces...>) {
+  const auto draw_and_test = [&]<int piece>() {
+    const int place = draw_square<rule, piece + 2>(source, tables, squares[piece + 2]);
+    const auto& [added, itself] = rule.conflicts.place[place];
+    if (masks_meet(held, itself)) return false;
+    for (std::size_t word = 0; word < held.size(); ++word) held[word] |= added[word];
+    return true;
+  };
+  return (draw_and_test.template operator()<pieces>() && ...);
 }
 
-// One attempt: the pieces in slot order until the first conflict. The pieces are template
-// arguments so that each draw is written out with its own list and board size.
-template <const GenerationRule& rule, class Source, int... pieces>
-bool attempt_succeeds(Source& source, const SquareNumberTable& numbers, std::array<int, 5>& number,
-                      std::integer_sequence<int, pieces...>) {
-  constexpr int first = rule.first_piece_once ? 1 : 0;
-  return (draw_and_test<rule, first + pieces>(source, numbers, number) && ...);
+// A game whose first two pieces come from square lists opens every attempt with the same two
+// draws, so they run as a loop of their own over one table of every pair of the two lists:
+// whether the pair conflicts, and the mask of both. Most attempts end there, so this loop,
+// free of branches but its end, is most of the work; the pieces after it go one by one.
+template <const auto& rule, class Source>
+[[gnu::always_inline]] inline long run_attempts_from_lists(Source& source,
+                                                           const AttemptTables<rule>& tables,
+                                                           PieceSquares& squares) {
+  static_assert(!rule.first_piece_once);
+  constexpr std::span<const Square> first_list = std::get<0>(rule.square_lists);
+  constexpr std::span<const Square> second_list = std::get<1>(rule.square_lists);
+  constexpr int first_size = static_cast<int>(first_list.size());
+  constexpr int second_size = static_cast<int>(second_list.size());
+  static_assert(first_size != 0 && second_size != 0);
+  using Mask = decltype(rule.conflicts.place[0].conflicts);
+  std::array<std::uint8_t, first_size * second_size> pair_conflicts;
+  std::array<Mask, first_size * second_size> pair_masks;
+  for (int first = 0; first < first_size; ++first)
+    for (int second = 0; second < second_size; ++second) {
+      const auto& one = rule.conflicts.place[tables.place_in_list[0][first]];
+      const auto& other = rule.conflicts.place[tables.place_in_list[1][second]];
+      const int pair = first * second_size + second;
+      pair_conflicts[pair] = static_cast<std::uint8_t>(masks_meet(one.conflicts, other.itself));
+      for (std::size_t word = 0; word < Mask{}.size(); ++word)
+        pair_masks[pair][word] = one.conflicts[word] | other.conflicts[word];
+    }
+  long attempts = 0;
+  int pair;
+  do {
+    do {
+      const int first = source.draw(first_size);
+      pair = first * second_size + source.draw(second_size);
+      ++attempts;
+    } while (pair_conflicts[pair]);
+  } while (!rest_succeeds<rule>(source, tables, squares, pair_masks[pair],
+                                std::make_integer_sequence<int, rule.pieces - 2>{}));
+  squares[0] = first_list[pair / second_size];
+  squares[1] = second_list[pair % second_size];
+  return attempts;
 }
 
 // Every pair once more, straight from the slots.
-template <const GenerationRule& rule>
+template <const auto& rule>
 bool final_pass_accepts(const SquareNumberTable& numbers) {
   for (int a = 0; a < rule.pieces; ++a) {
     const Square& first = hidden_placement[rule.slots[a]];
@@ -128,7 +239,7 @@ bool final_pass_accepts(const SquareNumberTable& numbers) {
       const Square& second = hidden_placement[rule.slots[b]];
       const int difference =
           numbers.at(first.column, first.row) - numbers.at(second.column, second.row);
-      if (rule.conflicts[std::abs(difference)]) return false;
+      if (rule.conflicts.lists(std::abs(difference))) return false;
       if (rule.distinct_lines && (first.column == second.column || first.row == second.row))
         return false;
     }
@@ -136,25 +247,32 @@ bool final_pass_accepts(const SquareNumberTable& numbers) {
   return true;
 }
 
-template <const GenerationRule& rule, class Source>
+template <const auto& rule, class Source>
 void generate() {
   Source source;
-  // A private copy of the numbers, which the slot writes cannot touch.
-  const SquareNumberTable numbers = square_numbers(rule.variant);
-  std::array<int, 5> number{};
-  constexpr int drawn_per_attempt = rule.pieces - (rule.first_piece_once ? 1 : 0);
-  if constexpr (rule.first_piece_once) draw_and_test<rule, 0>(source, numbers, number);
+  const SquareNumberTable& numbers = square_numbers(rule.variant);
+  const AttemptTables<rule> tables(numbers);
+  PieceSquares squares;
+  int first_place = 0;
+  if constexpr (rule.first_piece_once)
+    first_place = draw_square<rule, 0>(source, tables, squares[0]);
   long attempts = 0;
+  bool accepted;
   do {
-    ++attempts;
-  } while (!attempt_succeeds<rule>(source, numbers, number,
-                                   std::make_integer_sequence<int, drawn_per_attempt>{}) ||
-           !final_pass_accepts<rule>(numbers));
+    if constexpr (rule.first_piece_once) {
+      attempts += run_attempts_in_pairs<rule>(source, tables, first_place, squares);
+    } else {
+      attempts += run_attempts_from_lists<rule>(source, tables, squares);
+    }
+    for (int piece = 0; piece < rule.pieces; ++piece)
+      hidden_placement[rule.slots[piece]] = squares[piece];
+    accepted = final_pass_accepts<rule>(numbers);
+  } while (!accepted);
   source.give_back();
   generation_attempts = attempts;
 }
 
-template <const GenerationRule& rule>
+template <const auto& rule>
 void generate() {
   if (scripted_random_unit != nullptr)
     generate<rule, ScriptedSource>();
