@@ -20,13 +20,13 @@ kx_require "$kerval" "$bare" /usr/bin/time python3 xdotool
 kx_start_display
 PYTHONPATH="$(dirname "${BASH_SOURCE[0]}")" python3 - "$kerval" "$bare" "$runs" "$span" "$kx_work" <<'PY'
 """Measures both programs; see the script's head."""
-import glob
 import os
 import statistics
 import subprocess
 import sys
 import time
 
+from process_figures import switches, threads
 from x_screen import YELLOW, pixel
 
 kerval, bare, runs, span, work = sys.argv[1], sys.argv[2], int(sys.argv[3]), float(sys.argv[4]), sys.argv[5]
@@ -62,26 +62,11 @@ def program_pid(process):
     sys.exit("lean_window: the program did not start")
 
 
-def switches(pid):
-    """Context switches of all the program's threads: each is a wake-up or a preemption."""
-    total = 0
-    for status in glob.glob(f"/proc/{pid}/task/*/status"):
-        for line in open(status):
-            if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
-                total += int(line.split()[1])
-    return total
-
-
 def wakeups_per_second(pid):
     time.sleep(2)  # whatever the last key or the window manager set going settles first
     before, start_time = switches(pid), time.monotonic()
     time.sleep(span)
     return (switches(pid) - before) / (time.monotonic() - start_time)
-
-
-def threads(pid):
-    return int(next(line.split()[1] for line in open(f"/proc/{pid}/status")
-                    if line.startswith("Threads:")))
 
 
 def peak_kib(timed):

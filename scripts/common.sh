@@ -1,5 +1,6 @@
 # Shared by the scripts: installing what is missing and configuring the build.
-# shellcheck shell=bash
+# Its variables are for the scripts that source it, so none is unused here.
+# shellcheck shell=bash disable=SC2034
 
 kerval_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
@@ -18,11 +19,21 @@ install_missing() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# configure PRESET DIR [CMAKE ARGUMENT...]: configures DIR as CMakePresets.json's PRESET has it,
+# the one place where each build's options are written.
+configure() {
+  local preset=$1 dir=$2
+  shift 2
+  cmake -S "$kerval_root" --preset "$preset" -B "$dir" "$@"
+}
+
 # What building the game needs.
-build_packages=(build-essential cmake ninja-build libsdl2-dev libpng-dev)
+build_packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libx11-dev libpng-dev
+                zlib1g-dev libsixel-dev)
 
 # What building and running every test needs besides.
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool openbox wmctrl x11-utils
                imagemagick python3 emscripten chromium desktop-file-utils appstream
                clang-14 libclang-rt-14-dev clang-format shellcheck unifont debhelper dpkg-dev
-               lintian git weston libdecor-0-plugin-1-cairo)
+               lintian git weston libdecor-0-plugin-1-cairo
+               xterm kitty tmux openssh-server openssh-client procps)

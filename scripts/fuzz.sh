@@ -28,20 +28,15 @@ done
 
 install_missing "${build_packages[@]}" "${test_packages[@]}" clang-14 libclang-rt-14-dev
 
-sanitizers="address,undefined"
-compiler=()
-targets=(kerval_fuzz_keys)
-if command -v clang++-14 >/dev/null; then
-  compiler=(-DCMAKE_CXX_COMPILER=clang++-14)
-  # Coverage for libFuzzer in every library, not just in the target itself.
-  sanitizers="fuzzer-no-link,$sanitizers"
-  targets+=(kerval_fuzzer)
+# The preset fuzz has libFuzzer's coverage in every library, not just in the target itself.
+preset=fuzz
+targets=(kerval_fuzz_keys kerval_fuzzer)
+if ! command -v clang++-14 >/dev/null; then
+  preset=fuzz-gcc
+  targets=(kerval_fuzz_keys)
 fi
-flags="-fsanitize=$sanitizers -fno-sanitize-recover=all -fno-omit-frame-pointer"
-cmake -S "$kerval_root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${compiler[@]}" \
-  -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
-  -DKERVAL_SDL=OFF -DKERVAL_BENCH=OFF
-cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
+configure "$preset" "$build"
+cmake --build "$build" --target "${targets[@]}"
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"

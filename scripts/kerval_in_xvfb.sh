@@ -1,7 +1,8 @@
 # Sourced by the measurement scripts and the install check: the real kerval in Xvfb under openbox, keys typed with
 # xdotool, pixels read back from the X screen. The screen is 640x480, so the full-screen picture
 # stands at scale 1 from (0, 0) and a picture pixel is the screen pixel of the same coordinates.
-# shellcheck shell=bash
+# Its variables are for the scripts that source it, so none is unused here.
+# shellcheck shell=bash disable=SC2034
 
 kx_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 kx_work=$(mktemp -d)

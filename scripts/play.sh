@@ -9,8 +9,7 @@ if [ "${1:-}" = --build-only ]; then
   shift
 fi
 install_missing "${build_packages[@]}"
-cmake -S "$kerval_root" -B "$kerval_root/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DKERVAL_TESTS=OFF -DKERVAL_BENCH=OFF -DKERVAL_TOOLS=OFF
+configure game "$kerval_root/build"
 cmake --build "$kerval_root/build"
 "$build_only" && exit 0
 exec "$kerval_root/build/src/frontend/kerval" "$@"

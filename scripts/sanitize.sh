@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything with AddressSanitizer (LeakSanitizer with it) and UndefinedBehaviorSanitizer
-# in its own build folder and runs the whole test suite there; any report fails the run. The
+# in its own build folder (the preset sanitize, where char is unsigned, so that the suite also
+# runs with the other signedness) and runs the whole test suite there; any report fails the run. The
 # browser test, the Debian package and the README's commands are left out: they build their
 # own programs, which these flags do not reach; so are the runs under a Wayland compositor,
 # whose client libraries end in a leak report.
@@ -18,11 +19,8 @@ done
 
 install_missing "${build_packages[@]}" "${test_packages[@]}"
 
-sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=all"
-cmake -S "$kerval_root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_FLAGS="$sanitizers -fno-omit-frame-pointer" \
-  -DCMAKE_EXE_LINKER_FLAGS="$sanitizers" -DKERVAL_BENCH=OFF
-cmake --build "$build" -j "$(nproc)"
+configure sanitize "$build"
+cmake --build "$build"
 
 # Every report is fatal, leaks included.
 asan_options="detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1:strict_init_order=1"

@@ -26,8 +26,7 @@ done
 install_missing cmake ninja-build emscripten python3
 if [ -z "$icon_program" ]; then
   install_missing "${build_packages[@]}"
-  cmake -S "$kerval_root" -B "$build/host" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DKERVAL_TESTS=OFF -DKERVAL_BENCH=OFF -DKERVAL_TOOLS=OFF
+  configure game "$build/host"
   cmake --build "$build/host" --target kerval_icon
   icon_program="$build/host/dist/kerval_icon"
 fi
@@ -43,10 +42,7 @@ acorn_package=$(dpkg -L node-acorn 2>/dev/null | grep -m1 '/acorn/package.json$'
 debian_node_modules=$(dirname "$(dirname "${acorn_package:-/usr/share/nodejs/acorn/package.json}")")
 export NODE_PATH="$debian_node_modules${NODE_PATH:+:$NODE_PATH}"
 
-cmake -S "$kerval_root" -B "$build" -G Ninja \
-  -DCMAKE_TOOLCHAIN_FILE="$kerval_root/web/toolchain.cmake" \
-  -DCMAKE_BUILD_TYPE=Release -DKERVAL_SDL=OFF -DKERVAL_TESTS=OFF -DKERVAL_BENCH=OFF \
-  -DKERVAL_TOOLS=OFF -DKERVAL_ICON_PROGRAM="$icon_program"
+configure web "$build" -DKERVAL_ICON_PROGRAM="$icon_program"
 cmake --build "$build" --target kerval_site
 echo "The page is in $build/site: serve that folder and open index.html."
 

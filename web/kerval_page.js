@@ -111,14 +111,23 @@ var kerval_page = (function () {
       event.key === 'Tab';
   }
 
-  // Enter and Space on the heading of the "How to play" panel open and close it, and on a
-  // focused button press that button; they are theirs, not the program's. Every other key
-  // reaches the program with the panel open.
+  // Enter and Space on the heading of a panel (How to play, the game as text) open and close
+  // it, and on a focused button or link press it; they are theirs, not the program's. Every
+  // other key reaches the program with the panels open.
   function page_takes(event) {
     if (event.key !== 'Enter' && event.key !== ' ') return false;
     if (event.target instanceof HTMLButtonElement) return true;
-    return !event.altKey && !event.ctrlKey && !event.metaKey &&
-      event.target instanceof Element && event.target.closest('#how-to-play summary') !== null;
+    return !event.altKey && !event.ctrlKey && !event.metaKey && event.target instanceof Element &&
+      event.target.closest('summary, a[href]') !== null;
+  }
+
+  // Tab from where nothing has the focus (the page, or the game as text being read) goes back
+  // to the game, so that reading never loses it for good.
+  function focus_returns(event) {
+    if (event.key !== 'Tab' || event.shiftKey || canvas.hidden) return false;
+    const focused = document.activeElement;
+    return focused === null || focused === document.body ||
+      document.getElementById('text-column').contains(focused) && focused.closest('summary') === null;
   }
 
   // What the program gets for a key-down event: one entry per press, none for auto-repeat
@@ -139,7 +148,12 @@ var kerval_page = (function () {
     const key = key_string(event);
     if (key === null) return;
     if (!event.repeat) queue_key(key);
-    if (!browser_keeps(event)) event.preventDefault();
+    if (focus_returns(event)) {
+      canvas.focus({ preventScroll: true });
+      event.preventDefault();
+    } else if (!browser_keeps(event)) {
+      event.preventDefault();
+    }
   }
 
   function toggle_full_screen() {
@@ -147,10 +161,12 @@ var kerval_page = (function () {
     else document.documentElement.requestFullscreen?.();
   }
 
-  // The scale in device pixels for the room the page's layout leaves the canvas: the largest
-  // whole factor that fits, so every screen pixel becomes a crisp square of device pixels,
-  // unless it would fill less than two thirds of the room both ways (a phone); then the
-  // largest factor that fits. The place is on whole device pixels.
+  // The scale in device pixels for the room the page's layout leaves the canvas. Where device
+  // pixels are large (fewer than two a CSS pixel, a desk's screen) a screen pixel of two widths
+  // shows, so the canvas keeps the largest whole factor that fits unless that leaves it smaller
+  // than half the room both ways. Where they are small (a phone, a HiDPI screen) the whole
+  // factor is kept only while it fills two thirds of the room one way, otherwise the largest
+  // factor that fits. The place is on whole device pixels.
   function fit() {
     const ratio = window.devicePixelRatio || 1;
     const room = canvas.parentElement;
@@ -158,7 +174,8 @@ var kerval_page = (function () {
     const room_y = Math.max(0, room.clientHeight - bar_height) * ratio;
     const fits = Math.min(room_x / screen_width, room_y / screen_height);
     const whole = Math.floor(fits);
-    const fills = screen_width * whole >= room_x * 2 / 3 || screen_height * whole >= room_y * 2 / 3;
+    const share = ratio < 2 ? 1 / 2 : 2 / 3;
+    const fills = screen_width * whole >= room_x * share || screen_height * whole >= room_y * share;
     const scale = whole >= 1 && fills ? whole : fits;
     const device_width = Math.floor(screen_width * scale);
     const device_height = Math.floor(screen_height * scale);
@@ -170,7 +187,8 @@ var kerval_page = (function () {
     canvas.style.width = css(device_width);
     canvas.style.height = css(device_height);
     canvas.style.left = css(place(room_x - device_width));
-    const top = place(room_y - device_height);
+    // In portrait the game stands at the top, with no band above it.
+    const top = matchMedia('(orientation: portrait)').matches ? 0 : place(room_y - device_height);
     canvas.style.top = css(top);
     // The line with the code stands in the room under the canvas.
     bar.style.left = room.offsetLeft + 'px';
@@ -244,9 +262,13 @@ var kerval_page = (function () {
     daily_links.hidden = false;
   }
 
+  // The game takes the focus, and the page shows it from its top, where the prompt and the
+  // verdict are.
   function open() {
     canvas.hidden = false;
     fit();
+    canvas.focus({ preventScroll: true });
+    window.scrollTo(0, 0);
   }
 
   // Tells the page's other parts (the key buttons) that the program drew.
@@ -281,6 +303,8 @@ var kerval_page = (function () {
     document.getElementById('again').focus();
   }
 
+  // A reload or a new address starts at the game, not where the page was scrolled to.
+  history.scrollRestoration = 'manual';
   window.addEventListener('keydown', on_key_down);
   new ResizeObserver(fit).observe(canvas.parentElement);
   document.getElementById('again').addEventListener('click', () => location.reload());
@@ -303,7 +327,9 @@ var kerval_page = (function () {
 var Module = {
   arguments: kerval_page.arguments_of_address(location.hash),
   onAbort: () => kerval_page.end('kerval stopped: this browser could not run it.'),
-  onRuntimeInitialized: () =>
+  // The links to today's puzzles come after the menu's first picture, which does not wait for
+  // them: the program runs straight after this, up to its first wait for a key.
+  onRuntimeInitialized: () => setTimeout(() =>
     kerval_page.offer_daily_links((game) => Module.UTF8ToString(Module._kerval_game_name(game)),
-                                  (game) => Module.UTF8ToString(Module._kerval_daily_code(game))),
+                                  (game) => Module.UTF8ToString(Module._kerval_daily_code(game)))),
 };

@@ -77,6 +77,18 @@ std::string apply_daily(CommandLine& line, std::string_view date) {
   return {};
 }
 
+std::string apply_terminal(CommandLine& line, std::string_view way) {
+  line.terminal = true;
+  if (way.empty()) return {};
+  for (const TerminalWayName& named : terminal_way_names) {
+    if (named.name == way) {
+      line.terminal_way = named.way;
+      return {};
+    }
+  }
+  return "WAY must be sixel, kitty or text, not " + quoted(way);
+}
+
 std::vector<std::string_view> command_line_arguments(int argc, char** argv) {
   std::vector<std::string_view> arguments;
   for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
@@ -137,6 +149,8 @@ CommandLine parse_command_line(std::span<const std::string_view> arguments) {
 
 void start_as_asked(const CommandLine& line) {
   start_windowed = line.windowed;
+  terminal_wanted = line.terminal;
+  terminal_way = line.terminal_way;
   opening_puzzle = line.puzzle;
   if (line.daily) {
     puzzle_seeds = PuzzleSeeds::Daily;

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/terminal_choice.hpp"
 #include "puzzle/puzzle_code.hpp"
 
 namespace kerval {
@@ -23,8 +24,10 @@ struct CommandLine {
   bool daily = false;                 // --daily: each game key gives a day's puzzle of its game
   std::int64_t daily_day = 0;         // that day, UTC days since 1970-01-01 (today unless given)
   std::optional<std::uint64_t> seed;  // --seed: every puzzle of the run from this one number
-  bool show_statistics = false;       // --stats
-  std::string import_file;            // --import-results: the journal to merge into the player's
+  bool terminal = false;              // --terminal: play in this terminal even beside a display
+  TerminalWay terminal_way = TerminalWay::ask;  // --terminal=WAY: how the terminal shows it
+  bool show_statistics = false;                 // --stats
+  std::string import_file;  // --import-results: the journal to merge into the player's
   std::string error;
 };
 
@@ -52,8 +55,11 @@ std::string apply_seed(CommandLine& line, std::string_view number);
 // Records the day of --daily: empty is today; else a date from 1970-01-01 to today (UTC).
 std::string apply_daily(CommandLine& line, std::string_view date);
 
+// Records the terminal asked for, and the way it is to show the game when one is named.
+std::string apply_terminal(CommandLine& line, std::string_view way);
+
 // clang-format off
-inline constexpr std::array<Option, 9> options = {{
+inline constexpr std::array<Option, 10> options = {{
     {"--help", "", OptionGroup::information, "show this help and exit",
      [](CommandLine& line, std::string_view) { line.show_help = true; return std::string(); }},
     {"--version", "", OptionGroup::information, "show the version and exit",
@@ -74,6 +80,9 @@ inline constexpr std::array<Option, 9> options = {{
     {"--import-results", "FILE", OptionGroup::information,
      "merge the results in FILE (e.g. exported from the page) into yours and exit",
      [](CommandLine& line, std::string_view file) { line.import_file = file; return std::string(); }},
+    {"--terminal", "[WAY]", OptionGroup::display,
+     "play in this terminal; WAY sixel, kitty or text (else the terminal is asked)",
+     apply_terminal, true},
 }};
 // clang-format on
 

@@ -10,9 +10,6 @@
 
 namespace kerval {
 
-// The program's plain title, shown at the menu.
-inline constexpr std::string_view program_title = "Kerval generator";
-
 // The game key: the next puzzle of that game, as next_puzzle_code chooses it.
 void play_game(Variant variant);
 

@@ -1,7 +1,9 @@
 // Start-up and the main menu: four game panels, the title box, the key help, the game keys.
 #include "frontend/menu.hpp"
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +26,15 @@ constexpr int frame_colour = 14;  // yellow
 constexpr int header_colour = 8;  // dark grey
 constexpr int header_fill_y = 20;
 
+// The middle line of the title box: the program's title between double bars, a space inside.
+constexpr std::array<char, program_title.size() + 4> boxed_title = [] {
+  std::array<char, program_title.size() + 4> line{'\xBA', ' '};
+  std::copy(program_title.begin(), program_title.end(), line.begin() + 2);
+  line[line.size() - 2] = ' ';
+  line[line.size() - 1] = '\xBA';
+  return line;
+}();
+
 // A line of menu text: where it stands, its colours, and the text (code page 437 bytes).
 struct MenuText {
   int row;
@@ -40,13 +51,16 @@ constexpr std::array<MenuText, 10> menu_texts = {{
     {2, 61, 14, 8, "4 - Shogi"},
     {23, 7, 12, 0,
      "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB"},
-    {24, 7, 12, 0, "\xBA Kerval generator \xBA"},
+    {24, 7, 12, 0, std::string_view(boxed_title.data(), boxed_title.size())},
     {25, 7, 12, 0,
      "\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBC"},
     {23, 52, 10, 0, "Press number to select game,"},
     {24, 57, 10, 0, "Enter to solution,"},
     {25, 59, 10, 0, "or Esc to exit."},
 }};
+static_assert(menu_texts[4].text.size() == boxed_title.size() &&
+                  menu_texts[6].text.size() == boxed_title.size(),
+              "the title box's top and bottom are as wide as the title");
 
 void draw_panel(const MenuPanel& p) {
   // Each bar starts at the corner where the one before it ended: a closed frame 3 pixels thick.

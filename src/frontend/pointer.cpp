@@ -57,7 +57,7 @@ std::vector<std::string> square_keys(Variant variant, int x, int y) {
   const int column = board_index(x, top_left.x, shape.columns);
   const int row = board_index(y, top_left.y, shape.rows);
   if (column == 0 || row == 0) return {};
-  const int labelled_row = shape.rows + 1 - row;
+  const int labelled_row = grid_row_to_label_row(variant, row);
   return {std::string(1, static_cast<char>('A' + column - 1)), std::to_string(labelled_row % 10)};
 }
 

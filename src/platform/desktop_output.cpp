@@ -8,10 +8,11 @@
 #include "backend.hpp"
 #include "journal.hpp"
 #include "standard_streams.hpp"
+#include "window_backend.hpp"
 
 namespace kerval {
 
-void backend_show_puzzle_code(std::string_view code) {
+void window_show_puzzle_code(std::string_view code) {
   if (code.empty()) return;
   print_during_play("puzzle " + std::string(code) + "\n");
 }

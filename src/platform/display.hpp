@@ -5,6 +5,10 @@
 
 namespace kerval {
 
+// The program's plain title: the window's from its start, the menu's title box, the title
+// outside the screen whenever no puzzle is on.
+inline constexpr std::string_view program_title = "Kerval generator";
+
 // Whether the display opens in a window at the largest whole scale rather than full screen;
 // set before the screen is first entered.
 inline bool start_windowed = false;

@@ -7,6 +7,7 @@
 #include "keyboard.hpp"
 #include "random.hpp"
 #include "screen.hpp"
+#include "terminal_choice.hpp"
 #include "text.hpp"
 #include "text_view.hpp"
 
@@ -84,6 +85,8 @@ void reset_headless_platform() {
   seed_clock = wall_clock_seconds;
   random_state = unseeded_random_state;
   start_windowed = false;
+  terminal_wanted = false;
+  terminal_way = TerminalWay::ask;
 }
 
 }  // namespace kerval

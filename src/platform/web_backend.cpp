@@ -11,6 +11,7 @@
 #include "keyboard.hpp"
 #include "pointer.hpp"
 #include "screen.hpp"
+#include "text_view.hpp"
 
 // The page side lives in kerval_page.js (object kerval_page); these are the calls into it.
 // Their bodies are JavaScript, which the C++ formatter would break ("===" into "== =").
@@ -39,6 +40,11 @@ EM_JS(void, kerval_page_set_title, (const char* text, int length),
 
 EM_JS(void, kerval_page_show_code, (const char* text, int length),
       { kerval_page.show_code(new TextDecoder().decode(HEAPU8.subarray(text, text + length))); });
+
+// The screen in words as JSON, for the game as text beside the canvas.
+EM_JS(void, kerval_page_describe, (const char* text, int length), {
+  kerval_text_view.show(new TextDecoder().decode(HEAPU8.subarray(text, text + length)));
+});
 
 EM_JS(void, kerval_page_refuse_address, (const char* text, int length), {
   kerval_page.refuse_address(new TextDecoder().decode(HEAPU8.subarray(text, text + length)));
@@ -78,6 +84,9 @@ std::array<std::uint32_t, screen_width * screen_height> canvas_pixels;
 
 bool page_open = false;
 
+// The description the page has; a new one goes to it with the picture it describes.
+unsigned described_serial = 0;
+
 }  // namespace
 
 void backend_open() {
@@ -91,6 +100,10 @@ void backend_present() {
   screen_changed = false;
   for (std::size_t i = 0; i < screen.size(); ++i) canvas_pixels[i] = canvas_palette[screen[i] & 15];
   kerval_page_present(canvas_pixels.data(), screen_width, screen_height);
+  if (text_view_serial == described_serial) return;
+  described_serial = text_view_serial;
+  const std::string json = text_view_json();
+  kerval_page_describe(json.data(), static_cast<int>(json.size()));
 }
 
 void backend_pump_events() {

@@ -581,6 +581,28 @@ def window_close_ends(session):
     expect_status_zero(session, "closing the window")
 
 
+def window_destroyed_ends(session):
+    """Another client destroys the window, as some desktop tools do: kerval ends as when the
+    window is closed, with status 0 and nothing on standard error; in full screen at the menu,
+    and in a window during a puzzle."""
+    if "--window" in session.arguments:
+        wait_until(lambda: session.geometry() == (640 * SCALE, 480 * SCALE, False),
+                   lambda: f"with --window the window is {session.geometry()}")
+        session.key("1")
+        session.wait_for_picture((0, 0), CHESS_PIXELS, "Chess board after 1",
+                                 window=session.window)
+    else:
+        session.wait_for_picture(FULL_SCREEN_ORIGIN, MENU_PIXELS, "menu")
+    session.run("xdotool", "windowclose", session.window)
+    expect_status_zero(session, "destroying the window")
+    check(session.program_errors() == "",
+          f"destroying the window left on standard error: {session.program_errors()!r}")
+
+
+window_destroyed_in_a_puzzle = runs_in(arguments=["--window"])(
+    lambda session: window_destroyed_ends(session))
+
+
 def sigint_ends(session):
     session.wait_for_picture(FULL_SCREEN_ORIGIN, MENU_PIXELS, "menu")
     session.program.send_signal(signal.SIGINT)
@@ -695,6 +717,50 @@ def clicked_puzzle(session):
     session.click(320, 470)
     session.wait_for_picture(FULL_SCREEN_ORIGIN, MENU_PIXELS, "menu after a click at the verdict")
     check(session.program.poll() is None, "clicks ended the program")
+
+
+def busy_core_beside(session):
+    """Pins kerval and the X server to one core of those this script may use and starts a busy
+    loop there too, so that they get about half of that core between them."""
+    core = max(os.sched_getaffinity(0))
+    for process in (session.processes[0], session.program):
+        os.sched_setaffinity(process.pid, {core})
+    busy = subprocess.Popen([sys.executable, "-c", "while True: pass"],
+                            preexec_fn=lambda: (die_with_parent(), os.sched_setaffinity(0, {core})))
+    session.processes.append(busy)
+
+
+def keys_under_load(session, to_window):
+    """500 keys typed in bursts, as fast as xdotool types, into the Chess prompts while the
+    game and the X server share their core with a busy loop; typed through the X server as a
+    keyboard types, or sent to the window by the tool (to_window). Each burst places four
+    figures one above the other in a column, where a row digit and the next figure's digit are
+    the same key pressed twice; the board must show exactly those four pieces (a key lost or
+    taken out of turn places another set, or none), and Esc at the figure prompt goes back to
+    the menu for the next burst."""
+    session.wait_for_picture(FULL_SCREEN_ORIGIN, MENU_PIXELS, "menu")
+    busy_core_beside(session)
+    typed = 0
+    burst = 0
+    while typed < 500:
+        column = "abcdefgh"[burst % 8]
+        placements = [(figure, column, figure + 1) for figure in range(1, 5)]
+        keys = ["1"] + [key for f, c, r in placements for key in (str(f), c, str(r))] + ["Escape"]
+        target = ["--window", session.window] if to_window else []
+        session.run("xdotool", "key", *target, "--delay", "0", *keys[:-1])
+        expected = sorted(c.upper() + str(r) for _, c, r in placements)
+        wait_until(lambda: sorted(squares_cleared(session.screenshot())) == expected,
+                   lambda: f"burst {burst + 1} (keys {typed + 1} to {typed + len(keys)}): the "
+                   f"board shows {sorted(squares_cleared(session.screenshot()))}, not {expected}")
+        session.run("xdotool", "key", *target, "Escape")
+        session.wait_for_picture(FULL_SCREEN_ORIGIN, MENU_PIXELS, f"menu after burst {burst + 1}")
+        typed += len(keys)
+        burst += 1
+    check(session.program.poll() is None, "the keys ended the program")
+
+
+keys_typed_under_load = runs_in()(lambda session: keys_under_load(session, to_window=False))
+keys_sent_under_load = runs_in()(lambda session: keys_under_load(session, to_window=True))
 
 
 def reveal_chess_solution(session):
@@ -1065,24 +1131,31 @@ alt_enter_0_ms_apart = runs_in()(lambda session: alt_enter_presses(session, 0))
 alt_enter_100_ms_apart = runs_in()(lambda session: alt_enter_presses(session, 100))
 
 
-@runs_in(screen=(400, 300))
 def small_window_shows_everything(session):
-    """In a 400x300 window the whole menu shows, scaled down by 400/640 with its proportions."""
-    scale = 400 / 640
+    """On a screen smaller than the picture the whole menu shows, scaled down with its
+    proportions by the side that limits it and centred: 4:3, square, and wide."""
+    width, height = session.screen
+    scale = min(width / 640, height / 480)
+    left, top = (width - round(640 * scale)) // 2, (height - round(480 * scale)) // 2
     wrong = []
 
     def whole_menu():
         shot = session.screenshot()
         wrong[:] = []
         for (x, y), colour in MENU_PIXELS:
-            cx, cy = int(x * scale), int(y * scale)
-            near = [(sx, sy) for sx in range(max(0, cx - 1), min(400, cx + 2))
-                    for sy in range(max(0, cy - 1), min(300, cy + 2))]
+            cx, cy = left + int(x * scale), top + int(y * scale)
+            near = [(sx, sy) for sx in range(max(0, cx - 1), min(width, cx + 2))
+                    for sy in range(max(0, cy - 1), min(height, cy + 2))]
             if not any(shot.shows(sx, sy, colour) for sx, sy in near):
                 wrong.append(f"({x},{y}) shows nowhere near ({cx},{cy})")
         return not wrong
 
-    wait_until(whole_menu, lambda: "the 400x300 window: " + "; ".join(wrong[:6]))
+    wait_until(whole_menu, lambda: f"the {width}x{height} window: " + "; ".join(wrong[:6]))
+
+
+small_window_400x300, small_window_400x400, small_window_600x300 = (
+    runs_in(screen=screen)(lambda session: small_window_shows_everything(session))
+    for screen in ((400, 300), (400, 400), (600, 300)))
 
 
 class CursorImage(ctypes.Structure):
@@ -1229,12 +1302,16 @@ CASES = {
     "play_every_game": play_every_game,
     "escape_ends": escape_ends,
     "window_close_ends": window_close_ends,
+    "window_destroyed_ends": window_destroyed_ends,
+    "window_destroyed_in_a_puzzle": window_destroyed_in_a_puzzle,
     "sigint_ends": sigint_ends,
     "sigterm_ends": sigterm_ends,
     "window_option": window_option,
     "puzzle_code_opens_its_puzzle": puzzle_code_opens_its_puzzle,
     "daily_share_line": daily_share_line,
     "no_display_is_an_error": no_display_is_an_error,
+    "keys_typed_under_load": keys_typed_under_load,
+    "keys_sent_under_load": keys_sent_under_load,
     "focus_without_window_manager": focus_without_window_manager,
     "focus_under_openbox": focus_under_openbox,
     "depth_15": depth_15,
@@ -1245,7 +1322,9 @@ CASES = {
     "windowed_fits_1300x980": windowed_fits_1300x980,
     "alt_enter_0_ms_apart": alt_enter_0_ms_apart,
     "alt_enter_100_ms_apart": alt_enter_100_ms_apart,
-    "small_window_shows_everything": small_window_shows_everything,
+    "small_window_400x300": small_window_400x300,
+    "small_window_400x400": small_window_400x400,
+    "small_window_600x300": small_window_600x300,
     "pointer_hides_in_full_screen": pointer_hides_in_full_screen,
     "wayland_scale_1": wayland_scale_1,
     "wayland_scale_2": wayland_scale_2,

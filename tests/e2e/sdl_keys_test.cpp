@@ -147,15 +147,20 @@ TEST_F(SdlKeysTest, AutoRepeatIsIgnored) {
   EXPECT_EQ(queued_keys(), (Keys{"\x1b", "a"}));
 }
 
+// Either Alt with either Enter switches the mode, and none of them reaches the game as the
+// Enter that shows the solution.
 TEST_F(SdlKeysTest, AltEnterSwitchesModeWithoutAKey) {
-  // Each switch twice, so the window ends as it began.
-  for (const SDL_Keycode key : {SDLK_RETURN, SDLK_RETURN, SDLK_KP_ENTER, SDLK_KP_ENTER}) {
-    const Press press{key, SDL_GetScancodeFromKey(key), KMOD_LALT};
-    post_press(press);
-    post_release(press);
+  const int alt_modifiers[] = {KMOD_LALT, KMOD_RALT, KMOD_LALT | KMOD_RALT};
+  for (const int alt : alt_modifiers) {
+    // Each switch twice, so the window ends as it began.
+    for (const SDL_Keycode key : {SDLK_RETURN, SDLK_RETURN, SDLK_KP_ENTER, SDLK_KP_ENTER}) {
+      const Press press{key, SDL_GetScancodeFromKey(key), static_cast<Uint16>(alt)};
+      post_press(press);
+      post_release(press);
+    }
+    post_press(enter);
+    EXPECT_EQ(queued_keys(), (Keys{"\r"})) << "Alt modifiers " << alt;
   }
-  post_press(enter);
-  EXPECT_EQ(queued_keys(), (Keys{"\r"}));
 }
 
 // A key held while focus returns comes back as a fresh key-down that auto-repeat follows at once.

@@ -85,6 +85,10 @@ check 2 "" "kerval: --import-results needs a value, FILE [^"$'\n'"]+" --import-r
 check 2 "" "kerval: --stats and --import-results exclude each other [^"$'\n'"]+" --stats --import-results "$work"
 check 1 "" "$no_display" --daily
 check 1 "" "$no_display" --seed 7
+# The terminal: a way it cannot show is refused; without a terminal to play in, one line.
+check 2 "" "kerval: --terminal: WAY must be sixel, kitty or text, not 'bogus' \(try 'kerval --help'\)" --terminal=bogus
+check 1 "" "kerval: the terminal needs standard input and output on a terminal" --terminal
+check 1 "" "kerval: the terminal needs standard input and output on a terminal" --terminal=sixel
 # A bad command line never reaches the display, even with an option that would open one.
 check 2 "" "$refusal" --window stray
 # A good one starts the game, and with no display that ends with status 1 and one line.

@@ -79,12 +79,27 @@ const std::vector<Case> cases = {
     {{"--seed", "-1"},                       false, false,  false,   "--seed: N must be a whole number"},
     {{"--seed", "7x"},                       false, false,  false,   "--seed: N must be a whole number"},
     {{"--seed", "18446744073709551616"},     false, false,  false,   "--seed: N must be a whole number"},
+    {{"--terminal"},                         false, false,  false,   ""},
+    {{"--terminal=text", "--seed", "1"},     false, false,  false,   ""},
+    {{"--terminal=bogus"},                   false, false,  false,   "--terminal: WAY must be sixel, kitty or text, not 'bogus'"},
+    {{"--terminal=Sixel"},                   false, false,  false,   "--terminal: WAY must be sixel, kitty or text, not 'Sixel'"},
+    {{"--terminal="},                        false, false,  false,   "--terminal needs a value, WAY"},
+    {{"--terminal", "sixel"},                false, false,  false,   ""},
+    {{"--terminal", "sixels"},               false, false,  false,   "--terminal: WAY must be sixel, kitty or text, not 'sixels'"},
+    {{"--terminal", "--window"},             false, false,  false,   "--terminal and --window exclude each other"},
+    {{"--fullscreen", "--terminal=kitty"},   false, false,  false,   "--fullscreen and --terminal exclude each other"},
+    {{"--terminal", "--terminal=text"},      false, false,  false,   "--terminal is given twice"},
 };
 // clang-format on
 
 std::string shown(const std::vector<std::string>& arguments) {
   std::string text;
-  for (const std::string& argument : arguments) text += "[" + argument.substr(0, 20) + "]";
+  for (const std::string& argument : arguments) {
+    // Appended piece by piece: GCC 12 at -O3 takes "[" + string for an overlapping copy.
+    text += '[';
+    text.append(argument, 0, 20);
+    text += ']';
+  }
   return text;
 }
 
@@ -132,6 +147,15 @@ TEST(CommandLine, PuzzleOptionsCarryTheirPuzzleAndSeed) {
   EXPECT_EQ(parse({"--import-results=a file"}).import_file, "a file");
   EXPECT_EQ(parse({"--seed=18446744073709551615"}).seed, 18446744073709551615u);
   EXPECT_EQ(parse({"--seed", "0"}).seed, 0u);
+  EXPECT_FALSE(parse({}).terminal);
+  EXPECT_TRUE(parse({"--terminal"}).terminal);
+  EXPECT_EQ(parse({"--terminal"}).terminal_way, TerminalWay::ask);
+  EXPECT_EQ(parse({"--terminal=sixel"}).terminal_way, TerminalWay::sixel);
+  EXPECT_EQ(parse({"--terminal=kitty"}).terminal_way, TerminalWay::kitty);
+  EXPECT_EQ(parse({"--terminal=text"}).terminal_way, TerminalWay::text);
+  EXPECT_EQ(parse({"--terminal", "text"}).terminal_way, TerminalWay::text);
+  EXPECT_EQ(parse({"--terminal", "--seed", "1"}).terminal_way, TerminalWay::ask);
+  EXPECT_FALSE(parse({"--terminal=bogus"}).terminal) << "a refused command line asks for nothing";
   const CommandLine refused = parse({"--puzzle", "X-ZVEBN63P9", "--bogus"});
   EXPECT_FALSE(refused.puzzle) << "a refused command line asks for nothing";
 }

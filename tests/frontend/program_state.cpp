@@ -31,6 +31,7 @@
 #include "platform/random.hpp"
 #include "platform/screen.hpp"
 #include "platform/standard_streams.hpp"
+#include "platform/terminal_choice.hpp"
 #include "platform/text.hpp"
 #include "platform/text_view.hpp"
 #include "puzzle/generate.hpp"
@@ -99,6 +100,8 @@ const Global globals[] = {
     {"scripted_random_unit",   [] { return which(scripted_random_unit, static_cast<double (*)()>(nullptr), "null"); }},
     {"seed_clock",             [] { return which(seed_clock, wall_clock_seconds, "the wall clock"); }},
     {"start_windowed",         [] { return std::to_string(start_windowed); }},
+    {"terminal_wanted",        [] { return std::to_string(terminal_wanted); }},
+    {"terminal_way",           [] { return std::to_string(static_cast<int>(terminal_way)); }},
     {"pointer_pressed",        [] { return which(pointer_pressed, press_pointer, "press_pointer"); }},
     {"headless_script",        [] { return std::to_string(headless_script.size()); }},
     {"headless_feeder",        [] { return std::string(headless_feeder ? "set" : "unset"); }},
@@ -185,6 +188,8 @@ void change_every_global() {
   scripted_random_unit = another_unit;
   seed_clock = another_clock;
   start_windowed = true;
+  terminal_wanted = true;
+  terminal_way = TerminalWay::kitty;
   pointer_pressed = nullptr;
   headless_script = {"x"};
   headless_feeder = [] {};

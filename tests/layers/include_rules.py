@@ -3,6 +3,7 @@
 
   include_rules.py ROOT layers   a file includes only headers of its own layer or those below
   include_rules.py ROOT sdl      SDL is included, found and linked only inside src/platform
+  include_rules.py ROOT sixel    libsixel likewise
 
 The files are those git tracks (and new ones it does not ignore); outside a git checkout,
 such as an unpacked tarball, every file under ROOT but build folders and dot folders
@@ -53,6 +54,23 @@ SDL_INCLUDE_ALLOWED = re.compile(
     r"^(src/platform/[^/]+\.(c|cc|cpp|cxx)|tests/e2e/[^/]+|bench/bare_window/[^/]+)$")
 SDL_BUILD_ALLOWED = {"src/platform/CMakeLists.txt", "tests/e2e/CMakeLists.txt",
                      "bench/bare_window/CMakeLists.txt"}
+# libsixel: the platform's sources, and the test of the terminal's pictures, which decodes them.
+SIXEL_INCLUDE = re.compile(r'^\s*#\s*include\s*[<"](sixel/)?sixel\.h[>"]')
+SIXEL_BUILD = re.compile(r"libsixel|PkgConfig::SIXEL|SIXEL_(LIBRARIES|INCLUDE_DIRS|LINK_LIBRARIES)")
+SIXEL_INCLUDE_ALLOWED = re.compile(
+    r"^(src/platform/[^/]+\.(c|cc|cpp|cxx)|tests/platform/terminal_pictures_test\.cpp)$")
+SIXEL_BUILD_ALLOWED = {"src/platform/CMakeLists.txt", "tests/platform/CMakeLists.txt"}
+
+# Each library kept inside the platform: how it is included and built, where that may happen,
+# and a file that must be seen including it (so that a scan that saw nothing cannot pass).
+# clang-format off
+KEPT_LIBRARIES = {
+    "sdl":   ("SDL", SDL_INCLUDE, SDL_BUILD, SDL_INCLUDE_ALLOWED, SDL_BUILD_ALLOWED,
+              "src/platform/sdl_backend.cpp"),
+    "sixel": ("libsixel", SIXEL_INCLUDE, SIXEL_BUILD, SIXEL_INCLUDE_ALLOWED, SIXEL_BUILD_ALLOWED,
+              "src/platform/terminal_pictures.cpp"),
+}
+# clang-format on
 
 
 def read_lines(root, path):
@@ -126,25 +144,26 @@ def check_layers(root, files):
     return faults, f"{len(seen)} includes in {len(files)} files"
 
 
-def check_sdl(root, files):
+def check_kept_library(root, files, rule):
+    name, include, build, include_allowed, build_allowed, must_find = KEPT_LIBRARIES[rule]
     faults, found = [], False
     for path in files:
         is_build_file = os.path.basename(path) == "CMakeLists.txt" or path.endswith(".cmake")
         for number, line in enumerate(read_lines(root, path), 1):
-            if SDL_INCLUDE.match(line):
-                if SDL_INCLUDE_ALLOWED.match(path):
-                    found |= path == "src/platform/sdl_backend.cpp"
+            if include.match(line):
+                if include_allowed.match(path):
+                    found |= path == must_find
                 else:
-                    faults.append(f"{path}:{number}: includes SDL outside the platform")
-            if is_build_file and SDL_BUILD.search(line.split("#")[0]) and path not in SDL_BUILD_ALLOWED:
-                faults.append(f"{path}:{number}: finds or links SDL outside the platform")
+                    faults.append(f"{path}:{number}: includes {name} outside the platform")
+            if is_build_file and build.search(line.split("#")[0]) and path not in build_allowed:
+                faults.append(f"{path}:{number}: finds or links {name} outside the platform")
     if not found:
-        faults.append("the scan did not find SDL in src/platform/sdl_backend.cpp")
+        faults.append(f"the scan did not find {name} in {must_find}")
     return faults, f"{len(files)} files"
 
 
 def main():
-    if len(sys.argv) != 3 or sys.argv[2] not in ("layers", "sdl"):
+    if len(sys.argv) != 3 or sys.argv[2] not in ["layers", *KEPT_LIBRARIES]:
         print(__doc__.strip(), file=sys.stderr)
         return 2
     root, what = sys.argv[1], sys.argv[2]
@@ -152,7 +171,10 @@ def main():
     if len(files) < 50:
         print(f"only {len(files)} files found under {root}", file=sys.stderr)
         return 1
-    faults, scanned = (check_layers if what == "layers" else check_sdl)(root, files)
+    if what == "layers":
+        faults, scanned = check_layers(root, files)
+    else:
+        faults, scanned = check_kept_library(root, files, what)
     for fault in faults:
         print(fault)
     if faults:

@@ -44,6 +44,11 @@ SKIPPED = {
     "bench/peak_memory.sh": "a measurement of tens of seconds in Xvfb",
     "bench/lean_window.sh": "a measurement of tens of seconds in Xvfb",
     "bench/leak_check.sh": "valgrind over a session, minutes",
+    "bench/lean_terminal.sh": "a measurement of a minute in Xvfb, xterm, kitty and tmux",
+    "ssh -t games.example.org kerval": "logs in to another machine (the terminal test does so "
+                                       "into an sshd of its own)",
+    "kerval --terminal": "opens the game (the terminal test runs it)",
+    "kerval --terminal=text": "opens the game (the terminal test runs it)",
 }
 
 INLINE_COMMAND = re.compile(r"^(scripts|bench|build[\w-]*)/\S*[^/\s](\s|$)")

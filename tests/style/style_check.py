@@ -57,18 +57,14 @@ def main():
         print(f"{len(sources)} C++ files" + (" as clang-format writes them" if status == 0 else ""))
         return 1 if status else 0
     scripts = [f for f in files if is_shell_script(root, f)]
-    # A library that scripts source sets variables for them: shellcheck follows it from each
-    # script (-x), where an unused variable would show; checked alone, it sees no user of them.
-    libraries = [f for f in scripts if not first_line(root, f).startswith("#!")]
-    programs = [f for f in scripts if f not in libraries]
-    if len(programs) < 5:
-        print(f"only {len(programs)} shell scripts found under {root}")
+    # The options are the repository's .shellcheckrc, as for shellcheck run by hand from the
+    # root: each script is checked with the libraries it sources, and a library says itself
+    # that its variables are used elsewhere.
+    if len([f for f in scripts if first_line(root, f).startswith("#!")]) < 5:
+        print(f"only {len(scripts)} shell scripts found under {root}")
         return 1
-    status = run(program, ["-x", "-P", "SCRIPTDIR"] + programs, root)
-    if libraries:
-        status |= run(program, ["-x", "-P", "SCRIPTDIR", "-e", "SC2034"] + libraries, root)
-    print(f"{len(programs)} scripts and {len(libraries)} libraries" +
-          (" pass shellcheck" if status == 0 else ""))
+    status = run(program, scripts, root)
+    print(f"{len(scripts)} shell scripts" + (" pass shellcheck" if status == 0 else ""))
     return 1 if status else 0
 
 

@@ -10,6 +10,11 @@
 //                                                 puzzle code, waits after the keys
 //   web_reference_screens daily FILE SECONDS      the daily codes of the four games at that moment,
 //                                                 as text, one a line
+//   web_reference_screens solve FILE GAME ROW...  a placement of game GAME's figures (1 to 4, as
+//                                                 the menu's keys) that explains the counts, each
+//                                                 ROW the digits of one board row from the top,
+//                                                 by the tests' solver: per figure in order its
+//                                                 column and row from the top left, from 1, a line
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -17,6 +22,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "frontend/menu.hpp"
 #include "frontend/play_texts.hpp"
@@ -25,6 +31,7 @@
 #include "platform/platform.hpp"
 #include "puzzle/daily.hpp"
 #include "puzzle/puzzle_code.hpp"
+#include "solver.hpp"
 
 namespace {
 
@@ -80,6 +87,32 @@ void verdicts(const std::string& file) {
   write_bytes(file, reinterpret_cast<const std::uint8_t*>(rows.data()), rows.size());
 }
 
+// The solver's first answer to the counts given row by row; false when the rows do not fit the
+// game's board or no placement explains them.
+bool solve(const std::string& file, int game, char** rows, int row_count) {
+  if (game < 1 || game > static_cast<int>(all_variants.size())) return false;
+  const Variant variant = all_variants[game - 1];
+  const BoardShape& shape = board_shape(variant);
+  if (row_count != shape.rows) return false;
+  CountGrid counts{{shape.columns, shape.rows}};
+  for (int row = 1; row <= shape.rows; ++row) {
+    const std::string_view digits = rows[row - 1];
+    if (static_cast<int>(digits.size()) != shape.columns) return false;
+    for (int column = 1; column <= shape.columns; ++column) {
+      if (digits[column - 1] < '0' || digits[column - 1] > '9') return false;
+      counts.at(column, row) = digits[column - 1] - '0';
+    }
+  }
+  const std::vector<Placement> answers = solve_counts(variant, counts, 1);
+  if (answers.empty()) return false;
+  std::string lines;
+  for (int figure = 0; figure < shape.figures; ++figure)
+    lines += std::to_string(answers[0][figure].column) + " " +
+             std::to_string(answers[0][figure].row) + "\n";
+  write_bytes(file, reinterpret_cast<const std::uint8_t*>(lines.data()), lines.size());
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -106,10 +139,15 @@ int main(int argc, char** argv) {
     for (Variant variant : all_variants)
       codes += format_puzzle_code(daily_puzzle(day, variant)) + "\n";
     write_bytes(argv[2], reinterpret_cast<const std::uint8_t*>(codes.data()), codes.size());
+  } else if (mode == "solve" && argc > 3) {
+    if (!solve(argv[2], std::atoi(argv[3]), argv + 4, argc - 4)) {
+      std::cerr << "no placement of game " << argv[3] << "'s figures explains those counts\n";
+      return 1;
+    }
   } else {
     std::cerr << "usage: " << argv[0]
               << " menu FILE | play FILE SEED KEY... | verdicts FILE | code FILE CODE KEY... |"
-                 " daily FILE SECONDS\n";
+                 " daily FILE SECONDS | solve FILE GAME ROW...\n";
     return 2;
   }
 }

@@ -20,8 +20,8 @@ mkdir -p "$work"
 
 "$root/scripts/web.sh" --build-dir "$work/build-web" ${icon_program:+--icon-program "$icon_program"}
 
-# Playwright's driver as the lock file pins it; it drives the system's chromium and fetches no
-# browser of its own.
+# Playwright's driver and the accessibility rules of axe-core as the lock file pins them; the
+# driver drives the system's chromium and fetches no browser of its own.
 node_dir="$work/node"
 if ! cmp -s "$here/package-lock.json" "$node_dir/package-lock.json" ||
    [ ! -f "$node_dir/node_modules/playwright-core/package.json" ]; then

@@ -1,5 +1,6 @@
 // The browser build played in headless Chromium: the canvas against the headless screens, the
-// keys as the desktop makes them, the end of the program, the network and the idle cost.
+// keys as the desktop makes them, the end of the program, the network and the idle cost, the
+// page at every size, and the game as text as a screen reader gets it.
 import assert from 'node:assert/strict';
 import { spawnSync, execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -110,7 +111,12 @@ function serve(folder_or_function, pages = {}) {
       response.writeHead(404).end();
       return;
     }
-    response.writeHead(200, { 'Content-Type': content_types[path.extname(file)] ?? 'application/octet-stream' });
+    // As a plain static server answers: the file's time, and nothing said about caching, so
+    // the browser may keep a file unasked for a share of its age.
+    response.writeHead(200, {
+      'Content-Type': content_types[path.extname(file)] ?? 'application/octet-stream',
+      'Last-Modified': fs.statSync(file).mtime.toUTCString(),
+    });
     response.end(fs.readFileSync(file));
   });
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
@@ -361,16 +367,18 @@ describe('kerval in the browser', () => {
     const rendering = await page.$eval('#screen', (c) => getComputedStyle(c).imageRendering);
     assert.equal(rendering, 'pixelated');
     const box = await page.locator('#screen').boundingBox();
-    assert.deepEqual([box.width, box.height], [1280, 960], 'largest whole scale in 1400x1000');
-    assert_crisp(decode_png(await page.screenshot({ clip: box })), menu, 2);
+    assert.deepEqual([box.width, box.height], [640, 480],
+                     'largest whole scale in 1400x1000 beside the game as text');
+    assert_crisp(decode_png(await page.screenshot({ clip: box })), menu, 1);
     fs.writeFileSync(path.join(work, 'web-menu.png'), await page.screenshot());
 
-    // Other screens: the scale counts device pixels, and the picture sits on whole ones. A
-    // whole factor that fills two thirds of the room beside the key buttons one way is kept;
-    // below that the canvas takes the largest factor that fits, still unsmoothed.
+    // Other screens: the scale counts device pixels, and the picture sits on whole ones. Where
+    // a CSS pixel is fewer than two device pixels, a whole factor that fills half the room
+    // beside the key buttons one way is kept; where it is two or more, one that fills two
+    // thirds; below that the canvas takes the largest factor that fits, still unsmoothed.
     // [viewport width, height, device pixels per CSS pixel, whole scale or 0 for none]
-    const screens = [[1000, 800, 2, 2], [800, 1000, 1, 1], [700, 520, 2, 0], [1001, 701, 1.25, 0],
-                     [600, 400, 1, 0]];
+    const screens = [[1000, 800, 2, 2], [800, 1000, 1, 1], [700, 520, 2, 0], [1001, 701, 1.25, 1],
+                     [1280, 800, 1, 1], [1920, 1080, 1, 1], [600, 400, 1.5, 1], [560, 400, 1, 0]];
     for (const [viewport_width, viewport_height, deviceScaleFactor, scale] of screens) {
       const what = `${viewport_width}x${viewport_height} at ${deviceScaleFactor}`;
       const other = await browser.newPage({
@@ -388,9 +396,13 @@ describe('kerval in the browser', () => {
       const shot = decode_png(await other.screenshot({ clip: other_box }));
       if (scale) {
         assert.ok(Math.abs(other_box.width * deviceScaleFactor - width * scale) < 0.5, what);
-        assert.ok(width * scale >= device(room.width) * 2 / 3 ||
-                  height * scale >= device(room.height) * 2 / 3, `${what}: fills two thirds`);
-        assert_crisp(shot, menu, scale);
+        const share = deviceScaleFactor < 2 ? 1 / 2 : 2 / 3;
+        assert.ok(width * scale >= device(room.width) * share ||
+                  height * scale >= device(room.height) * share, `${what}: fills its share`);
+        // A screenshot's clip is on whole CSS pixels: at a ratio that is no whole number it cuts
+        // a device pixel off, so there only the colours are held.
+        if (Number.isInteger(deviceScaleFactor)) assert_crisp(shot, menu, scale);
+        else assert_palette_only(shot, what);
       } else {
         const fills_width = Math.abs(device(other_box.width) - device(room.width)) <= 1;
         const fills_height = Math.abs(device(other_box.height) - device(room.height)) <= 1;
@@ -442,7 +454,7 @@ describe('kerval in the browser', () => {
     cases.forEach(([event, want], i) => assert.equal(got[i], want, JSON.stringify(event)));
   });
 
-  test('keys the menu ignores leave it alone and do not scroll or move the focus', async () => {
+  test('keys the menu ignores leave it alone and do not scroll or move the focus off the game', async () => {
     await page.evaluate(() => {
       window.seen_keys = [];
       window.addEventListener('keydown', (e) => window.seen_keys.push([e.key, e.defaultPrevented]));
@@ -452,7 +464,7 @@ describe('kerval in the browser', () => {
     const seen = await page.evaluate(() => window.seen_keys);
     assert.deepEqual(seen.map(([, prevented]) => prevented),
                      keys.map((key) => key !== 'F2'), JSON.stringify(seen));
-    assert.equal(await page.evaluate(() => document.activeElement === document.body), true);
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
     assert.deepEqual(differences(await settled_canvas(page), menu), []);
   });
 
@@ -571,6 +583,7 @@ describe('the How to play panel', () => {
   let browser;
   let page;
   const blocked = [];
+  const requests = [];
 
   before(async () => {
     server = await serve(path.resolve(site));
@@ -578,6 +591,7 @@ describe('the How to play panel', () => {
     browser = await chromium.launch({ executablePath: chromium_path, timeout: deadline_ms });
     page = await browser.newPage({ viewport: { width: 1280, height: 1024 } });
     await keep_to_origin(page, origin, blocked);
+    page.on('request', (request) => requests.push(request.url()));
     await page.clock.setFixedTime(new Date(fixed_seconds * 1000 + 250));
     await page.goto(origin + '/');
   });
@@ -597,6 +611,10 @@ describe('the How to play panel', () => {
     const canvas = await page.locator('#screen').boundingBox();
     const summary = await panel.locator('summary').boundingBox();
     assert.ok(summary.y >= canvas.y + canvas.height, 'the panel starts below the canvas');
+    // The menu's first picture waits for none of the panel's.
+    await expect_screen(page, reference('menu'), 'menu');
+    assert.deepEqual(requests.filter((url) => url.includes('/pieces/')), [],
+                     'pictures of the closed panel were fetched');
   });
 
   test('a key typed with the panel open reaches the game', async () => {
@@ -609,7 +627,7 @@ describe('the How to play panel', () => {
     // Tab to the panel's heading and open it with Enter: the panel's key, not the game's (the
     // game would show the solution).
     // Tab passes the puzzle's buttons and the code line's links on its way to the panel's heading.
-    const on_summary = () => document.activeElement.closest('summary') !== null;
+    const on_summary = () => document.activeElement.closest('#how-to-play summary') !== null;
     for (let presses = 0; presses < 20 && !(await page.evaluate(on_summary)); ++presses)
       await page.keyboard.press('Tab');
     assert.equal(await page.evaluate(on_summary), true);
@@ -635,8 +653,11 @@ describe('the How to play panel', () => {
 
   test('every picture loads from the site and has its alternative text', async () => {
     await page.locator('#how-to-play').evaluate((d) => { d.open = true; });
-    await page.waitForFunction(() =>
-      [...document.querySelectorAll('#how-to-play img')].every((i) => i.complete));
+    // They load as they come near the window.
+    for (const picture of await page.locator('#how-to-play img').all()) {
+      await picture.scrollIntoViewIfNeeded();
+      await picture.evaluate((i) => i.complete || new Promise((resolve) => { i.onload = i.onerror = resolve; }));
+    }
     const pictures = await page.locator('#how-to-play img').evaluateAll((images) =>
       images.map((i) => ({ src: i.src, alt: i.alt, width: i.naturalWidth })));
     for (const picture of pictures) {
@@ -782,7 +803,15 @@ describe('kerval on a phone', () => {
       await tap(...figure_centre(figure));
       await wait_for_prompt('column');
       assert.deepEqual(await offered(), ['key-solution']);
-      await tap(...chess_centre(figure, 1));
+      if (figure === 1) {
+        // The row prompt, which a tap on a square passes at once, comes after a typed column.
+        await page.keyboard.press('a');
+        await wait_for_prompt('row');
+        assert.deepEqual(await offered(), ['key-solution'], 'the Solution button at the row prompt');
+        await page.keyboard.press('1');
+      } else {
+        await tap(...chess_centre(figure, 1));
+      }
       keys.push(String(figure), 'ABCDE'[figure - 1], '1');
       if (figure < 5) await wait_for_prompt('figure');
       if (figure === 3) fs.writeFileSync(path.join(work, 'phone-portrait.png'), await page.screenshot());
@@ -793,6 +822,22 @@ describe('kerval on a phone', () => {
     await tap(600, 470);
     await expect_screen(page, menu, 'menu after a tap at the verdict');
     assert.deepEqual(await offered(), ['key-quit']);
+  });
+
+  test('a right or middle press on the canvas is no tap', async () => {
+    await expect_screen(page, menu, 'menu');
+    const box = await page.locator('#screen').boundingBox();
+    const [x, y] = [box.x + 60 * box.width / width, box.y + 200 * box.height / height];
+    for (const button of ['right', 'middle']) {
+      await page.mouse.click(x, y, { button });
+      await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(resolve)));
+      assert.equal(await prompt_now(), 'menu', `a ${button} press on the Chess panel`);
+    }
+    assert.deepEqual(differences(await settled_canvas(page), menu), []);
+    await page.mouse.click(x, y);  // the left button is a tap
+    await wait_for_prompt('figure');
+    await page.locator('#key-back').tap();
+    await expect_screen(page, menu, 'menu after Back');
   });
 
   test('Back at the figure prompt goes to the menu, Quit there ends the program', async () => {
@@ -841,6 +886,10 @@ describe('kerval on a phone', () => {
     try {
       await page.reload();
       await expect_screen(page, menu, 'menu offline');
+      // The panel's pictures, fetched by nobody yet, are in the offline copy all the same.
+      const pictures = await page.locator('#how-to-play img').evaluateAll((images) =>
+        Promise.all(images.map((i) => { i.loading = 'eager'; return i.decode().then(() => i.naturalWidth, () => 0); })));
+      assert.ok(pictures.length > 0 && pictures.every((w) => w > 0), `offline pictures: ${pictures}`);
       await tap(500, 200);  // the Shogi panel
       await wait_for_prompt('figure');
       await settled_canvas(page, menu);
@@ -858,12 +907,7 @@ describe('kerval on a phone', () => {
     fs.rmSync(next, { recursive: true, force: true });
     fs.cpSync(path.resolve(site), next, { recursive: true });
     fs.appendFileSync(path.join(next, 'kerval.css'), '/* the next build */\n');
-    const worker = fs.readFileSync(path.join(next, 'service_worker.js'), 'utf8');
-    const files = [...worker.matchAll(/^  '([^']+)',$/gm)].map((m) => m[1]).filter((f) => f !== './');
-    const web_dir = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../../web');
-    execFileSync('cmake', [`-DSITE=${next}`, `-DFILES=${files.join(';')}`,
-      `-DTEMPLATE=${web_dir}/service_worker.js.in`, `-DOUTPUT=${next}/service_worker.js`,
-      '-P', `${web_dir}/service_worker.cmake`]);
+    write_worker(next);
     served = next;
     await page.reload();
     const deadline = Date.now() + deadline_ms;
@@ -882,6 +926,193 @@ describe('kerval on a phone', () => {
     assert.deepEqual(blocked, []);
     assert.ok(requests.some((url) => url.endsWith('/service_worker.js')));
     assert.deepEqual(requests.filter((url) => !url.startsWith(origin + '/')), []);
+    assert.deepEqual(page_errors, []);
+  });
+});
+
+// Writes the service worker of a site folder again, by the build's own step, after a test
+// changed one of its files.
+function write_worker(folder) {
+  const worker = fs.readFileSync(path.join(folder, 'service_worker.js'), 'utf8');
+  const files = [...worker.matchAll(/^  '([^']+)',$/gm)].map((m) => m[1]).filter((f) => f !== './');
+  const web_dir = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../../web');
+  execFileSync('cmake', [`-DSITE=${folder}`, `-DFILES=${files.join(';')}`,
+    `-DTEMPLATE=${web_dir}/service_worker.js.in`, `-DOUTPUT=${folder}/service_worker.js`,
+    '-P', `${web_dir}/service_worker.cmake`]);
+}
+
+// A copy of the site as an old build on a plain static server: every file last changed long
+// ago, so the browser's HTTP cache holds each for weeks without asking.
+describe('a new build behind a plain static server', () => {
+  let server;
+  let origin;
+  let browser;
+  let context;
+  let served;
+  const requests = [];
+  const page_errors = [];
+
+  before(async () => {
+    served = path.join(work, 'site-old');
+    fs.rmSync(served, { recursive: true, force: true });
+    fs.cpSync(path.resolve(site), served, { recursive: true });
+    const long_ago = new Date('2025-01-01T00:00:00Z');
+    for (const file of fs.readdirSync(served, { recursive: true }))
+      fs.utimesSync(path.join(served, file), long_ago, long_ago);
+    server = await serve(() => served);
+    origin = `http://127.0.0.1:${server.address().port}`;
+    browser = await chromium.launch({ executablePath: chromium_path });
+    // No routing here: a routed context has no HTTP cache. The requests are checked after.
+    context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+    context.on('request', (request) => requests.push(request.url()));
+  });
+
+  after(async () => {
+    await browser?.close();
+    server?.close();
+  });
+
+  test("the next visit runs the new build's script, not the copy the HTTP cache keeps", async () => {
+    const page = await context.newPage();
+    note_errors(page, page_errors);
+    await page.goto(origin + '/');
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null,
+                               { timeout: 10000 });
+    await expect_screen(page, reference('menu'), 'menu of the old build');
+    const [first] = await page.evaluate(() => caches.keys());
+    const next = path.join(work, 'site-new');
+    fs.rmSync(next, { recursive: true, force: true });
+    fs.cpSync(served, next, { recursive: true });
+    fs.appendFileSync(path.join(next, 'kerval_page.js'), "var kerval_build = 'new';\n");
+    write_worker(next);
+    served = next;
+    await page.reload();
+    const deadline = Date.now() + 10000;
+    let names;
+    while ((names = await page.evaluate(() => caches.keys())).length !== 1 || names[0] === first) {
+      assert.ok(Date.now() < deadline, `the caches are still ${names}`);
+      await page.waitForTimeout(100);
+    }
+    await page.reload();
+    await expect_screen(page, reference('menu'), 'menu of the new build');
+    assert.equal(await page.evaluate(() => globalThis.kerval_build), 'new',
+                 "the page runs the old build's script");
+    assert.deepEqual(requests.filter((url) => !url.startsWith(origin + '/')), []);
+    assert.deepEqual(page_errors, []);
+  });
+});
+
+// ---- the page around the game at every size ----
+
+describe('the page at every size', () => {
+  let server;
+  let origin;
+  let browser;
+  const blocked = [];
+  const page_errors = [];
+  let menu;
+
+  before(async () => {
+    menu = reference('menu');
+    server = await serve(path.resolve(site));
+    origin = `http://127.0.0.1:${server.address().port}`;
+    browser = await chromium.launch({ executablePath: chromium_path });
+  });
+
+  after(async () => {
+    await browser?.close();
+    server?.close();
+  });
+
+  async function open_page(viewport, deviceScaleFactor, touch, address = '/') {
+    const context = await browser.newContext({ viewport, deviceScaleFactor, isMobile: touch,
+                                               hasTouch: touch });
+    await keep_to_origin(context, origin, blocked);
+    const page = await context.newPage();
+    note_errors(page, page_errors);
+    await page.clock.setFixedTime(new Date(fixed_seconds * 1000 + 250));
+    await page.goto(origin + address);
+    return [context, page];
+  }
+
+  // Run in the page: the canvas's box and the tops and bottoms of the panels' headings (a
+  // panel that opens and closes, or one always open).
+  function boxes() {
+    const box = (element) => {
+      const { top, bottom, left, width, height } = element.getBoundingClientRect();
+      return { top, bottom, left, width, height };
+    };
+    return { canvas: box(document.getElementById('screen')),
+             headings: [...document.querySelectorAll('details > summary, body > section > h2')].map(box) };
+  }
+
+  test('no sideways scrolling with every panel open; square pixels at a desk', async () => {
+    // [width, height, device pixels per CSS pixel, touch, whole scale at ratio 1 or 0]
+    const sizes = [[320, 640, 2, true, 0], [390, 844, 3, true, 0], [768, 1024, 2, true, 0],
+                   [1280, 800, 1, false, 1], [1920, 1080, 1, false, 1]];
+    for (const [view_width, view_height, ratio, touch, scale] of sizes) {
+      const what = `${view_width}x${view_height} at ${ratio}`;
+      const [context, page] = await open_page({ width: view_width, height: view_height }, ratio, touch);
+      await expect_screen(page, menu, `menu on ${what}`);
+      const closed = await page.evaluate(boxes);
+      if (scale) {
+        assert.equal(closed.canvas.width, width * scale, `${what}: a whole scale`);
+        assert_crisp(decode_png(await page.screenshot({ clip: {
+          x: closed.canvas.left, y: closed.canvas.top, width: closed.canvas.width,
+          height: closed.canvas.height } })), menu, scale);
+        // Every panel's heading shows where the panel starts, in the window.
+        for (const heading of closed.headings)
+          assert.ok(heading.bottom <= view_height, `${what}: a heading ends at ${heading.bottom}`);
+      }
+      if (touch && view_width < view_height)
+        assert.ok(closed.canvas.top <= 1, `${what}: ${closed.canvas.top} CSS pixels above the game`);
+      await page.evaluate(() => document.querySelectorAll('details').forEach((d) => { d.open = true; }));
+      // Every picture at its size, however far below the window.
+      await page.locator('details img').evaluateAll((images) => Promise.all(images.map((image) => {
+        image.loading = 'eager';
+        return image.decode();
+      })));
+      await page.keyboard.press('3');  // the widest board in the game as text
+      await settled_canvas(page, menu);
+      const overflow = await page.evaluate(() =>
+        [document.documentElement.scrollWidth, ...[...document.body.querySelectorAll('*')]
+          .filter((e) => e.getBoundingClientRect().right > innerWidth + 0.5)
+          .filter((e) => !e.closest('.table-frame') || e.classList.contains('table-frame'))
+          .map((e) => e.id || e.tagName)]);
+      assert.deepEqual(overflow, [view_width], `${what}: wider than the window`);
+      if (view_width === 390)
+        fs.writeFileSync(path.join(work, 'text-view-390x844.png'), await page.screenshot());
+      await context.close();
+    }
+  });
+
+  test("the game's top is in view after a reload and after a daily link", async () => {
+    // A window short enough that the page scrolls with every panel closed.
+    const [context, page] = await open_page({ width: 1280, height: 500 }, 1, false, '/#daily');
+    await expect_screen(page, menu, 'menu of the daily run');
+    const in_view = async (what) => {
+      const { canvas } = await page.evaluate(boxes);
+      assert.ok(canvas.top >= 0 && canvas.top < 500, `${what}: the game's top at ${canvas.top}`);
+    };
+    const scroll_down = async () => {
+      await page.evaluate(() => window.scrollTo(0, document.documentElement.scrollHeight));
+      assert.ok(await page.evaluate(() => scrollY) > 100, 'the page scrolls');
+    };
+    await scroll_down();
+    await page.reload();
+    await expect_screen(page, menu, 'menu after the reload');
+    await in_view('after a reload');
+    await scroll_down();
+    // Followed where it stands, without scrolling to it first.
+    await Promise.all([page.waitForEvent('load'),
+                       page.locator('#daily-links a', { hasText: 'Shogi' }).evaluate((a) => a.click())]);
+    await settled_canvas(page, menu);
+    await in_view('after a daily link');
+    await context.close();
+  });
+
+  test('the sizes reached only this server, without errors', () => {
+    assert.deepEqual(blocked, []);
     assert.deepEqual(page_errors, []);
   });
 });
@@ -998,6 +1229,7 @@ describe('puzzle codes in the browser', () => {
     assert.equal(daily.length, 4);
     const page = await open('#daily');
     await expect_screen(page, menu, 'menu of the daily run');
+    await page.locator('#daily-links a', { hasText: 'Shogi' }).waitFor();
     const links = await page.locator('#daily-links a').evaluateAll(
       (anchors) => anchors.map((a) => [a.textContent, a.getAttribute('href')]));
     assert.deepEqual(links, [["Today's puzzles", '#daily'], ['Chess', `#${daily[0]}`],
@@ -1018,6 +1250,243 @@ describe('puzzle codes in the browser', () => {
   });
 
   test('the code pages reached only this server, without errors', () => {
+    assert.deepEqual(blocked, []);
+    assert.deepEqual(page_errors, []);
+  });
+});
+
+// ---- the game as text: what a screen reader gets ----
+
+// The page as Chromium's accessibility tree gives it to a screen reader: nodes of role, name
+// and children, where an ignored node gives way to its children.
+async function accessibility_tree(cdp) {
+  const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+  const by_id = new Map(nodes.map((node) => [node.nodeId, node]));
+  const build = (node) => {
+    const children = (node.childIds ?? []).map((id) => by_id.get(id)).filter(Boolean).flatMap(build);
+    if (node.ignored) return children;
+    return [{ role: node.role?.value, name: node.name?.value ?? '', dom: node.backendDOMNodeId,
+              children }];
+  };
+  return build(nodes[0])[0];
+}
+
+// The tree as indented lines of role and name (or the text read out, for a line of text), for
+// the record.
+function tree_lines(node, depth = 0) {
+  const shown = !['StaticText', 'InlineTextBox', 'ListMarker'].includes(node.role) &&
+                !(node.role === 'generic' && !node.name);
+  const text = node.name || (['paragraph', 'listitem', 'status'].includes(node.role) ? as_read(spoken(node)) : '');
+  const line = `${'  '.repeat(depth)}${node.role}${text ? ` "${text}"` : ''}`;
+  return [...(shown ? [line] : []),
+          ...node.children.flatMap((child) => tree_lines(child, depth + (shown ? 1 : 0)))];
+}
+
+// The nodes in reading order.
+const reading_order = (node) => [node, ...node.children.flatMap(reading_order)];
+// The text a node reads out, list markers left out.
+const spoken = (node) => node.role === 'StaticText' ? node.name :
+  node.role === 'ListMarker' ? '' : node.children.map(spoken).join('');
+// Runs of white space read as one.
+const as_read = (text) => text.replace(/\s+/g, ' ').trim();
+
+// What the game as text holds now, read from the tree: the live region's last news, each list
+// by the heading before it, and the tables by their names.
+function read_text_view(tree) {
+  const column = reading_order(tree).find((n) => n.role === 'complementary' &&
+                                                 n.name === 'The game as text');
+  if (!column) return null;
+  const view = { news: [], lists: {}, tables: {} };
+  let heading = '';
+  for (const node of reading_order(column)) {
+    if (node.role === 'status') view.news = node.children.map((n) => as_read(spoken(n)));
+    else if (node.role === 'heading') heading = as_read(spoken(node));
+    else if (node.role === 'list')
+      view.lists[heading] = node.children.filter((n) => n.role === 'listitem').map((n) => as_read(spoken(n)));
+    else if (node.role === 'table') {
+      const rows = reading_order(node).filter((n) => n.role === 'row');
+      const columns = reading_order(rows[0]).filter((n) => n.role === 'columnheader').map((n) => n.name);
+      const body = rows.slice(1).map((row) => ({
+        header: row.children.find((n) => n.role === 'rowheader').name,
+        cells: row.children.filter((n) => n.role === 'cell').map((n) => n.name),
+      }));
+      view.tables[node.name] = { columns, rows: body.map((r) => r.header), cells: body.map((r) => r.cells) };
+    }
+  }
+  return view;
+}
+
+describe('the game as text, as a screen reader reads it', () => {
+  let server;
+  let origin;
+  let browser;
+  let page;
+  let cdp;
+  const blocked = [];
+  const page_errors = [];
+  const success = as_read('C o n g r a t u l a t i o n   ! ! !');
+  const failure = as_read('I n a c c u r a c y   a d m i t t e d . . .');
+
+  before(async () => {
+    server = await serve(path.resolve(site));
+    origin = `http://127.0.0.1:${server.address().port}`;
+    browser = await chromium.launch({ executablePath: chromium_path });
+    const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+    page = await context.newPage();
+    await keep_to_origin(page, origin, blocked);
+    note_errors(page, page_errors);
+    await page.clock.setFixedTime(new Date(fixed_seconds * 1000 + 250));
+    await page.goto(origin + '/');
+    cdp = await context.newCDPSession(page);
+  });
+
+  after(async () => {
+    await browser?.close();
+    server?.close();
+  });
+
+  // Reads the tree until what it shows passes the check, for ten seconds at most.
+  async function read_until(check, what) {
+    const deadline = Date.now() + 10000;
+    let view;
+    while (!(view = read_text_view(await accessibility_tree(cdp))) || !check(view)) {
+      assert.ok(Date.now() < deadline, `${what} never came: ${JSON.stringify(view)}`);
+      await page.waitForTimeout(50);
+    }
+    return view;
+  }
+
+  test('a puzzle of every game, answered right and wrong, from the tree alone', async () => {
+    const at_menu = (view) => (view.lists.Games ?? []).length > 0;
+    const menu = await read_until(at_menu, 'the menu');
+    const games = menu.lists.Games.map((line) => /^(\S+) - (\S+)$/.exec(line).slice(1));
+    assert.deepEqual(games.map(([, name]) => name), ['Chess', 'Makruk', 'Xiangqi', 'Shogi']);
+    // The game itself, found and focused through the tree, takes the keys.
+    const game = reading_order(await accessibility_tree(cdp)).find((n) => n.role === 'application');
+    assert.match(game.name, /^kerval game/);
+    await cdp.send('DOM.focus', { backendNodeId: game.dom });
+    for (const [game_index, [key, name]] of games.entries()) {
+      for (const right of [true, false]) {
+        await page.keyboard.press(key);
+        const board_name = `${name} board`;
+        const puzzle = await read_until((view) => view.tables[board_name] &&
+          (view.lists.Figures ?? []).every((line) => line.endsWith('not placed')), board_name);
+        const board = puzzle.tables[board_name];
+        if (game_index === 2 && right)  // as the tree reads, for the record
+          fs.writeFileSync(path.join(work, 'accessibility-tree-xiangqi.txt'),
+                           tree_lines(await accessibility_tree(cdp)).join('\n') + '\n');
+        // A cell's value is its count; the rest would be notes on it.
+        const rows = board.cells.map((cells) => cells.map((cell) => cell.split(', ')[0]).join(''));
+        const answer = fs.readFileSync(reference_file('solve', String(game_index + 1), ...rows), 'utf8')
+          .trim().split('\n').map((line) => line.split(' ').map(Number));
+        const figures = puzzle.lists.Figures.map((line) => /^(\d+) /.exec(line)[1]);
+        assert.equal(answer.length, figures.length, `${name}: one square per figure`);
+        // The wrong answer swaps the first two figures' squares.
+        const squares = right ? answer : [answer[1], answer[0], ...answer.slice(2)];
+        for (const [i, figure] of figures.entries()) {
+          const [column, row] = squares[i];
+          for (const typed of [figure, board.columns[column - 1], board.rows[row - 1]])
+            await page.keyboard.press(typed);
+          const square = board.columns[column - 1] + board.rows[row - 1];
+          if (i + 1 < figures.length)
+            await read_until((view) => view.lists.Figures?.[i] === `${puzzle.lists.Figures[i].split(':')[0]}: placed at ${square}`,
+                             `${name}: figure ${figure} placed at ${square}`);
+        }
+        const said = (view) => [success, failure].filter((line) => view.news.includes(line));
+        const verdict = await read_until((view) => said(view).length > 0, `${name}'s verdict`);
+        assert.deepEqual(said(verdict), [right ? success : failure],
+                         `${name}, the ${right ? 'right' : 'wrong'} answer: ${verdict.news}`);
+        console.log(`# ${name}, the ${right ? 'right' : 'wrong'} answer ${squares.map(([c, r]) =>
+          board.columns[c - 1] + board.rows[r - 1]).join(' ')}: the live region says ${verdict.news.join(' | ')}`);
+        await page.keyboard.press('x');
+        await read_until(at_menu, `the menu after ${name}`);
+      }
+    }
+  });
+
+  test('keys typed after reading the text reach the game; one Tab goes back to it', async () => {
+    await read_until((view) => (view.lists.Games ?? []).length > 0, 'the menu');
+    // A click on the text, as when reading it, leaves no element focused.
+    await page.locator('#text-blocks li').first().click();
+    assert.notEqual(await page.evaluate(() => document.activeElement.id), 'screen');
+    await page.keyboard.press('2');
+    await read_until((view) => view.tables['Makruk board'], 'the Makruk board');
+    await page.keyboard.press('Tab');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
+    // The table read cell by cell with the focus elsewhere: the keys still go to the game.
+    await page.locator('#text-blocks td').nth(5).click();
+    await page.keyboard.press('Escape');
+    await read_until((view) => (view.lists.Games ?? []).length > 0, 'the menu after Esc');
+  });
+
+  test('the live region says each new line once, and nothing for a key that changes nothing', async () => {
+    await read_until((view) => (view.lists.Games ?? []).length > 0, 'the menu');
+    await page.keyboard.press('1');
+    await read_until((view) => view.tables['Chess board'], 'the Chess board');
+    // Every change of the live region from here on, as the lines it then holds.
+    await page.evaluate(() => {
+      window.announced = [];
+      new MutationObserver(() => window.announced.push(
+        [...document.getElementById('news').children].map((line) => line.textContent)))
+        .observe(document.getElementById('news'), { childList: true, subtree: true, characterData: true });
+    });
+    const announced = () => page.evaluate(() => window.announced);
+    const announced_after = async (count, what) => {
+      const deadline = Date.now() + 10000;
+      let now;
+      while ((now = await announced()).length < count) {
+        assert.ok(Date.now() < deadline, `${what}: announced ${JSON.stringify(now)}`);
+        await page.waitForTimeout(20);
+      }
+      return now;
+    };
+    await page.keyboard.press('2');
+    await announced_after(1, 'figure 2 chosen');
+    await page.keyboard.press('c');
+    await announced_after(2, 'the column typed');
+    // Keys this prompt ignores change no picture, so nothing is said.
+    for (const key of ['x', '%', 'z']) await page.keyboard.press(key);
+    await page.keyboard.press('4');
+    const lines = await announced_after(3, 'the row typed');
+    await settled_canvas(page);
+    const all = await announced();
+    assert.equal(all.length, 3, `one announcement a key that changed the screen: ${JSON.stringify(all)}`);
+    all.slice(1).forEach((said, i) => assert.deepEqual(said.filter((line) => all[i].includes(line)), [],
+                                                     `said again: ${JSON.stringify(all)}`));
+    assert.deepEqual(lines.slice(0, 3).map((said) => said.filter((line) => /2 Queen/.test(line))),
+                     [['2 Queen: chosen'], ['2 Queen: chosen, column C'], ['2 Queen: placed at C4']]);
+    await page.keyboard.press('Escape');
+    await read_until((view) => (view.lists.Games ?? []).length > 0, 'the menu after Esc');
+  });
+
+  test('axe finds nothing against WCAG 2.1 A and AA, in every state and with every panel open', async () => {
+    const { AxeBuilder } = require('@axe-core/playwright');
+    const check = async (what) => {
+      const result = await new AxeBuilder({ page })
+        .withTags(['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa']).analyze();
+      const found = result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(' ')}`);
+      console.log(`# axe ${result.testEngine.version} ${what}: ${result.passes.length} rules pass, ` +
+                  `${result.incomplete.length} need review, violations: ${found.join('; ') || 'none'}`);
+      assert.deepEqual(found, [], what);
+    };
+    await read_until((view) => (view.lists.Games ?? []).length > 0, 'the menu');
+    await check('at the menu');
+    await page.keyboard.press('1');
+    await read_until((view) => view.tables['Chess board'], 'the Chess board');
+    await check('in a puzzle');
+    fs.writeFileSync(path.join(work, 'text-view-1280x800.png'), await page.screenshot());
+    for (const key of ['1', 'a', '1', '2', 'b', '1', '3', 'c', '1', '4', 'd', '1', '5', 'e', '1'])
+      await page.keyboard.press(key);
+    await read_until((view) => view.news.some((line) => /a t u l|d m i t/.test(line)), 'a verdict');
+    await check('after the verdict');
+    await page.evaluate(() => document.querySelectorAll('details').forEach((d) => { d.open = true; }));
+    await check('with every panel open');
+    await page.evaluate(() => document.querySelectorAll('details').forEach((d) => { d.open = false; }));
+    await check('with every panel closed');
+    await page.keyboard.press('x');
+  });
+
+  test('the game as text reached only this server, without errors', () => {
     assert.deepEqual(blocked, []);
     assert.deepEqual(page_errors, []);
   });

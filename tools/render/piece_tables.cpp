@@ -91,19 +91,23 @@ void write_html() {
         "</p>\n<p>" + html_escaped(nothing_blocks) + "</p>\n");
   for (Variant variant : all_variants) {
     const std::string game(game_name(variant));
-    print("<h4>" + game + "</h4>\n<table>\n<caption>The " + game +
+    // The frame scrolls a table wider than a narrow page inside itself, and takes the focus so
+    // that the keyboard scrolls it too.
+    print("<h4>" + game + "</h4>\n<div class=\"table-frame\" role=\"region\" tabindex=\"0\" " +
+          "aria-label=\"The " + game + " figures\">\n<table>\n<caption>The " + game +
           " figures</caption>\n<thead><tr><th scope=\"col\">Figure</th><th scope=\"col\">Icon"
           "</th><th scope=\"col\">Name</th><th scope=\"col\">Picture</th><th scope=\"col\">How "
           "it attacks</th></tr></thead>\n<tbody>\n");
     for (const PiecePicture& p : piece_pictures()) {
       if (p.variant != variant) continue;
       const std::string name(figure_of(p).piece);
-      print("<tr><td>" + std::to_string(p.figure) + "</td><td><img src=\"" + icon_file(p) +
-            "\" alt=\"" + name + " icon\"></td><th scope=\"row\">" + name + "</th><td><img src=\"" +
-            picture_file(p) + "\" alt=\"" + html_escaped(picture_alt(p)) + "\"></td><td>" +
-            html_escaped(p.rule) + "</td></tr>\n");
+      // The pictures load when the panel opens, not with the page.
+      print("<tr><td>" + std::to_string(p.figure) + "</td><td><img loading=\"lazy\" src=\"" +
+            icon_file(p) + "\" alt=\"" + name + " icon\"></td><th scope=\"row\">" + name +
+            "</th><td><img loading=\"lazy\" src=\"" + picture_file(p) + "\" alt=\"" +
+            html_escaped(picture_alt(p)) + "\"></td><td>" + html_escaped(p.rule) + "</td></tr>\n");
     }
-    print("</tbody>\n</table>\n");
+    print("</tbody>\n</table>\n</div>\n");
   }
 }
 

@@ -1,0 +1,28 @@
+// Asking the terminal what it can show: its primary device attributes (sixel), the kitty
+// graphics query and its size in pixels, read back with a short deadline.
+#pragma once
+
+#include <string_view>
+
+namespace kerval {
+
+// What the terminal's replies said.
+struct TerminalAnswers {
+  bool answered = false;  // the device attributes came back, so every earlier reply did too
+  bool sixel = false;     // the device attributes name sixel graphics (attribute 4)
+  bool kitty = false;     // the kitty graphics query was answered OK
+  int pixel_width = 0;    // the text area in pixels, when the terminal told it; else 0
+  int pixel_height = 0;
+};
+
+// The queries, in the order the replies are read: the kitty query and the size first, the
+// device attributes last (every terminal answers those, and in order).
+inline constexpr std::string_view terminal_queries =
+    "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"
+    "\x1b[14t"
+    "\x1b[c";
+
+// Reads the replies found in what the terminal sent so far.
+TerminalAnswers read_terminal_answers(std::string_view replies);
+
+}  // namespace kerval

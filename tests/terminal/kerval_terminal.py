@@ -1,0 +1,735 @@
+#!/usr/bin/env python3
+"""kerval in real terminals: tmux for the text view and the ways out, xterm (as a VT340, sixel)
+and kitty (kitty graphics) in Xvfb for the pictures, and over SSH into an sshd of the test's own.
+
+Usage: kerval_terminal.py KERVAL REFERENCE SOLVER CASE; kerval_terminal.py --list prints the
+cases, one a line (CTest registers one test per case). REFERENCE is screen_after_keys, which
+draws the same screens through the headless backend; SOLVER is solve_counts, the tests' solver
+on counts read as text. Exit status 0 when the case passed, 77 when a program it
+needs is not installed, anything else when it failed.
+
+Every wait polls for its condition (a line of text, a picture, a file, an ended process) with a
+deadline that holds on a loaded machine; nothing sleeps for a fixed time to let things settle.
+"""
+
+import ctypes
+import os
+import pty
+import select
+import shlex
+import shutil
+import signal
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+
+SKIP = 77
+
+# The puzzle of each game that the picture cases play: the solution comes from the reference.
+CODES = {"Chess": "C-3MP3PJJSQ", "Makruk": "M-D532N1H3D", "Xiangqi": "X-ZVEBN63P9",
+         "Shogi": "S-83N6D7ADT"}
+
+PALETTE = [0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+           0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF]
+WIDTH, HEIGHT = 640, 480
+
+# A wait's deadline, generous for a loaded machine; reaching it is a failure, never a pass.
+DEADLINE = 90
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message() if callable(message) else message)
+
+
+def wait_until(condition, message, timeout=DEADLINE):
+    deadline = time.monotonic() + timeout
+    while not condition():
+        if time.monotonic() > deadline:
+            raise Failure(message() if callable(message) else message)
+        time.sleep(0.1)
+
+
+def die_with_parent():
+    ctypes.CDLL(None, use_errno=True).prctl(1, signal.SIGTERM)  # PR_SET_PDEATHSIG
+
+
+def process_gone(pid):
+    """Whether pid has ended (a zombie counts as ended: it runs no more)."""
+    try:
+        with open(f"/proc/{pid}/stat") as stat:
+            return stat.read().rsplit(")", 1)[1].split()[0] == "Z"
+    except OSError:
+        return True
+
+
+class Run:
+    """One case's folder, its processes, and the wrapper that starts kerval in a terminal: it
+    writes the terminal's mode before and after (stty -g), kerval's pid and exit status."""
+
+    def __init__(self, kerval, reference, solver):
+        self.kerval, self.reference, self.solver = kerval, reference, solver
+        self.work = tempfile.mkdtemp(prefix="kerval-terminal-")
+        self.processes = []
+        self.tmux_socket = None
+        self.env = {key: value for key, value in os.environ.items()
+                    if key not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
+        self.env["XDG_DATA_HOME"] = self.path("data")
+
+    def path(self, name):
+        return os.path.join(self.work, name)
+
+    def wrapper(self, arguments, env_prefix=""):
+        """A shell command line that runs kerval with its terminal's mode recorded around it."""
+        w = shlex.quote(self.work)
+        command = " ".join(shlex.quote(a) for a in [self.kerval, *arguments])
+        # kerval in the terminal's foreground process group, as a command a shell started: the
+        # inner shell tells its pid and becomes kerval.
+        # The player's journal of results in the case's folder, on this side of SSH or the other.
+        inner = (f"echo $$ >{w}/pid.new; mv {w}/pid.new {w}/pid; "
+                 f"XDG_DATA_HOME={w}/data {env_prefix} exec {command}")
+        script = (f"stty -g >{w}/before; sh -c {shlex.quote(inner)}; echo $? >{w}/status.new; "
+                  f"mv {w}/status.new {w}/status; "
+                  f"stty -g >{w}/after.new; mv {w}/after.new {w}/after; exec sleep 600")
+        return ["bash", "-c", script]
+
+    def read(self, name):
+        try:
+            with open(self.path(name)) as f:
+                return f.read().strip()
+        except OSError:
+            return None
+
+    def kerval_pid(self):
+        wait_until(lambda: self.read("pid"), "kerval did not start")
+        return int(self.read("pid"))
+
+    def expect_handed_back(self, how):
+        wait_until(lambda: self.read("after") is not None,
+                   lambda: f"{how}: kerval did not end; its terminal shows:\n{self.shown()}")
+        check(self.read("status") == "0", f"{how}: exit status {self.read('status')}")
+        check(self.read("before") == self.read("after"),
+              f"{how}: the terminal's mode was {self.read('before')}, "
+              f"is {self.read('after')} after")
+
+    def shown(self):
+        return ""
+
+    def close(self):
+        if self.tmux_socket:
+            subprocess.run(["tmux", "-S", self.tmux_socket, "kill-server"],
+                           capture_output=True)
+        for process in reversed(self.processes):
+            if process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(timeout=10)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+        shutil.rmtree(self.work, ignore_errors=True)
+
+
+# --- tmux: the text view and the ways out ---------------------------------------------------
+
+class Tmux(Run):
+    def start(self, arguments, columns=100, rows=40, env_prefix=""):
+        self.tmux_socket = self.path("tmux.socket")
+        self.tmux("-f", "/dev/null", "new-session", "-d", "-x", str(columns), "-y", str(rows),
+                  shlex.join(self.wrapper(arguments, env_prefix)))
+        self.tmux("set-option", "-g", "history-limit", "5000")
+
+    def tmux(self, *arguments):
+        return subprocess.run(["tmux", "-S", self.tmux_socket, *arguments], env=self.env,
+                              capture_output=True, text=True, timeout=30).stdout
+
+    def shown(self):
+        """Everything the pane has shown, its history included; the blank rows below the last
+        line left out, so that what was shown stays a prefix of what is shown later."""
+        return self.tmux("capture-pane", "-p", "-J", "-S", "-").rstrip()
+
+    def keys(self, *keys):
+        self.tmux("send-keys", *keys)
+
+    def typed(self, text):
+        """A run of characters as one paste: tmux hands them over in one write."""
+        self.tmux("send-keys", "-l", text)
+
+    def wait_for_text(self, text, what, after=0):
+        """Waits until text shows in the pane's output past the position `after`."""
+        wait_until(lambda: text in self.shown()[after:],
+                   lambda: f"{what}: {text!r} did not show; the pane shows:\n{self.shown()}")
+
+
+MENU_LINE = "Press number to select game,"
+CHESS_PROMPT = "Select figure number (1, 2, 3, 4, 5)"
+SUCCESS = "C o n g r a t u l a t i o n"
+
+
+def text_menu_then(how, run, out):
+    """Starts kerval in tmux without a display, waits for the menu, ends it the way `how`."""
+    run.start([])
+    run.wait_for_text(MENU_LINE, "no display and a terminal: the text view")
+    out(run)
+    run.expect_handed_back(how)
+
+
+def ends_on_esc(run):
+    def out(run):
+        run.keys("1")
+        run.wait_for_text(CHESS_PROMPT, "1 at the menu")
+        # A lone Esc leaves the puzzle (nothing follows it to make it a sequence).
+        run.keys("Escape")
+        wait_until(lambda: run.shown().count(MENU_LINE) >= 2, "Esc did not bring the menu back")
+        run.keys("Escape")
+    text_menu_then("Esc at the menu", run, out)
+
+
+def signal_case(name, key=None, sig=None):
+    def case(run):
+        def out(run):
+            if key:
+                run.keys(key)
+            else:
+                os.kill(run.kerval_pid(), sig)
+        text_menu_then(name, run, out)
+    case.__doc__ = f"{name} hands the terminal back"
+    return case
+
+
+def terminal_closed(run):
+    """The terminal goes away under kerval (its tmux server killed, which hangs it up): kerval
+    ends."""
+    run.start([])
+    run.wait_for_text(MENU_LINE, "the text view")
+    pid = run.kerval_pid()
+    run.tmux("kill-server")
+    run.tmux_socket = None
+    wait_until(lambda: process_gone(pid), "kerval still runs after its terminal closed")
+
+
+def terminal_gone_without_hangup(run):
+    """A terminal that closes without a hang-up signal (it is not kerval's controlling
+    terminal, so none comes): the end of its input ends kerval, with status 0."""
+    master, slave = os.openpty()
+    program = subprocess.Popen([run.kerval, "--terminal=text"], stdin=slave, stdout=slave,
+                               stderr=subprocess.DEVNULL, env=run.env, start_new_session=True)
+    os.close(slave)
+    output = b""
+    deadline = time.monotonic() + DEADLINE
+    try:
+        while MENU_LINE.encode() not in output:
+            check(time.monotonic() < deadline, lambda: f"no text view: {output[:300]!r}")
+            if select.select([master], [], [], 1)[0]:
+                output += os.read(master, 65536)
+    finally:
+        os.close(master)
+    try:
+        status = program.wait(timeout=DEADLINE)
+    except subprocess.TimeoutExpired:
+        program.kill()
+        raise Failure("kerval still runs after its terminal closed")
+    check(status == 0, f"kerval ended with status {status} when its terminal closed")
+
+
+def pasted_keys(run):
+    """A whole answer pasted at once, with more keys than the queue holds (18: three 9s, which
+    the figure prompt ignores, after the first figure): taken as typed, none pushed out."""
+    code = CODES["Chess"]
+    solution = subprocess.run([run.reference, code, run.work], capture_output=True, text=True,
+                              check=True, timeout=60).stdout.strip()
+    run.start(["--puzzle", code])
+    run.wait_for_text(CHESS_PROMPT, "the Chess prompt of the code")
+    run.typed(solution[:3] + "999" + solution[3:])
+    run.wait_for_text(SUCCESS, "the verdict after a pasted answer")
+    run.keys("Space")
+    wait_until(lambda: run.shown().count(MENU_LINE) >= 1, "no menu after the verdict")
+    run.keys("Escape")
+    run.expect_handed_back("Esc after a pasted answer")
+
+
+# The games as the menu's text names them, and their keys; the bot finds both in the text.
+GAME_KEYS = ["1 - Chess", "2 - Makruk", "3 - Xiangqi", "4 - Shogi"]
+
+
+def board_in_text(text):
+    """The last board table the text shows: its column letters, row labels and counts."""
+    lines = text.splitlines()
+    start = max(i for i, line in enumerate(lines) if line.strip() == "Board")
+    body = [line for line in lines[start + 1:]]
+    while body and not body[0].strip() or body and body[0].strip().startswith("The solution"):
+        body.pop(0)
+    columns = body[0].split()
+    rows, counts = [], []
+    for line in body[1:]:
+        fields = line.split()
+        if len(fields) != len(columns) + 1 or not all(f.isdigit() for f in fields[1:]):
+            break
+        rows.append(fields[0])
+        counts.append(fields[1:])
+    return columns, rows, counts
+
+
+def text_bot(run):
+    """A puzzle of every game from the text view alone: the bot reads the menu's games and the
+    board's counts from the captured text, solves them with the tests' solver and types the
+    answer; the verdict must be the success."""
+    run.start([])
+    run.wait_for_text(MENU_LINE, "no display and a terminal: the text view")
+    for entry in GAME_KEYS:
+        run.wait_for_text(entry, "the menu's games")
+        key, game = entry.split(" - ")
+        mark = len(run.shown())
+        run.keys(key)
+        wait_until(lambda: "Figures" in run.shown()[mark:],
+                   lambda: f"{game}: no board in the text:\n{run.shown()[mark:]}")
+        columns, rows, counts = board_in_text(run.shown()[mark:])
+        check(counts and len(rows) in (8, 9, 10), lambda: f"{game}: no counts read: {rows}")
+        answer = subprocess.run([run.solver, game], input="\n".join(" ".join(r) for r in counts),
+                                capture_output=True, text=True, check=True, timeout=120).stdout
+        pairs = answer.split()
+        check(pairs, f"{game}: the solver found no placement for {counts}")
+        keys = ""
+        for figure in range(len(pairs) // 2):
+            column, row = int(pairs[2 * figure]), int(pairs[2 * figure + 1])
+            keys += str(figure + 1) + columns[column - 1].lower() + rows[row - 1]
+        mark = len(run.shown())
+        run.typed(keys)
+        run.wait_for_text(SUCCESS, f"{game}: the verdict after {keys}", after=mark)
+        mark = len(run.shown())
+        run.keys("Space")
+        run.wait_for_text(MENU_LINE, f"{game}: the menu after the verdict", after=mark)
+    run.keys("Escape")
+    run.expect_handed_back("Esc after every game")
+
+
+def too_small(run):
+    """A terminal too small even for the text view: one clear line and status 1."""
+    run.start([], columns=30, rows=8)
+    wait_until(lambda: run.read("after") is not None, "kerval did not end in a tiny terminal")
+    check(run.read("status") == "1", f"status {run.read('status')} in a tiny terminal")
+    check("kerval: the terminal is too small" in run.shown(),
+          lambda: f"no message in a tiny terminal:\n{run.shown()}")
+    check(run.read("before") == run.read("after"), "the tiny terminal's mode changed")
+
+
+# --- a terminal that never answers ---------------------------------------------------------
+
+def in_a_pty(run, term, arguments, check_output):
+    """kerval on a pseudo-terminal that answers nothing: its output read until the text view's
+    menu shows, then checked; then Esc, which must end it with status 0."""
+    pid, fd = pty.fork()
+    if pid == 0:
+        env = dict(run.env, TERM=term)
+        os.execve(run.kerval, [run.kerval, *arguments], env)
+    output = b""
+    deadline = time.monotonic() + DEADLINE
+    try:
+        while MENU_LINE.encode() not in output:
+            check(time.monotonic() < deadline,
+                  lambda: f"no text view on a {term} terminal: {output[:400]!r}")
+            ready, _, _ = select.select([fd], [], [], 1)
+            if ready:
+                output += os.read(fd, 65536)
+        check_output(output)
+        os.write(fd, b"\x1b")
+        _, status = os.waitpid(pid, 0)
+        check(os.WIFEXITED(status) and os.WEXITSTATUS(status) == 0, f"Esc ended with {status}")
+    finally:
+        if not process_gone(pid):
+            os.kill(pid, signal.SIGKILL)
+        os.close(fd)
+
+
+def silent_terminal(run):
+    """A terminal that answers no query: kerval asks, then shows the text view by itself."""
+    def asked_then_text(output):
+        check(b"\x1b[c" in output, "kerval did not ask for the device attributes")
+        after = output.split(b"\x1b[c", 1)[1]
+        check(b"\x1bP" not in after and b"\x1b_G" not in after,
+              "pictures were sent to a terminal that said nothing")
+    in_a_pty(run, "xterm-256color", ["--terminal"], asked_then_text)
+
+
+def dumb_terminal(run):
+    """TERM=dumb and no display: the text view at once, without a single escape byte (a dumb
+    terminal would print the queries)."""
+    def plain(output):
+        check(b"\x1b" not in output, lambda: f"escape bytes to a dumb terminal: {output[:300]!r}")
+    in_a_pty(run, "dumb", [], plain)
+
+
+# --- X: xterm and kitty --------------------------------------------------------------------
+
+class XTerminal(Run):
+    """A terminal emulator in an Xvfb of its own, running kerval through the wrapper."""
+
+    def start_x(self):
+        read, write = os.pipe()
+        # -noreset: the server keeps going when the last client leaves (one terminal ends
+        # before the next starts), so the next one is not turned away during a reset.
+        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1400x1100x24",
+                                 "-nolisten", "tcp", "-noreset"], pass_fds=[write],
+                                stderr=open(self.path("xvfb.log"), "w"),
+                                preexec_fn=die_with_parent)
+        os.close(write)
+        self.processes.append(xvfb)
+        with os.fdopen(read) as f:
+            number = f.readline().strip()
+        check(number, "Xvfb did not start")
+        self.env["DISPLAY"] = ":" + number
+
+    def start_terminal(self, kind, command, size=(760, 560)):
+        self.kind = kind
+        if "DISPLAY" not in self.env:
+            self.start_x()
+        if kind == "xterm":
+            argv = ["xterm", "-ti", "vt340", "-xrm", "XTerm*decTerminalID: vt340",
+                    "-xrm", "XTerm*numColorRegisters: 256", "-geometry", "120x42+0+0",
+                    "-e", *command]
+            env = self.env
+        else:
+            argv = ["kitty", "--config", "NONE", "-o", "remember_window_size=no",
+                    "-o", f"initial_window_width={size[0]}",
+                    "-o", f"initial_window_height={size[1]}",
+                    "-o", "placement_strategy=top-left", "-o", "window_padding_width=0",
+                    *command]
+            env = dict(self.env, LIBGL_ALWAYS_SOFTWARE="1", KITTY_CONFIG_DIRECTORY=self.work)
+        terminal = subprocess.Popen(argv, env=env, stdout=open(self.path("terminal.log"), "w"),
+                                    stderr=subprocess.STDOUT, preexec_fn=die_with_parent)
+        self.processes.append(terminal)
+        wait_until(lambda: self.window(),
+                   lambda: f"no {kind} window appeared: {open(self.path('terminal.log')).read()}")
+        subprocess.run(["xdotool", "windowfocus", "--sync", self.window()], env=self.env,
+                       capture_output=True, timeout=20)
+
+    def window(self):
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--class", self.kind],
+                               env=self.env, capture_output=True, text=True).stdout.split()
+        return found[0] if found else None
+
+    def title(self):
+        return subprocess.run(["xdotool", "getwindowname", self.window()], env=self.env,
+                              capture_output=True, text=True).stdout.strip()
+
+    def key(self, *keys):
+        subprocess.run(["xdotool", "key", "--delay", "40", *keys], env=self.env, check=True,
+                       timeout=60)
+
+    def type_text(self, text):
+        names = {"\r": "Return", "\x1b": "Escape", " ": "space"}
+        self.key(*[names.get(c, c) for c in text])
+
+    def screenshot(self):
+        blob = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"],
+                              env=self.env, capture_output=True, timeout=30, check=True).stdout
+        return parse_ppm(blob)
+
+
+def parse_ppm(blob):
+    fields, position = [], 0
+    while len(fields) < 4:
+        while blob[position:position + 1].isspace():
+            position += 1
+        start = position
+        while not blob[position:position + 1].isspace():
+            position += 1
+        fields.append(blob[start:position])
+    width, height = int(fields[1]), int(fields[2])
+    return width, height, blob[position + 1:]
+
+
+def nearest_index(r, g, b):
+    return min(range(16), key=lambda i: (((PALETTE[i] >> 16) & 255) - r) ** 2 +
+               (((PALETTE[i] >> 8) & 255) - g) ** 2 + ((PALETTE[i] & 255) - b) ** 2)
+
+
+def picture_differences(shot, reference, exact, scale=1):
+    """Where the picture in the screenshot differs from the reference screen (palette indices),
+    found at the top left of the terminal's text area. Sixel gives colours in whole percent,
+    so there each pixel must be its colour within that rounding (2 in 255); kitty exactly."""
+    width, height, data = shot
+    # The picture's corner: the first of the few places a terminal's border can put it.
+    for origin in [(x, y) for y in range(0, 12) for x in range(0, 12)]:
+        wrong = compare_at(data, width, height, origin, reference, exact, scale, limit=1)
+        if not wrong:
+            return []
+    return (compare_at(data, width, height, (2, 2), reference, exact, scale, limit=8) or
+            ["no corner"])
+
+
+def compare_at(data, width, height, origin, reference, exact, scale, limit):
+    """Every screen pixel of the picture drawn at origin and scale against the reference."""
+    wrong = []
+    ox, oy = origin
+    if ox + WIDTH * scale > width or oy + HEIGHT * scale > height:
+        return ["the picture does not fit the screen"]
+    for sy in range(HEIGHT * scale):
+        row = (oy + sy) * width
+        y = sy // scale
+        for sx in range(WIDTH * scale):
+            x = sx // scale
+            i = 3 * (row + ox + sx)
+            r, g, b = data[i], data[i + 1], data[i + 2]
+            want = PALETTE[reference[y * WIDTH + x]]
+            wr, wg, wb = (want >> 16) & 255, (want >> 8) & 255, want & 255
+            if exact:
+                good = (r, g, b) == (wr, wg, wb)
+            else:
+                good = max(abs(r - wr), abs(g - wg), abs(b - wb)) <= 2
+            if not good:
+                wrong.append(f"({x},{y}) is #{r:02X}{g:02X}{b:02X}, not #{want:06X}")
+                if len(wrong) >= limit:
+                    return wrong
+    return wrong
+
+
+def reference_screens(run, code, *stages):
+    """The headless screens of the puzzle of code after each stage of keys, and its solution."""
+    folder = run.path("reference-" + code)
+    os.makedirs(folder, exist_ok=True)
+    solution = subprocess.run([run.reference, code, folder, *stages], capture_output=True,
+                              text=True, check=True, timeout=60).stdout.strip()
+    screens = []
+    for n in range(len(stages) + 1):
+        with open(os.path.join(folder, f"{n}.raw"), "rb") as f:
+            screens.append(f.read())
+    return solution, screens
+
+
+def wait_for_screen(run, reference, what, exact, scale=1):
+    wrong = []
+
+    def shows():
+        wrong[:] = picture_differences(run.screenshot(), reference, exact, scale)
+        return not wrong
+
+    wait_until(shows, lambda: f"{run.kind}: {what}: " + "; ".join(wrong[:8]))
+
+
+def save_shot(run, name):
+    """Keeps a screenshot where KERVAL_TERMINAL_SHOTS names a folder (for the docs)."""
+    folder = os.environ.get("KERVAL_TERMINAL_SHOTS")
+    if folder:
+        subprocess.run(["import", "-window", "root", "-crop", "660x500+0+0",
+                        os.path.join(folder, f"{run.kind}-{name}.png")], env=run.env, check=True)
+
+
+def play_in_pictures(run, kind, command_for, exact):
+    """Every game's puzzle by its code, solved by keys to the verdict, each screen held against
+    the headless one; then back to the menu and Esc: the terminal handed back."""
+    for game, code in CODES.items():
+        if game != "Chess":
+            run.close_terminal_session()
+        solution, _ = reference_screens(run, code)
+        _, screens = reference_screens(run, code, solution, " ")
+        run.start_terminal(kind, command_for(run, ["--puzzle", code]))
+        wait_for_screen(run, screens[0], f"{game} puzzle {code}", exact)
+        if game == "Chess":
+            save_shot(run, "puzzle")
+            # The terminal's title names the puzzle (the window's dash as "-"), and is the
+            # terminal's own again once kerval has ended.
+            wait_until(lambda: run.title() == f"Kerval generator - {code}",
+                       lambda: f"{kind}: the title is {run.title()!r}")
+        run.type_text(solution)
+        wait_for_screen(run, screens[1], f"{game} verdict", exact)
+        if game == "Chess":
+            save_shot(run, "verdict")
+        run.type_text(" ")
+        wait_for_screen(run, screens[2], f"{game}: the menu after the verdict", exact)
+        if game == "Chess":
+            save_shot(run, "menu")
+        run.type_text("\x1b")
+        run.expect_handed_back(f"{kind}: Esc at the menu after {game}")
+        if game == "Chess":
+            wait_until(lambda: run.title() and "Kerval" not in run.title(),
+                       lambda: f"{kind}: the title is still {run.title()!r} after the end")
+
+
+class Pictures(XTerminal):
+    # The processes that outlive one terminal: Xvfb.
+    lasting = 1
+
+    def close_terminal_session(self):
+        """Ends the terminal and forgets what its wrapper wrote; the lasting processes stay."""
+        for process in self.processes[self.lasting:]:
+            if process.poll() is None:
+                process.terminate()
+                process.wait(timeout=20)
+        self.processes = self.processes[:self.lasting]
+        for name in ("before", "after", "status", "pid"):
+            if os.path.exists(self.path(name)):
+                os.remove(self.path(name))
+
+
+def local_command(run, arguments):
+    # Beside a display kerval would open its window: --terminal asks for the terminal, and the
+    # terminal's answers choose how it shows the game.
+    return run.wrapper(["--terminal", *arguments])
+
+
+def kitty_scale_and_resize(run):
+    """The largest whole scale that fits: twice in a large kitty window; the window made
+    smaller, the picture is drawn again at once at the scale that fits now."""
+    _, screens = reference_screens(run, CODES["Chess"], "\x1b")
+    menu = screens[1]
+    run.start_x()
+    run.start_terminal("kitty", local_command(run, []), size=(1340, 1040))
+    wait_for_screen(run, menu, "the menu twice as large", exact=True, scale=2)
+    subprocess.run(["xdotool", "windowsize", "--sync", run.window(), "700", "540"], env=run.env,
+                   timeout=20)
+    wait_for_screen(run, menu, "the menu at the smaller window's scale", exact=True, scale=1)
+    run.type_text("\x1b")
+    run.expect_handed_back("kitty: Esc at the menu after a resize")
+
+
+def xterm_pictures(run):
+    play_in_pictures(run, "xterm", local_command, exact=False)
+
+
+def kitty_pictures(run):
+    play_in_pictures(run, "kitty", local_command, exact=True)
+
+
+# --- SSH ----------------------------------------------------------------------------------
+
+def start_sshd(run):
+    """An sshd of the test's own on a free localhost port with host and user keys made for this
+    run; returns the ssh command that logs in with the user key."""
+    sshd = shutil.which("sshd") or "/usr/sbin/sshd"
+    os.makedirs("/run/sshd", mode=0o755, exist_ok=True)  # sshd's privilege separation needs it
+    for name in ("host", "user"):
+        subprocess.run(["ssh-keygen", "-q", "-t", "ed25519", "-N", "", "-f", run.path(name)],
+                       check=True)
+    shutil.copy(run.path("user.pub"), run.path("authorized_keys"))
+    os.chmod(run.work, 0o700)
+    port = free_port()
+    config = run.path("sshd_config")
+    with open(config, "w") as f:
+        f.write(f"Port {port}\nListenAddress 127.0.0.1\nHostKey {run.path('host')}\n"
+                f"AuthorizedKeysFile {run.path('authorized_keys')}\n"
+                f"PidFile {run.path('sshd.pid')}\n"
+                "UsePAM no\nPasswordAuthentication no\nKbdInteractiveAuthentication no\n"
+                "PermitRootLogin yes\nStrictModes no\nAcceptEnv TERM\nClientAliveInterval 0\n")
+    daemon = subprocess.Popen([sshd, "-D", "-e", "-f", config],
+                              stderr=open(run.path("sshd.log"), "w"), preexec_fn=die_with_parent)
+    run.processes.insert(1, daemon)
+    command = ["ssh", "-t", "-p", str(port), "-i", run.path("user"), "-F", "/dev/null",
+               "-o", "StrictHostKeyChecking=no", "-o", f"UserKnownHostsFile={run.path('known')}",
+               "-o", "BatchMode=yes", "-o", "LogLevel=ERROR", "127.0.0.1"]
+    wait_until(lambda: subprocess.run([*command, "true"], capture_output=True,
+                                      timeout=20).returncode == 0,
+               lambda: "the test's sshd took no login: " + open(run.path("sshd.log")).read())
+    return command
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def over_ssh(kind, exact):
+    def case(run):
+        run.start_x()
+        ssh = start_sshd(run)
+        code = CODES["Chess"]
+        solution, _ = reference_screens(run, code)
+        _, screens = reference_screens(run, code, solution)
+        # No display on the far side: kerval chooses the terminal by itself.
+        remote = shlex.join(run.wrapper(["--puzzle", code]))
+        run.start_terminal(kind, [*ssh, remote])
+        wait_for_screen(run, screens[0], "the puzzle over SSH", exact)
+        run.type_text(solution)
+        wait_for_screen(run, screens[1], "the verdict over SSH", exact)
+        run.type_text(" \x1b")
+        run.expect_handed_back("Esc at the menu over SSH")
+        # Again, and the connection dropped mid-puzzle: the client killed, so the server's
+        # side hangs up the remote terminal.
+        run.close_terminal_session()
+        run.start_terminal(kind, [*ssh, remote])
+        wait_for_screen(run, screens[0], "the puzzle over SSH, again", exact)
+        run.type_text("1a")
+        pid = run.kerval_pid()
+        clients = []
+
+        def client_found():
+            clients[:] = subprocess.run(["pgrep", "-P", str(run.processes[-1].pid), "-x", "ssh"],
+                                        capture_output=True, text=True).stdout.split()
+            return clients
+        wait_until(client_found, f"the {kind} runs no ssh client")
+        for client in clients:
+            os.kill(int(client), signal.SIGKILL)
+        wait_until(lambda: process_gone(pid),
+                   "the remote kerval still runs after the connection died")
+    case.__doc__ = (f"ssh -t from {kind} into the test's own sshd; a puzzle played there to its "
+                    "verdict; then a second login killed mid-puzzle: the remote kerval ends "
+                    "(SIGHUP), it does not linger.")
+    return case
+
+
+class Ssh(Pictures):
+    # Xvfb and the test's sshd.
+    lasting = 2
+
+
+# The cases: name -> (the run they need, the programs it needs, the case).
+CASES = {
+    "esc_hands_back": (Tmux, ["tmux"], ends_on_esc),
+    "sigint_hands_back": (Tmux, ["tmux"], signal_case("Ctrl+C (SIGINT)", key="C-c")),
+    "sigquit_hands_back": (Tmux, ["tmux"], signal_case("Ctrl+\\ (SIGQUIT)", key="C-\\")),
+    "sigterm_hands_back": (Tmux, ["tmux"], signal_case("SIGTERM", sig=signal.SIGTERM)),
+    "sighup_hands_back": (Tmux, ["tmux"], signal_case("SIGHUP", sig=signal.SIGHUP)),
+    "terminal_closed_ends": (Tmux, ["tmux"], terminal_closed),
+    "terminal_gone_ends": (Run, [], terminal_gone_without_hangup),
+    "pasted_keys": (Tmux, ["tmux"], pasted_keys),
+    "dumb_terminal_text": (Run, [], dumb_terminal),
+    "too_small_terminal": (Tmux, ["tmux"], too_small),
+    "text_bot_every_game": (Tmux, ["tmux"], text_bot),
+    "silent_terminal_text": (Run, [], silent_terminal),
+    "xterm_sixel_pictures": (Pictures, ["Xvfb", "xterm", "xdotool", "import"], xterm_pictures),
+    "kitty_pictures": (Pictures, ["Xvfb", "kitty", "xdotool", "import"], kitty_pictures),
+    "kitty_scale_and_resize": (Pictures, ["Xvfb", "kitty", "xdotool", "import"],
+                               kitty_scale_and_resize),
+    "ssh_xterm_sixel": (Ssh, ["Xvfb", "xterm", "xdotool", "import", "ssh", "ssh-keygen", "pgrep"],
+                        over_ssh("xterm", exact=False)),
+    "ssh_kitty": (Ssh, ["Xvfb", "kitty", "xdotool", "import", "ssh", "ssh-keygen", "pgrep"],
+                  over_ssh("kitty", exact=True)),
+}
+
+
+def main():
+    if sys.argv[1:] == ["--list"]:
+        print("\n".join(CASES))
+        return 0
+    if len(sys.argv) != 5 or sys.argv[4] not in CASES:
+        print(__doc__.strip(), file=sys.stderr)
+        return 2
+    kerval, reference, solver = (os.path.abspath(path) for path in sys.argv[1:4])
+    name = sys.argv[4]
+    kind, programs, case = CASES[name]
+    missing = [p for p in programs if not shutil.which(p)]
+    if name.startswith("ssh") and not (shutil.which("sshd") or os.path.exists("/usr/sbin/sshd")):
+        missing.append("sshd")
+    if missing:
+        print(f"skipped: {', '.join(missing)} not installed")
+        return SKIP
+    run = kind(kerval, reference, solver)
+    try:
+        case(run)
+    except Failure as failure:
+        print(f"FAILED {name}: {failure}")
+        return 1
+    finally:
+        run.close()
+    print(f"passed {name}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
