@@ -80,6 +80,12 @@ std::string format_puzzle_code(PuzzleCode code) {
 }
 
 CodeReading read_puzzle_code(std::string_view text) {
+  // A code pasted from a message often comes with a space or a line break around it.
+  constexpr std::string_view white_space = " \t\n\r\f\v";
+  const std::size_t first = text.find_first_not_of(white_space);
+  text = first == std::string_view::npos
+             ? std::string_view()
+             : text.substr(first, text.find_last_not_of(white_space) - first + 1);
   if (text.empty()) return {{}, "the puzzle code is empty"};
   if (text.size() > puzzle_code_length)
     return {{},
