@@ -16,7 +16,7 @@
 #include "puzzle/attacks.hpp"
 #include "puzzle/generate.hpp"
 #include "puzzle/puzzle_code.hpp"
-#include "puzzle/roster.hpp"
+#include "puzzle/puzzle_games.hpp"
 
 namespace kerval {
 namespace {

@@ -17,10 +17,10 @@ while [ $# -gt 0 ]; do
   esac
 done
 
-tools=(desktop-file-validate appstreamcli Xvfb xdotool openbox wmctrl readelf)
+tools=(desktop-file-validate appstreamcli Xvfb xdotool openbox wmctrl xmessage readelf)
 if [ -z "$build" ]; then
   install_missing "${build_packages[@]}" desktop-file-utils appstream xvfb xauth \
-    xdotool openbox wmctrl binutils
+    xdotool openbox wmctrl x11-utils binutils
   # The README's own order: the game's build, then `cmake --install build`.
   "$kerval_root/scripts/play.sh" --build-only
   build="$kerval_root/build"
@@ -77,7 +77,8 @@ kx_start_display
 # shellcheck disable=SC2086
 kx_start_kerval env PATH="$prefix/bin:/usr/bin:/bin" $command_line
 echo "the installed kerval opened its window ($kx_window) on display $DISPLAY"
-sleep 0.5
+# The menu drawn (its first panel's yellow frame) before a key is typed at it.
+kx_wait_pixel 2 2 "$kx_yellow"
 kx_keys Escape
 kx_wait_end
 if [ "$kx_status" -eq 0 ]; then

@@ -28,27 +28,25 @@ kx_require() {
   for tool in "$@"; do command -v "$tool" >/dev/null || kx_die "$tool is not installed"; done
 }
 
+# The shared wait for the X server, the window manager and the window (scripts/x_session.py).
+kx_wait() { python3 "$kx_root/scripts/x_session.py" "$@"; }
+
 # Xvfb on a display it picks itself, and openbox, so that full screen and focus work as on a
 # desktop.
 kx_start_display() {
-  kx_require Xvfb openbox wmctrl xdotool
-  Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$kx_work/display" 2>"$kx_work/xvfb.log" &
+  kx_require Xvfb openbox wmctrl xdotool xmessage python3
+  # -noreset: by default the server starts afresh when its last client leaves, and a client
+  # connecting meanwhile is turned away (a probe's going made the next start fail at random).
+  Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp -noreset 3>"$kx_work/display" \
+    2>"$kx_work/xvfb.log" &
   kx_pids+=($!)
-  local _
-  for _ in $(seq 100); do
-    [ -s "$kx_work/display" ] && break
-    sleep 0.1
-  done
-  [ -s "$kx_work/display" ] || { cat "$kx_work/xvfb.log" >&2; kx_die "Xvfb did not start"; }
-  DISPLAY=":$(tr -d '[:space:]' <"$kx_work/display")"
+  DISPLAY=$(kx_wait display "$kx_work/display" "$!") ||
+    { cat "$kx_work/xvfb.log" >&2; kx_die "Xvfb did not start"; }
   export DISPLAY
-  openbox --sm-disable >"$kx_work/openbox.log" 2>&1 &
-  kx_pids+=($!)
-  for _ in $(seq 100); do
-    wmctrl -m >/dev/null 2>&1 && return 0
-    sleep 0.1
-  done
-  kx_die "openbox did not start"
+  local manager
+  manager=$(kx_wait window-manager "$kx_work/openbox.log") ||
+    { cat "$kx_work/openbox.log" >&2; kx_die "openbox did not start"; }
+  kx_pids+=("$manager")
 }
 
 # Starts kerval (a command before it, such as /usr/bin/time, may wrap it) and waits for its
@@ -57,9 +55,8 @@ kx_start_kerval() {
   "$@" </dev/null >"$kx_work/kerval.log" 2>&1 &
   kx_pid=$!
   kx_pids+=("$kx_pid")
-  kx_window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Kerval generator$' | head -n1) ||
-    true
-  [ -n "$kx_window" ] || { cat "$kx_work/kerval.log" >&2; kx_die "no kerval window"; }
+  kx_window=$(kx_wait window "$kx_pid" '^Kerval generator$') ||
+    { cat "$kx_work/kerval.log" >&2; kx_die "no kerval window"; }
   xdotool windowactivate --sync "$kx_window" >/dev/null 2>&1 || true
 }
 
@@ -69,28 +66,26 @@ kx_pixel() {
     tr '[:lower:]' '[:upper:]'
 }
 
-# Waits up to ten seconds for pixel (x, y) to show RRGGBB.
+# Waits for pixel (x, y) to show RRGGBB, within the shared deadline.
 kx_wait_pixel() {
-  local _
-  for _ in $(seq 100); do
-    [ "$(kx_pixel "$1" "$2")" = "$3" ] && return 0
+  local end=$((SECONDS + $(kx_wait deadline)))
+  until [ "$(kx_pixel "$1" "$2")" = "$3" ]; do
+    [ "$SECONDS" -lt "$end" ] || kx_die "pixel ($1, $2) never showed $3 (it shows $(kx_pixel "$1" "$2"))"
     sleep 0.1
   done
-  kx_die "pixel ($1, $2) never showed $3 (it shows $(kx_pixel "$1" "$2"))"
 }
 
 kx_keys() { xdotool key --delay 60 "$@"; }
 
-# Waits up to ten seconds for the started process to end and sets kx_status to its exit
-# status (a variable, not output: only this shell can wait for its own children).
+# Waits, within the shared deadline, for the started process to end and sets kx_status to its
+# exit status (a variable, not output: only this shell can wait for its own children).
 kx_status=""
 kx_wait_end() {
-  local _
-  for _ in $(seq 100); do
-    kill -0 "$kx_pid" 2>/dev/null || break
+  local end=$((SECONDS + $(kx_wait deadline)))
+  while kill -0 "$kx_pid" 2>/dev/null && [ "$(cut -d' ' -f3 "/proc/$kx_pid/stat" 2>/dev/null)" != Z ]; do
+    [ "$SECONDS" -lt "$end" ] || kx_die "kerval did not end"
     sleep 0.1
   done
-  kill -0 "$kx_pid" 2>/dev/null && kx_die "kerval did not end"
   kx_status=0
   wait "$kx_pid" || kx_status=$?
 }

@@ -207,8 +207,10 @@ var kerval_page = (function () {
       // not percent-encoded text: the program reads it as it stands and refuses it
     }
     if (text === '') return [];
-    if (text.toLowerCase() === 'daily') return ['--daily'];
-    const past_day = /^daily-(.*)$/i.exec(text);
+    // A code or a day pasted with white space around it.
+    const wanted = text.trim();
+    if (wanted.toLowerCase() === 'daily') return ['--daily'];
+    const past_day = /^daily-(.*)$/i.exec(wanted);
     if (past_day) return ['--daily=' + past_day[1]];
     return ['--puzzle', text];
   }

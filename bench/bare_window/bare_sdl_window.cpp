@@ -6,11 +6,34 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
-int main() {
+int main(int argc, char**) {
+  if (argc > 1) {
+    std::fputs("bare_sdl_window: takes no arguments; it shows its window until Esc\n", stderr);
+    return 2;
+  }
+  const auto named = [](const char* variable) {
+    const char* value = std::getenv(variable);
+    return value != nullptr && value[0] != '\0';
+  };
+  if (!named("DISPLAY") && !named("WAYLAND_DISPLAY") && !named("SDL_VIDEODRIVER")) {
+    std::fputs("bare_sdl_window: no graphical display found; set DISPLAY or WAYLAND_DISPLAY\n",
+               stderr);
+    return 1;
+  }
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "bare_sdl_window: %s\n", SDL_GetError());
+    return 1;
+  }
+  // A driver that shows nothing, unless asked for, would wait for ever for an Esc none can type.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (std::getenv("SDL_VIDEODRIVER") == nullptr &&
+      (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+    std::fputs("bare_sdl_window: no graphical display found; set DISPLAY or WAYLAND_DISPLAY\n",
+               stderr);
     return 1;
   }
   SDL_Window* window =

@@ -1,9 +1,12 @@
-// The board model: games, boards, square numbers, count grids, placements, colour settings.
+// The board model: games, boards, square numbers, count grids, placements.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+
+#include "board/board_geometry.hpp"
+#include "board/colour_settings.hpp"
 
 namespace kerval {
 
@@ -68,23 +71,29 @@ inline CountGrid count_grid_shogi{{9, 9}};
 enum class Numbering { ColumnByColumn, RowByRow };
 
 // What the board model knows of a game: its name (for messages, measurements and test names),
-// its board's shape, the square-number table and count grid that serve it, and the order of
-// its square numbers. Games on boards of one shape share the table and the grid.
+// its board's shape, the square-number table and count grid that serve it, the order of its
+// square numbers, and where its board stands on the screen with its labels and marks. Games
+// on boards of one shape share the table and the grid.
 struct GameBoard {
   const char* name;
   BoardShape shape;
   SquareNumberTable* square_numbers;
   CountGrid* count_grid;
   Numbering numbering;
+  BoardGeometry geometry;
 };
 
 // One row per game, in menu order.
 // clang-format off
 inline constexpr auto game_boards = std::to_array<GameBoard>({
-    {"Chess",   {8, 8, 5},  &square_numbers_8x8,     &count_grid_8x8,     Numbering::ColumnByColumn},
-    {"Makruk",  {8, 8, 4},  &square_numbers_8x8,     &count_grid_8x8,     Numbering::ColumnByColumn},
-    {"Xiangqi", {9, 10, 5}, &square_numbers_xiangqi, &count_grid_xiangqi, Numbering::RowByRow},
-    {"Shogi",   {9, 9, 5},  &square_numbers_shogi,   &count_grid_shogi,   Numbering::ColumnByColumn},
+    {"Chess",   {8, 8, 5},  &square_numbers_8x8,     &count_grid_8x8,     Numbering::ColumnByColumn,
+     {160, 80, "ABCDEFGH",  "12345678",   true,  {}}},
+    {"Makruk",  {8, 8, 4},  &square_numbers_8x8,     &count_grid_8x8,     Numbering::ColumnByColumn,
+     {160, 80, "ABCDEFGH",  "12345678",   false, {}}},
+    {"Xiangqi", {9, 10, 5}, &square_numbers_xiangqi, &count_grid_xiangqi, Numbering::RowByRow,
+     {140, 40, "ABCDEFGHI", "1234567890", false, xiangqi_marks}},
+    {"Shogi",   {9, 9, 5},  &square_numbers_shogi,   &count_grid_shogi,   Numbering::ColumnByColumn,
+     {140, 60, "ABCDEFGHI", "123456789",  false, {}}},
 });
 // clang-format on
 static_assert(game_boards.size() == variant_count, "one row per game");
@@ -99,15 +108,19 @@ constexpr const BoardShape& board_shape(Variant variant) {
   return game_boards[static_cast<std::size_t>(variant)].shape;
 }
 
-// Whether a table with a row per game holds in each row one entry per figure of that game, as
+// Whether each game's list from entries_of(variant) holds one entry per figure of that game, as
 // the rosters and their icons must.
-template <class Rows>
-constexpr bool one_entry_per_figure(const Rows& rows) {
+template <class EntriesOf>
+constexpr bool one_entry_per_figure(EntriesOf entries_of) {
   for (Variant variant : all_variants)
-    if (rows[static_cast<std::size_t>(variant)].size() !=
-        static_cast<std::size_t>(board_shape(variant).figures))
+    if (entries_of(variant).size() != static_cast<std::size_t>(board_shape(variant).figures))
       return false;
   return true;
+}
+
+// Where a game's board stands on the screen, its label characters and its marks.
+constexpr const BoardGeometry& board_geometry(Variant variant) {
+  return game_boards[static_cast<std::size_t>(variant)].geometry;
 }
 
 // The table and the grid that serve a game.
@@ -153,20 +166,6 @@ inline int selected_figure = 0;
 // grids and square numbers all 0 (build_square_numbers fills the numbers again).
 void reset_board_model();
 
-// Colour settings: palette indices read at the moment of drawing.
-inline int label_colour = 7;         // small glyphs: board labels, attack counts
-inline int entry_colour = 7;         // large glyphs: echo of the typed coordinates
-inline int icon_colour = 7;          // every piece icon
-inline int grid_colour = 7;          // board grid lines, outline of framed cells
-inline int board_colour = 6;         // board background
-inline int cell_fill_colour = 1;     // inside of framed cells
-inline int light_square_colour = 3;  // light squares of the Chess board
-inline int palace_colour = 13;       // Xiangqi palace frames
-inline int river_colour = 9;         // Xiangqi river band
-
-// Sets the colour settings to their values at program start.
-void set_colour_settings();
-
 // The grid row of a labelled row d, counted from the bottom: rows + 1 - d.
 int label_row_to_grid_row(Variant variant, int labelled_row);
 
@@ -180,7 +179,7 @@ struct Pixel {
   friend bool operator==(const Pixel&, const Pixel&) = default;
 };
 
-// The top-left pixel of square (column, grid row), on its grid lines (board/board_geometry.hpp).
+// The top-left pixel of square (column, grid row), on its grid lines.
 Pixel cell_origin(Variant variant, int column, int row);
 
 }  // namespace kerval

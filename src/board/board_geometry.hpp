@@ -1,12 +1,12 @@
-// The one geometry table of the boards: where each board stands on the screen, its label
-// characters and its marks. cell_origin and draw_board both read it.
+// How a board stands on the screen: the square size, the marks, the label offsets, and the
+// geometry each game's row in game_boards gives (cell_origin and draw_board read it).
 #pragma once
 
 #include <array>
 #include <span>
 #include <string_view>
 
-#include "board/board.hpp"
+#include "board/colour_settings.hpp"
 
 namespace kerval {
 
@@ -43,21 +43,6 @@ struct BoardGeometry {
   bool light_squares;
   std::span<const Mark> marks;
 };
-
-// One row per game, in menu order.
-// clang-format off
-inline constexpr auto board_geometries = std::to_array<BoardGeometry>({
-    {160, 80, "ABCDEFGH",  "12345678",   true,  {}},            // Chess
-    {160, 80, "ABCDEFGH",  "12345678",   false, {}},            // Makruk
-    {140, 40, "ABCDEFGHI", "1234567890", false, xiangqi_marks}, // Xiangqi
-    {140, 60, "ABCDEFGHI", "123456789",  false, {}},            // Shogi
-});
-// clang-format on
-static_assert(board_geometries.size() == variant_count, "one row per game");
-
-constexpr const BoardGeometry& board_geometry(Variant variant) {
-  return board_geometries[static_cast<std::size_t>(variant)];
-}
 
 // Where a column letter stands: 15 pixels right of its square's left grid line, 5 pixels
 // below the board. Where a row label stands: 15 pixels left of the board, 15 pixels below its

@@ -10,6 +10,7 @@
 #include "frontend/results_commands.hpp"
 #include "frontend/results_record.hpp"
 #include "platform/headless.hpp"
+#include "platform/standard_streams.hpp"
 #include "puzzle/generate.hpp"
 
 namespace kerval {
@@ -28,6 +29,8 @@ void start_fresh_program() {
   run_seed_stream = {};
   opening_puzzle.reset();
   daily_day.reset();
+  daily_puzzle_day.reset();
+  output_warned = false;
   dialogue_prompt = Prompt::None;
   dialogue_variant = Variant::Chess;
   echoed_keys = {};

@@ -8,15 +8,20 @@
 #include "frontend/puzzle_choice.hpp"
 #include "frontend/results_record.hpp"
 #include "platform/platform.hpp"
+#include "results/dates.hpp"
 
 namespace kerval {
 
-void play_game(Variant variant) { play_puzzle_code(next_puzzle_code(variant)); }
+void play_game(Variant variant) {
+  const PuzzleCode code = next_puzzle_code(variant);
+  play_puzzle_code(code, daily_puzzle_day);
+}
 
-void play_puzzle_code(PuzzleCode code) {
+void play_puzzle_code(PuzzleCode code, std::optional<std::int64_t> daily_of) {
   seed_random(code.seed);
   const std::string text = format_puzzle_code(code);
-  set_window_title(std::string(program_title) + " \u2014 " + text);
+  const std::string daily = daily_of ? ": daily " + format_date(*daily_of) : "";
+  set_window_title(std::string(program_title) + daily + " \u2014 " + text);
   show_puzzle_code(text);
   clear_screen();
   draw_board(code.variant);

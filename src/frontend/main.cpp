@@ -1,14 +1,31 @@
 // The entry point: reads the command line, then plays until the program ends through
 // end_program. Information goes to standard output; a bad command line gets one line on
-// standard error and status 2, and no window opens (refuse_start).
+// standard error and status 2, and no window opens (refuse_start). What cannot be had (memory,
+// a thread) ends the program with one line naming it and status 1.
 #include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <new>
+#include <string>
+#include <system_error>
 
 #include "frontend/command_line.hpp"
 #include "frontend/menu.hpp"
 #include "frontend/results_commands.hpp"
 #include "platform/display.hpp"
+#include "platform/standard_streams.hpp"
+
+namespace {
+
+[[noreturn]] void cannot_go_on(const char* what) {
+  std::fprintf(stderr, "kerval: %s\n", what);
+  std::exit(1);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+  kerval::hold_standard_streams();
   const std::vector<std::string_view> arguments = kerval::command_line_arguments(argc, argv);
   kerval::CommandLine line = kerval::parse_command_line(arguments);
   if (!line.error.empty()) {
@@ -18,11 +35,16 @@ int main(int argc, char** argv) {
   }
   if (line.show_help || line.show_version) {
     const std::string text = line.show_help ? kerval::help_text() : kerval::version_text();
-    std::fputs(text.c_str(), stdout);
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    return kerval::print_checked(text) ? 0 : 1;
   }
   if (line.show_statistics) return kerval::print_statistics();
   if (!line.import_file.empty()) return kerval::import_results(line.import_file);
   kerval::start_as_asked(line);
-  kerval::run_program();
+  try {
+    kerval::run_program();
+  } catch (const std::bad_alloc&) {
+    cannot_go_on("cannot go on: out of memory");
+  } catch (const std::system_error& error) {
+    cannot_go_on((std::string("cannot go on: ") + error.what()).c_str());
+  }
 }

@@ -87,7 +87,7 @@ void draw_menu() {
   clear_count_grids();
   seed_random_from_clock();
   set_graphics_mode();
-  for (const MenuPanel& panel : menu_panels) draw_panel(panel);
+  for (const GameScreen& game : game_screens) draw_panel(game.menu_panel);
   for (const MenuText& line : menu_texts) {
     set_text_colour(line.foreground, line.background);
     locate(line.row, line.column);
@@ -110,7 +110,7 @@ void run_menu_pass() {
     const std::string key = poll_key();
     if (key == escape_key) end_program();
     for (Variant variant : all_variants) {
-      if (key == menu_panels[static_cast<std::size_t>(variant)].key) {
+      if (key == game_screen(variant).menu_panel.key) {
         dialogue_prompt = Prompt::None;
         play_game(variant);
         return;

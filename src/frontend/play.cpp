@@ -9,21 +9,17 @@
 #include "draw/glyphs.hpp"
 #include "draw/icons.hpp"
 #include "draw/pen.hpp"
-#include "frontend/figure_icons.hpp"
+#include "frontend/game_screens.hpp"
 #include "frontend/play_texts.hpp"
 #include "frontend/prompt.hpp"
 #include "platform/platform.hpp"
 #include "puzzle/generate.hpp"
-#include "puzzle/roster.hpp"
+#include "puzzle/puzzle_games.hpp"
 #include "puzzle/verdict.hpp"
 
 namespace kerval {
 
 namespace {
-
-// The y of figure 1's cell, per game; each next figure is 69 pixels lower.
-constexpr auto figure_column_tops = std::to_array({82, 117, 82, 82});
-static_assert(figure_column_tops.size() == variant_count, "one figure column per game");
 
 constexpr int figure_column_x = 50;
 constexpr int figure_spacing = 69;
@@ -198,8 +194,7 @@ void wait_for_any_key() {
 }  // namespace
 
 Pixel figure_cell(Variant variant, int figure) {
-  return {figure_column_x,
-          figure_column_tops[static_cast<std::size_t>(variant)] + figure_spacing * (figure - 1)};
+  return {figure_column_x, game_screen(variant).figure_column_top + figure_spacing * (figure - 1)};
 }
 
 void draw_counts(Variant variant) {

@@ -24,8 +24,9 @@ namespace {
 constexpr std::string_view verdict_key = " ";
 
 std::vector<std::string> menu_keys(int x, int y) {
-  for (const MenuPanel& panel : menu_panels)
-    if (x >= panel.left && x <= panel.right && y >= menu_panel_top && y <= panel.bottom)
+  for (const GameScreen& game : game_screens)
+    if (const MenuPanel& panel = game.menu_panel;
+        x >= panel.left && x <= panel.right && y >= menu_panel_top && y <= panel.bottom)
       return {std::string(panel.key)};
   return {};
 }

@@ -17,10 +17,12 @@ void seed_run(std::uint64_t seed) {
 }
 
 PuzzleCode next_puzzle_code(Variant variant) {
+  daily_puzzle_day.reset();
   switch (puzzle_seeds) {
     case PuzzleSeeds::Run: return {variant, puzzle_seed_of_bits(next_random_bits(run_seed_stream))};
     case PuzzleSeeds::Daily:
-      return daily_puzzle(daily_day.value_or(utc_day(std::time(nullptr))), variant);
+      daily_puzzle_day = daily_day.value_or(utc_day(std::time(nullptr)));
+      return daily_puzzle(*daily_puzzle_day, variant);
     case PuzzleSeeds::Clock: break;
   }
   return {variant, puzzle_seed_of_bits(next_random_bits(random_state))};

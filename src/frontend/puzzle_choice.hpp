@@ -35,4 +35,7 @@ void seed_run(std::uint64_t seed);
 // The code of the puzzle a game key starts now; takes its seed from where puzzle_seeds says.
 PuzzleCode next_puzzle_code(Variant variant);
 
+// The UTC day whose daily puzzle next_puzzle_code gave last; none when it gave another kind.
+inline std::optional<std::int64_t> daily_puzzle_day;
+
 }  // namespace kerval

@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "platform/journal.hpp"
+#include "platform/standard_streams.hpp"
 #include "puzzle/daily.hpp"
 #include "results/dates.hpp"
 #include "results/statistics.hpp"
@@ -69,14 +70,15 @@ int print_statistics() {
   }
   const std::int64_t today = utc_day(std::time(nullptr));
   if (journal_place().empty()) {
-    std::puts("kerval: no results are kept: neither XDG_DATA_HOME nor HOME names a folder");
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    return print_checked(
+               "kerval: no results are kept: neither XDG_DATA_HOME nor HOME names a folder\n")
+               ? 0
+               : 1;
   }
   const auto& results = journal.reading.results;
   std::string text = "Results in " + journal_place() + " as of " + format_date(today) +
                      " (UTC)\n\n" + format_statistics(compute_statistics(results, today), today);
-  std::fputs(text.c_str(), stdout);
-  return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+  return print_checked(text) ? 0 : 1;
 }
 
 int import_results(const std::string& file) {

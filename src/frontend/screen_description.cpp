@@ -11,7 +11,7 @@
 #include "frontend/play.hpp"
 #include "frontend/prompt.hpp"
 #include "platform/platform.hpp"
-#include "puzzle/roster.hpp"
+#include "puzzle/puzzle_games.hpp"
 
 namespace kerval {
 
@@ -39,7 +39,7 @@ bool is_placed(const PlacedFigure& placed) {
 TextBlock games_block() {
   TextBlock block{"Games", {}, {}};
   for (Variant variant : all_variants)
-    block.lines.push_back(std::string(menu_panels[static_cast<std::size_t>(variant)].key) + " - " +
+    block.lines.push_back(std::string(game_screen(variant).menu_panel.key) + " - " +
                           variant_name(variant));
   return block;
 }

@@ -3,22 +3,21 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <string>
+
 #include "backend.hpp"
 #include "journal.hpp"
+#include "standard_streams.hpp"
 #include "window_backend.hpp"
 
 namespace kerval {
 
 void window_show_puzzle_code(std::string_view code) {
   if (code.empty()) return;
-  std::printf("puzzle %.*s\n", static_cast<int>(code.size()), code.data());
-  std::fflush(stdout);
+  print_during_play("puzzle " + std::string(code) + "\n");
 }
 
-void show_share_text(std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fflush(stdout);
-}
+void show_share_text(std::string_view text) { print_during_play(text); }
 
 void backend_refuse_start(std::string_view message) {
   std::fprintf(stderr, "kerval: %.*s (try 'kerval --help')\n", static_cast<int>(message.size()),

@@ -3,6 +3,10 @@
 
 #include <SDL.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -45,9 +49,52 @@ std::string display_drivers() {
   std::exit(1);
 }
 
+// What SDL itself logs reaches the user as the program's own line.
+void log_as_kerval(void*, int, SDL_LogPriority, const char* message) {
+  std::fprintf(stderr, "kerval: %s\n", message);
+}
+
+// A display connection takes a few file descriptors at once (SDL opens two to an X server).
+constexpr int display_descriptors = 4;
+
+// Why no descriptor could be had when display_descriptors were asked for at once; 0 when they
+// could.
+int descriptor_shortage() {
+  int opened[display_descriptors];
+  int error = 0;
+  int count = 0;
+  for (; count < display_descriptors; ++count) {
+    opened[count] = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (opened[count] < 0) {
+      error = errno;
+      break;
+    }
+  }
+  for (int i = 0; i < count; ++i) ::close(opened[i]);
+  return error;
+}
+
+// SDL_Init failed with a display named. A display that cannot be reached is none; but where
+// the program could not have the file descriptors or the memory to reach it, that is the
+// cause, and setting DISPLAY would not help.
+[[noreturn]] void display_failed() {
+  const std::string reason = SDL_GetError();
+  const int shortage = descriptor_shortage();
+  if (shortage != 0) {
+    std::fprintf(stderr, "kerval: cannot open the display: %s (SDL: %s)\n", std::strerror(shortage),
+                 reason.c_str());
+  } else if (reason.find("Out of memory") != std::string::npos) {
+    std::fprintf(stderr, "kerval: cannot open the display: SDL: %s\n", reason.c_str());
+  } else {
+    no_display();
+  }
+  std::exit(1);
+}
+
 }  // namespace
 
 void start_video() {
+  SDL_LogSetOutputFunction(log_as_kerval, nullptr);
   if (SDL_GetHint(SDL_HINT_VIDEODRIVER) != nullptr) {
     if (SDL_Init(SDL_INIT_VIDEO) == 0) return;
     std::fprintf(stderr, "kerval: SDL: %s\n", SDL_GetError());
@@ -55,7 +102,8 @@ void start_video() {
   }
   const std::string drivers = display_drivers();
   SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
-  if (drivers.empty() || SDL_Init(SDL_INIT_VIDEO) != 0) no_display();
+  if (drivers.empty()) no_display();
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) display_failed();
 }
 
 }  // namespace kerval

@@ -1,16 +1,9 @@
 // The daily puzzle: the date and the game mixed into a seed.
 #include "puzzle/daily.hpp"
 
+#include "puzzle/puzzle_games.hpp"
+
 namespace kerval {
-namespace {
-
-// Each date owns four seeds before the mixing, one per game in menu order. The codes of every
-// date are fixed for ever, so the stride stays 4 whatever the games: a fifth game needs a
-// mixing of its own that keeps these four.
-constexpr std::uint64_t seeds_per_day = 4;
-static_assert(variant_count <= seeds_per_day, "every game needs a seed of its own each day");
-
-}  // namespace
 
 std::int64_t utc_day(std::time_t seconds) {
   constexpr std::int64_t seconds_per_day = 86400;
@@ -23,8 +16,7 @@ PuzzleCode daily_puzzle(std::int64_t day, Variant variant) {
   // Each step is invertible on puzzle_seed_bits bits: shifts folded in by xor, and products
   // with odd numbers, so two dates or two games never share a code.
   std::uint64_t x =
-      (static_cast<std::uint64_t>(day) * seeds_per_day + static_cast<std::uint64_t>(variant)) &
-      mask;
+      (static_cast<std::uint64_t>(day) * seeds_per_day + puzzle_game(variant).daily_seed) & mask;
   x ^= x >> 21;
   x = x * 0x9E3779B97Full & mask;
   x ^= x >> 19;

@@ -10,6 +10,7 @@
 
 #include "platform/random.hpp"
 #include "puzzle/conflict_masks.hpp"
+#include "puzzle/puzzle_games.hpp"
 #include "puzzle/xiangqi_regions.hpp"
 
 namespace kerval {
@@ -49,6 +50,19 @@ constexpr GenerationRule<2> xiangqi_rule = {Variant::Xiangqi, 5, {1, 2, 3, 4, 5}
 constexpr GenerationRule<2> shogi_rule   = {Variant::Shogi,   5, {1, 3, 5, 6, 7}, {},            true,  true,  shogi_conflict_masks};
 // clang-format on
 
+// A rule draws the figures of its game's roster, in the roster's order.
+template <std::size_t Words>
+constexpr bool follows_roster(const GenerationRule<Words>& rule) {
+  const std::span<const Figure> figures = roster(rule.variant);
+  if (rule.pieces != static_cast<int>(figures.size())) return false;
+  for (std::size_t k = 0; k < figures.size(); ++k)
+    if (rule.slots[k] != figures[k].slot) return false;
+  return true;
+}
+static_assert(follows_roster(chess_rule) && follows_roster(makruk_rule) &&
+                  follows_roster(xiangqi_rule) && follows_roster(shogi_rule),
+              "each game's rule draws its roster's figures");
+
 // floor(u * n), exactly: the product may round up onto the next whole number (for the
 // largest value below 1 and n = 8 it rounds to 8 itself, and adding a base first would round
 // again), so the remainder, computed without rounding by fma, says when to step back.
@@ -72,8 +86,8 @@ struct ScriptedSource {
 struct GeneratorSource {
   std::array<std::uint64_t, 4> state = random_state;
 
-  [[gnu::always_inline]] int draw(int n) {
-    const std::uint64_t bits = next_random_bits(state);
+  [[gnu::always_inline]] int draw(int n) { return value(next_random_bits(state), n); }
+  [[gnu::always_inline]] static int value(std::uint64_t bits, int n) {
     return static_cast<int>(((bits >> 11) * static_cast<std::uint64_t>(n)) >> 53);
   }
   void give_back() const { random_state = state; }
@@ -171,16 +185,16 @@ template <const auto& rule, int piece, class Source>
   }
 }
 
-// The rest of an attempt of a game with square lists, piece by piece until the first
-// conflict: each piece is tested against all the pieces before it at once, by their mask. The
-// pieces are template arguments so that each draw is written out with its own list and board
-// size.
-template <const auto& rule, class Source, class Mask, int... pieces>
+// The rest of an attempt of a game with square lists, piece by piece from piece First until
+// the first conflict: each piece is tested against all the pieces before it at once, by their
+// mask. The pieces are template arguments so that each draw is written out with its own list
+// and board size.
+template <const auto& rule, int first, class Source, class Mask, int... pieces>
 [[gnu::always_inline]] inline bool rest_succeeds(Source& source, const AttemptTables<rule>& tables,
                                                  PieceSquares& squares, Mask held,
                                                  std::integer_sequence<int, pieces...>) {
   const auto draw_and_test = [&]<int piece>() {
-    const int place = draw_square<rule, piece + 2>(source, tables, squares[piece + 2]);
+    const int place = draw_square<rule, piece + first>(source, tables, squares[piece + first]);
     const auto& [added, itself] = rule.conflicts.place[place];
     if (masks_meet(held, itself)) return false;
     for (std::size_t word = 0; word < held.size(); ++word) held[word] |= added[word];
@@ -223,10 +237,105 @@ template <const auto& rule, class Source>
       pair = first * second_size + source.draw(second_size);
       ++attempts;
     } while (pair_conflicts[pair]);
-  } while (!rest_succeeds<rule>(source, tables, squares, pair_masks[pair],
-                                std::make_integer_sequence<int, rule.pieces - 2>{}));
+  } while (!rest_succeeds<rule, 2>(source, tables, squares, pair_masks[pair],
+                                   std::make_integer_sequence<int, rule.pieces - 2>{}));
   squares[0] = first_list[pair / second_size];
   squares[1] = second_list[pair % second_size];
+  return attempts;
+}
+
+// The same attempts on the generator itself, whose steps can be taken back, in one loop free
+// of branches but its end, one attempt a turn. An attempt's second piece fits its first or
+// not on a draw at random, three times in four not, and that decides where the next attempt
+// starts: one draw further on, or two. So each turn takes the three steps after the first two
+// pieces at once, on a copy of the state: the third piece's, which opens the next attempt
+// when the second piece does not fit, then the next two. Whether the second piece fits is a
+// bit of the first piece's word of fitting values, and the third piece a bit of that word and
+// the second's together; the fit picks, without a jump, the state and the next attempt's first
+// two pieces from those steps, so that the only branch on a random outcome is the loop's end,
+// on the first attempt whose three pieces fit, about one in fourteen. The pieces after them go
+// one by one as before.
+template <const auto& rule>
+[[gnu::always_inline]] inline long run_attempts_drawing_ahead(GeneratorSource& source,
+                                                              const AttemptTables<rule>& tables,
+                                                              PieceSquares& squares) {
+  static_assert(!rule.first_piece_once);
+  constexpr std::span<const Square> first_list = std::get<0>(rule.square_lists);
+  constexpr std::span<const Square> second_list = std::get<1>(rule.square_lists);
+  constexpr std::span<const Square> third_list = std::get<2>(rule.square_lists);
+  constexpr int first_size = static_cast<int>(first_list.size());
+  constexpr int second_size = static_cast<int>(second_list.size());
+  constexpr int third_size = static_cast<int>(third_list.size());
+  static_assert(second_size <= 16 && third_size <= 16, "fitting values in half a word");
+  const auto& places = rule.conflicts.place;
+  // The bit that says a piece of the list fits beside one: worked out, never branched on, as
+  // the answers come at random.
+  const auto fits_bit = [&](const auto& one, int list, int at, int bit) {
+    const auto& other = places[tables.place_in_list[list][at]];
+    return static_cast<std::uint32_t>(1 - masks_meet(one.conflicts, other.itself)) << bit;
+  };
+  // By the first piece: the second pieces that fit it, and above them the third pieces.
+  std::array<std::uint32_t, first_size> fit_first{};
+  std::array<std::uint32_t, second_size> fit_second{};  // the third pieces that fit the second
+  for (int first = 0; first < first_size; ++first) {
+    const auto& one = places[tables.place_in_list[0][first]];
+    for (int second = 0; second < second_size; ++second)
+      fit_first[first] |= fits_bit(one, 1, second, second);
+    for (int third = 0; third < third_size; ++third)
+      fit_first[first] |= fits_bit(one, 2, third, 16 + third);
+  }
+  for (int second = 0; second < second_size; ++second)
+    for (int third = 0; third < third_size; ++third)
+      fit_second[second] |= fits_bit(places[tables.place_in_list[1][second]], 2, third, 16 + third);
+  const auto first_value = [](std::uint64_t bits) {
+    return GeneratorSource::value(bits, first_size);
+  };
+  const auto second_value = [](std::uint64_t bits) {
+    return GeneratorSource::value(bits, second_size);
+  };
+  long attempts = 0;
+  int first, second, third;
+  do {
+    first = source.draw(first_size);
+    second = source.draw(second_size);
+    std::uint32_t fits = fit_first[first];
+    for (;;) {
+      ++attempts;
+      // The next three steps: the third piece or the next attempt's first, then either the
+      // next attempt's first or its second, then its second if the third piece stood.
+      auto state = source.state;
+      const std::uint64_t next = next_random_bits(state);
+      const std::uint64_t then = next_random_bits(state);
+      const auto after_next_second = state;
+      const std::uint64_t last = next_random_bits(state);
+      third = GeneratorSource::value(next, third_size);
+      const std::uint64_t second_fits = (fits >> second) & 1;
+      const std::uint64_t third_fits = ((fits & fit_second[second]) >> (16 + third)) & 1;
+      if (second_fits & third_fits) {
+        next_random_bits(source.state);  // the third piece's step, and no further
+        break;
+      }
+      const std::uint64_t kept = 0 - second_fits;  // all ones when the third draw stood
+      const auto pick = [kept](std::uint64_t stood, std::uint64_t not_stood) {
+        return not_stood ^ ((stood ^ not_stood) & kept);
+      };
+      for (std::size_t word = 0; word < state.size(); ++word)
+        source.state[word] = pick(state[word], after_next_second[word]);
+      first = static_cast<int>(pick(first_value(then), first_value(next)));
+      second = static_cast<int>(pick(second_value(last), second_value(then)));
+      fits = fit_first[first];
+    }
+    auto held = places[tables.place_in_list[0][first]].conflicts;
+    for (const auto& added : {places[tables.place_in_list[1][second]].conflicts,
+                              places[tables.place_in_list[2][third]].conflicts})
+      for (std::size_t word = 0; word < held.size(); ++word) held[word] |= added[word];
+    if (rest_succeeds<rule, 3>(source, tables, squares, held,
+                               std::make_integer_sequence<int, rule.pieces - 3>{}))
+      break;
+  } while (true);
+  squares[0] = first_list[first];
+  squares[1] = second_list[second];
+  squares[2] = third_list[third];
   return attempts;
 }
 
@@ -261,6 +370,8 @@ void generate() {
   do {
     if constexpr (rule.first_piece_once) {
       attempts += run_attempts_in_pairs<rule>(source, tables, first_place, squares);
+    } else if constexpr (std::is_same_v<Source, GeneratorSource>) {
+      attempts += run_attempts_drawing_ahead<rule>(source, tables, squares);
     } else {
       attempts += run_attempts_from_lists<rule>(source, tables, squares);
     }
@@ -280,7 +391,8 @@ void generate() {
     generate<rule, GeneratorSource>();
 }
 
-// One generation per game, in menu order.
+// One generation per game, in the order of puzzle_games' rows. The rules and their attempt
+// tables are this file's own, so the generations stay here rather than in the row.
 constexpr auto generations = std::to_array<void (*)()>(
     {generate<chess_rule>, generate<makruk_rule>, generate<xiangqi_rule>, generate<shogi_rule>});
 static_assert(generations.size() == variant_count, "one generation per game");

@@ -3,18 +3,15 @@
 
 #include <array>
 
+#include "puzzle/puzzle_games.hpp"
+
 namespace kerval {
 namespace {
 
 // Crockford's alphabet: the digits and the letters without I, L, O and U.
 constexpr std::string_view alphabet = "0123456789ABCDEFGHJKMNPQRSTVWXYZ";
 
-// The letter of each game, in menu order. Codes are passed between players: a letter never
-// changes, and a new game takes a letter of the code's alphabet that no game has.
-constexpr auto game_letters = std::to_array({'C', 'M', 'X', 'S'});
-static_assert(game_letters.size() == variant_count, "one letter per game");
-
-char game_letter(Variant variant) { return game_letters[static_cast<std::size_t>(variant)]; }
+char game_letter(Variant variant) { return puzzle_game(variant).letter; }
 
 // "C, M, X or S (Chess, Makruk, Xiangqi, Shogi)": the letters a code may start with.
 std::string game_letter_list() {
@@ -22,7 +19,7 @@ std::string game_letter_list() {
   std::string names;
   for (std::size_t i = 0; i < variant_count; ++i) {
     const char* separator = i == 0 ? "" : i + 1 == variant_count ? " or " : ", ";
-    letters += separator + std::string(1, game_letters[i]);
+    letters += separator + std::string(1, puzzle_games[i].letter);
     names += (i == 0 ? "" : ", ") + std::string(variant_name(all_variants[i]));
   }
   return letters + " (" + names + ")";
@@ -83,19 +80,25 @@ std::string format_puzzle_code(PuzzleCode code) {
 }
 
 CodeReading read_puzzle_code(std::string_view text) {
+  // A code pasted from a message often comes with a space or a line break around it.
+  constexpr std::string_view white_space = " \t\n\r\f\v";
+  const std::size_t first = text.find_first_not_of(white_space);
+  text = first == std::string_view::npos
+             ? std::string_view()
+             : text.substr(first, text.find_last_not_of(white_space) - first + 1);
   if (text.empty()) return {{}, "the puzzle code is empty"};
   if (text.size() > puzzle_code_length)
     return {{},
             "the puzzle code is too long: " + std::to_string(text.size()) +
                 " characters, at most " + std::to_string(puzzle_code_length)};
   std::size_t game = 0;
-  while (game < variant_count && value_of(text[0]) != value_of(game_letters[game])) ++game;
+  while (game < variant_count && value_of(text[0]) != value_of(puzzle_games[game].letter)) ++game;
   if (game == variant_count)
     return {{}, "the puzzle code starts with " + shown(text[0]) + ", not " + game_letter_list()};
   std::string_view rest = text.substr(1);
   if (!rest.empty() && rest[0] == '-') rest.remove_prefix(1);
   std::array<int, puzzle_seed_characters + 2> values{};
-  values[0] = value_of(game_letters[game]);
+  values[0] = value_of(puzzle_games[game].letter);
   for (std::size_t i = 0; i < rest.size(); ++i) {
     if (value_of(rest[i]) == no_value)
       return {{},

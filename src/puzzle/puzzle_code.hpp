@@ -40,7 +40,8 @@ struct CodeReading {
   std::string error;
 };
 
-// Reads a code in either case, with or without its hyphen; I and L read as 1, O as 0.
+// Reads a code in either case, with or without its hyphen; I and L read as 1, O as 0. White
+// space around the code is left out.
 CodeReading read_puzzle_code(std::string_view text);
 
 }  // namespace kerval

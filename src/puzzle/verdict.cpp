@@ -4,7 +4,7 @@
 #include <array>
 
 #include "puzzle/attacks.hpp"
-#include "puzzle/roster.hpp"
+#include "puzzle/puzzle_games.hpp"
 
 namespace kerval {
 

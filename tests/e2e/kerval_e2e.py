@@ -11,6 +11,7 @@ the case passed, 77 when Xvfb is not installed, anything else when it failed.
 import ctypes
 import os
 import re
+import resource
 import shutil
 import signal
 import subprocess
@@ -18,7 +19,13 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
+import x_session  # noqa: E402  (the waits every real-window test shares)
+
 SKIP = 77
+
+# A standard stream the program starts with closed.
+CLOSED = "closed"
 
 # The X screen: the 640x480 picture fits twice but not three times, with a margin all round.
 SCREEN_WIDTH, SCREEN_HEIGHT = 1600, 1200
@@ -87,6 +94,7 @@ REQUIRED_TOOLS = {
     "openbox": "openbox",
     "wmctrl": "wmctrl",
     "xprop": "x11-utils",
+    "xmessage": "x11-utils",
 }
 
 
@@ -97,6 +105,10 @@ def die_with_parent():
 
 class Failure(Exception):
     pass
+
+
+class Skipped(Exception):
+    """A case that cannot say anything of this build."""
 
 
 def check(condition, message):
@@ -178,12 +190,17 @@ class Session:
     stopped here by its own process. The options are a case's own (see runs_in)."""
 
     def __init__(self, kerval, arguments=(), screen=(SCREEN_WIDTH, SCREEN_HEIGHT), depth=24,
-                 window_manager=True, wayland_scale=None, x_display_too=False):
+                 window_manager=True, wayland_scale=None, x_display_too=False, streams=None,
+                 program=True):
         self.kerval = kerval
         self.arguments = list(arguments)
         self.screen, self.depth = screen, depth
         self.window_manager, self.wayland_scale = window_manager, wayland_scale
         self.x_display_too = x_display_too
+        # The program's standard streams where they are not the usual ones: "stdin", "stdout" or
+        # "stderr" to CLOSED, or to an open file that is the program's alone.
+        self.streams = (streams or (lambda session: {}))(self)
+        self.program_started_here = program
         self.workdir = tempfile.mkdtemp(prefix="kerval-e2e-")
         self.processes = []
         self.program = None
@@ -196,7 +213,8 @@ class Session:
             self.start_compositor()
         elif self.window_manager:
             self.start_window_manager()
-        self.start_program()
+        if self.program_started_here:
+            self.start_program()
         return self
 
     def __exit__(self, *exc):
@@ -215,32 +233,32 @@ class Session:
         return open(os.path.join(self.workdir, name), "wb")
 
     def start_server(self):
-        # Xvfb writes the display number it chose to the pipe once it accepts clients.
-        read_end, write_end = os.pipe()
-        server = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-             f"{self.screen[0]}x{self.screen[1]}x{self.depth}", "-nolisten", "tcp"],
-            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=self.log("xvfb.log"),
-            preexec_fn=die_with_parent)
+        # Xvfb writes the display number it chose to this file once it accepts clients.
+        number_path = os.path.join(self.workdir, "display")
+        with open(number_path, "w") as number_file:
+            server = subprocess.Popen(
+                ["Xvfb", "-displayfd", str(number_file.fileno()), "-screen", "0",
+                 f"{self.screen[0]}x{self.screen[1]}x{self.depth}", "-nolisten", "tcp",
+                 # By default the server starts afresh when its last client leaves, and turns
+                 # away a client that connects meanwhile: the next start failed at random.
+                 "-noreset"],
+                pass_fds=(number_file.fileno(),), stdout=subprocess.DEVNULL,
+                stderr=self.log("xvfb.log"), preexec_fn=die_with_parent)
         self.processes.append(server)
-        os.close(write_end)
-        number = b""
-        deadline = time.monotonic() + 20
-        while not number.endswith(b"\n") and time.monotonic() < deadline:
-            chunk = os.read(read_end, 16)
-            if not chunk:
-                break
-            number += chunk
-        os.close(read_end)
-        check(number.strip().isdigit(), "Xvfb did not report a display number")
+
+        def read_number():
+            with open(number_path) as number_file:
+                return number_file.read()
+
+        display = waited(lambda: x_session.wait_for_display(read_number, alive(server)))
         # The results of the puzzles played go to a journal of the session's own.
-        self.env = dict(os.environ, DISPLAY=":" + number.decode().strip(),
+        self.env = dict(os.environ, DISPLAY=display,
                         XDG_CONFIG_HOME=self.workdir, HOME=self.workdir,
                         XDG_DATA_HOME=os.path.join(self.workdir, "data"))
         self.env.pop("SDL_VIDEODRIVER", None)
         self.env.pop("SDL_RENDER_DRIVER", None)
 
-    def run(self, *command, timeout=10, check_status=True):
+    def run(self, *command, timeout=x_session.DEADLINE, check_status=True):
         result = subprocess.run(command, env=self.env, capture_output=True, timeout=timeout)
         if check_status:
             check(result.returncode == 0,
@@ -248,12 +266,10 @@ class Session:
         return result.stdout.decode(errors="replace")
 
     def start_window_manager(self):
-        manager = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
-                                   stdout=subprocess.DEVNULL, stderr=self.log("openbox.log"),
-                                   preexec_fn=die_with_parent)
+        with self.log("openbox.log") as log:
+            manager = waited(lambda: x_session.start_window_manager(self.env, log, die_with_parent),
+                             lambda: f"openbox said: {self.read_log('openbox.log')}")
         self.processes.append(manager)
-        wait_until(lambda: self.run("wmctrl", "-m", check_status=False).startswith("Name:"),
-                   30, "openbox did not start")
 
     def start_compositor(self):
         """weston on the X screen (its x11 backend, drawn by pixman), a Wayland display of its
@@ -269,7 +285,7 @@ class Session:
             env=dict(self.env, XDG_RUNTIME_DIR=runtime), stdout=subprocess.DEVNULL,
             stderr=self.log("weston.log"), preexec_fn=die_with_parent)
         self.processes.append(compositor)
-        wait_until(lambda: os.path.exists(os.path.join(runtime, "kerval-e2e")), 30,
+        wait_until(lambda: os.path.exists(os.path.join(runtime, "kerval-e2e")),
                    "weston did not start")
         time.sleep(0.5)
         self.run("xdotool", "mousemove", str(self.screen[0] - 1), str(self.screen[1] - 1))
@@ -279,32 +295,45 @@ class Session:
 
     def start_program(self):
         wayland = self.wayland_scale is not None
-        self.program = subprocess.Popen([self.kerval, *self.arguments],
-                                        env=self.wayland_env if wayland else self.env,
-                                        stdin=subprocess.DEVNULL,
-                                        stdout=self.log("kerval.out"),
-                                        stderr=self.log("kerval.err"),
-                                        preexec_fn=die_with_parent)
+        streams = {"stdin": subprocess.DEVNULL, "stdout": self.log("kerval.out"),
+                   "stderr": self.log("kerval.err")}
+        streams.update(self.streams)
+        closed = [number for number, name in enumerate(("stdin", "stdout", "stderr"))
+                  if streams[name] == CLOSED]
+
+        def child_setup():
+            die_with_parent()
+            for number in closed:
+                os.close(number)
+
+        self.program = subprocess.Popen(
+            [self.kerval, *self.arguments], env=self.wayland_env if wayland else self.env,
+            preexec_fn=child_setup,
+            **{name: subprocess.DEVNULL if stream == CLOSED else stream
+               for name, stream in streams.items()})
         self.processes.append(self.program)
+        for stream in self.streams.values():
+            if isinstance(stream, int):
+                os.close(stream)
+            elif hasattr(stream, "close"):
+                stream.close()
         if wayland:
             return
         # Found by its class: the title changes while a puzzle is on.
-        found = self.run("xdotool", "search", "--sync", "--onlyvisible", "--classname",
-                         "^kerval$", timeout=20).split()
-        check(found, "the kerval window did not appear")
-        self.window = found[0]
+        self.window = waited(lambda: x_session.wait_for_window(
+            self.env, alive(self.program), "--classname", "^kerval$"),
+            self.session_state)
         self.focus(self.window)
 
     def focus(self, window):
         """Gives window the focus: through the window manager, as a user would, where one runs."""
         if self.window_manager:
-            self.run("xdotool", "windowactivate", "--sync", window, timeout=10)
+            self.run("xdotool", "windowactivate", "--sync", window)
         else:
-            self.run("xdotool", "windowfocus", "--sync", window, timeout=10)
+            self.run("xdotool", "windowfocus", "--sync", window)
 
     def program_output(self):
-        with open(os.path.join(self.workdir, "kerval.out"), "rb") as out:
-            return out.read().decode(errors="replace")
+        return self.read_log("kerval.out") + "\n" if self.read_log("kerval.out") else ""
 
     def title(self):
         """The window's title as the window manager reads it (UTF-8)."""
@@ -312,16 +341,41 @@ class Session:
         return line.split(" = ", 1)[1].strip()[1:-1] if " = " in line else line
 
     def program_errors(self):
-        with open(os.path.join(self.workdir, "kerval.err"), "rb") as err:
-            return err.read().decode(errors="replace")
+        return self.read_log("kerval.err")
 
     def screenshot(self, window="root"):
         blob = subprocess.run(["import", "-window", window, "-depth", "8", "ppm:-"],
-                              env=self.env, capture_output=True, timeout=20, check=True).stdout
+                              env=self.env, capture_output=True, timeout=x_session.DEADLINE,
+                              check=True).stdout
         return parse_ppm(blob, 0xFFFFFF if self.depth >= 24 else 0xF8F8F8)
 
     def key(self, *keys):
         self.run("xdotool", "key", "--delay", "60", *keys)
+
+    def session_state(self):
+        """What the session's processes said and how they stand, for a failure's message."""
+        state = [f"kerval said {self.program_errors()!r}"]
+        for process in self.processes:
+            status = process.poll()
+            state.append(f"{os.path.basename(process.args[0])} "
+                         f"{'runs' if status is None else f'ended with {status}'}")
+        for log in ("xvfb.log", "openbox.log"):
+            if self.read_log(log):
+                state.append(f"{log}: {self.read_log(log)[-300:]!r}")
+        unmapped = self.run("xdotool", "search", "--classname", "^kerval$", check_status=False,
+                            timeout=10).split()
+        state.append(f"kerval windows mapped or not: {unmapped}")
+        for process in self.processes:
+            if process.poll() is None and shutil.which("gdb"):
+                state.append(f"{os.path.basename(process.args[0])} waits in {stacks(process.pid)}")
+        return "; ".join(state)
+
+    def read_log(self, name):
+        try:
+            with open(os.path.join(self.workdir, name), "rb") as log:
+                return log.read().decode(errors="replace").strip()
+        except OSError:
+            return ""
 
     def click(self, x, y):
         """A left click on pixel (x, y) of the full-screen picture."""
@@ -338,7 +392,7 @@ class Session:
         state = self.run("xprop", "-id", self.window, "_NET_WM_STATE")
         return width, height, "_NET_WM_STATE_FULLSCREEN" in state
 
-    def wait_for_picture(self, origin, pixels, what, window="root", timeout=15, scale=SCALE):
+    def wait_for_picture(self, origin, pixels, what, window="root", scale=SCALE):
         """Polls screenshots until the picture at origin shows pixels at scale."""
         wrong = []
 
@@ -346,9 +400,9 @@ class Session:
             wrong[:] = self.screenshot(window).picture_mismatches(origin, scale, pixels)
             return not wrong
 
-        wait_until(shows, timeout, lambda: f"{what}: " + "; ".join(wrong[:6]))
+        wait_until(shows, lambda: f"{what}: " + "; ".join(wrong[:6]))
 
-    def wait_for_exit(self, timeout=10):
+    def wait_for_exit(self, timeout=x_session.DEADLINE):
         try:
             return self.program.wait(timeout=timeout)
         except subprocess.TimeoutExpired:
@@ -359,14 +413,44 @@ class Session:
         return self.program.poll() is None
 
 
-def wait_until(condition, timeout, message):
-    deadline = time.monotonic() + timeout
-    while True:
-        if condition():
-            return
-        if time.monotonic() > deadline:
-            raise Failure(message() if callable(message) else message)
-        time.sleep(0.2)
+def stacks(pid):
+    """Where each thread of a running process is, innermost calls first, as gdb reads it."""
+    try:
+        out = subprocess.run(["gdb", "-p", str(pid), "-batch", "-ex", "thread apply all bt 8"],
+                             capture_output=True, timeout=60).stdout.decode(errors="replace")
+    except (subprocess.TimeoutExpired, OSError) as fault:
+        return f"(no stack: {fault})"
+    threads, frames = [], []
+    for line in out.splitlines():
+        if line.startswith("Thread ") and frames:
+            threads.append(" < ".join(frames))
+            frames = []
+        words = line.split()
+        if line.startswith("#") and " in " in line:
+            frames.append(words[words.index("in") + 1])
+        elif line.startswith("#") and len(words) > 1:
+            frames.append(words[1])
+    if frames:
+        threads.append(" < ".join(frames))
+    return " | ".join(threads) or "(no stack)"
+
+
+def waited(wait, details=None):
+    """What a wait of x_session gives; its failure as this script's, with details (a function
+    giving what the awaited process said) added."""
+    try:
+        return wait()
+    except x_session.NotReady as fault:
+        raise Failure(f"{fault}: {details()}" if details else str(fault))
+
+
+def wait_until(condition, message):
+    """Polls condition until it holds, within the deadline that every wait of the tests shares."""
+    waited(lambda: x_session.wait_until(condition, message))
+
+
+def alive(process):
+    return lambda: process.poll() is None
 
 
 def expect_status_zero(session, how):
@@ -387,7 +471,7 @@ def runs_in(**options):
 
 def menu_full_screen(session):
     """The program starts full-screen, the menu scaled by 2 and centred on black."""
-    wait_until(lambda: session.geometry() == (SCREEN_WIDTH, SCREEN_HEIGHT, True), 10,
+    wait_until(lambda: session.geometry() == (SCREEN_WIDTH, SCREEN_HEIGHT, True),
                lambda: f"not full-screen: {session.geometry()}")
     session.wait_for_picture(FULL_SCREEN_ORIGIN, MENU_PIXELS, "menu")
     shot = session.screenshot()
@@ -403,12 +487,12 @@ def alt_enter_switches_mode(session):
     session.wait_for_picture(FULL_SCREEN_ORIGIN, MENU_PIXELS, "menu")
     for keys in (["alt+Return"], ["alt+KP_Enter"]):
         session.key(*keys)
-        wait_until(lambda: session.geometry() == (640 * SCALE, 480 * SCALE, False), 10,
+        wait_until(lambda: session.geometry() == (640 * SCALE, 480 * SCALE, False),
                    lambda: f"after {keys} the window is {session.geometry()}")
         session.wait_for_picture((0, 0), MENU_PIXELS, f"windowed menu after {keys}",
                                  window=session.window)
         session.key(*keys)
-        wait_until(lambda: session.geometry() == (SCREEN_WIDTH, SCREEN_HEIGHT, True), 10,
+        wait_until(lambda: session.geometry() == (SCREEN_WIDTH, SCREEN_HEIGHT, True),
                    lambda: f"after the second {keys} the window is {session.geometry()}")
         session.wait_for_picture(FULL_SCREEN_ORIGIN, MENU_PIXELS, f"menu after two {keys}")
     check(session.program.poll() is None, "Alt+Enter ended the program")
@@ -417,7 +501,7 @@ def alt_enter_switches_mode(session):
 @runs_in(arguments=["--window"])
 def window_option(session):
     """--window starts in the window that Alt+Enter gives; Esc still ends it with status 0."""
-    wait_until(lambda: session.geometry() == (640 * SCALE, 480 * SCALE, False), 10,
+    wait_until(lambda: session.geometry() == (640 * SCALE, 480 * SCALE, False),
                lambda: f"with --window the window is {session.geometry()}")
     session.wait_for_picture((0, 0), MENU_PIXELS, "windowed menu", window=session.window)
     session.key("Escape")
@@ -450,7 +534,7 @@ def typed_keys_in_a_puzzle(session):
                 and shot.count_in_picture(origin, SCALE, ROW_ECHO, LIGHT_GREY) == LARGE_5_PIXELS
                 and squares_cleared(shot) == ["C5"])
 
-    wait_until(placed, 15, lambda: "after 2, C, 5 the echo cells and board show "
+    wait_until(placed, lambda: "after 2, C, 5 the echo cells and board show "
                f"{squares_cleared(session.screenshot())} cleared")
     shot = session.screenshot()
     # A press that queued twice would have selected figure 5 with its second "5".
@@ -462,12 +546,12 @@ def typed_keys_in_a_puzzle(session):
     for _ in range(2):
         session.key("alt+Return")
         time.sleep(1)
-    wait_until(lambda: session.geometry() == (SCREEN_WIDTH, SCREEN_HEIGHT, True), 10,
+    wait_until(lambda: session.geometry() == (SCREEN_WIDTH, SCREEN_HEIGHT, True),
                lambda: f"not full-screen again: {session.geometry()}")
     time.sleep(0.5)
     check(squares_cleared(session.screenshot()) == ["C5"], "Alt+Enter showed the solution")
     session.key("KP_Enter")
-    wait_until(lambda: len(squares_cleared(session.screenshot())) >= 5, 10,
+    wait_until(lambda: len(squares_cleared(session.screenshot())) >= 5,
                "keypad Enter did not show the solution")
     session.key("Escape")
     session.wait_for_picture(FULL_SCREEN_ORIGIN, MENU_PIXELS, "menu after Esc in the game")
@@ -502,7 +586,7 @@ def window_destroyed_ends(session):
     window is closed, with status 0 and nothing on standard error; in full screen at the menu,
     and in a window during a puzzle."""
     if "--window" in session.arguments:
-        wait_until(lambda: session.geometry() == (640 * SCALE, 480 * SCALE, False), 10,
+        wait_until(lambda: session.geometry() == (640 * SCALE, 480 * SCALE, False),
                    lambda: f"with --window the window is {session.geometry()}")
         session.key("1")
         session.wait_for_picture((0, 0), CHESS_PIXELS, "Chess board after 1",
@@ -575,7 +659,7 @@ def play_every_game(session):
         session.key(key)
         # The prompt: six spaces (seven in Makruk), then green text.
         first = 8 if game == "Makruk" else 7
-        wait_until(lambda: green_from_column(session.screenshot(), first), 15,
+        wait_until(lambda: green_from_column(session.screenshot(), first),
                    f"no {game} prompt on text row 2")
         session.key("Return")
         figures = {}
@@ -584,7 +668,7 @@ def play_every_game(session):
             figures.update(revealed_figures(session.screenshot(), game))
             return len(figures) == len(icon_pixels)
 
-        wait_until(revealed, 15, lambda: f"{game}: Enter revealed {figures}")
+        wait_until(revealed, lambda: f"{game}: Enter revealed {figures}")
         wrong = game == "Makruk"
         order = list(range(1, len(icon_pixels) + 1))
         if wrong:
@@ -596,7 +680,7 @@ def play_every_game(session):
         session.key(*keys)
         # Success: 23 spaces before "C o n g r a t"; failure: 19 before "I n a c c".
         verdict_column = 20 if wrong else 24
-        wait_until(lambda: green_from_column(session.screenshot(), verdict_column), 15,
+        wait_until(lambda: green_from_column(session.screenshot(), verdict_column),
                    f"{game}: no {'failure' if wrong else 'success'} verdict on text row 2")
         session.key("space")
         session.wait_for_picture(FULL_SCREEN_ORIGIN, MENU_PIXELS, f"menu after {game}")
@@ -626,7 +710,7 @@ def clicked_puzzle(session):
         session.click(ox + 20, oy + 20)
     verdict = lambda: (green_from_column(session.screenshot(), 20) or
                        green_from_column(session.screenshot(), 24))
-    wait_until(verdict, 15, "no verdict on text row 2 after five clicked placements")
+    wait_until(verdict, "no verdict on text row 2 after five clicked placements")
     cleared = squares_cleared(session.screenshot())
     check(all(square in cleared for square in ("A1", "B1", "C1", "D1", "E1")),
           f"the clicked pieces are not on A1 to E1: {cleared}")
@@ -663,14 +747,13 @@ def keys_under_load(session, to_window):
         placements = [(figure, column, figure + 1) for figure in range(1, 5)]
         keys = ["1"] + [key for f, c, r in placements for key in (str(f), c, str(r))] + ["Escape"]
         target = ["--window", session.window] if to_window else []
-        session.run("xdotool", "key", *target, "--delay", "0", *keys[:-1], timeout=30)
+        session.run("xdotool", "key", *target, "--delay", "0", *keys[:-1])
         expected = sorted(c.upper() + str(r) for _, c, r in placements)
-        wait_until(lambda: sorted(squares_cleared(session.screenshot())) == expected, 30,
+        wait_until(lambda: sorted(squares_cleared(session.screenshot())) == expected,
                    lambda: f"burst {burst + 1} (keys {typed + 1} to {typed + len(keys)}): the "
                    f"board shows {sorted(squares_cleared(session.screenshot()))}, not {expected}")
-        session.run("xdotool", "key", *target, "Escape", timeout=30)
-        session.wait_for_picture(FULL_SCREEN_ORIGIN, MENU_PIXELS, f"menu after burst {burst + 1}",
-                                 timeout=30)
+        session.run("xdotool", "key", *target, "Escape")
+        session.wait_for_picture(FULL_SCREEN_ORIGIN, MENU_PIXELS, f"menu after burst {burst + 1}")
         typed += len(keys)
         burst += 1
     check(session.program.poll() is None, "the keys ended the program")
@@ -689,7 +772,7 @@ def reveal_chess_solution(session):
         figures.update(revealed_figures(session.screenshot(), "Chess"))
         return len(figures) == 5
 
-    wait_until(revealed, 15, lambda: f"Enter revealed {figures}")
+    wait_until(revealed, lambda: f"Enter revealed {figures}")
     return figures
 
 
@@ -703,22 +786,23 @@ OPENING_SOLUTION = {1: (7, 4), 2: (2, 3), 3: (1, 7), 4: (5, 1), 5: (4, 6)}
 def puzzle_code_opens_its_puzzle(session):
     """--puzzle CODE: that puzzle at once, its code in the title and on standard output; the
     menu after it has the plain title, and the next puzzle tells its own code."""
-    wait_until(lambda: session.title() == f"{WINDOW_NAME} \u2014 {OPENING_CODE}", 10,
+    wait_until(lambda: session.title() == f"{WINDOW_NAME} \u2014 {OPENING_CODE}",
                lambda: f"the title is {session.title()!r}")
     session.wait_for_picture(FULL_SCREEN_ORIGIN, CHESS_PIXELS, "Chess board of the code")
-    check(session.program_output() == f"puzzle {OPENING_CODE}\n",
-          f"standard output: {session.program_output()!r}")
+    wait_until(lambda: session.program_output() == f"puzzle {OPENING_CODE}\n",
+               lambda: f"standard output: {session.program_output()!r}")
     figures = reveal_chess_solution(session)
     check(figures == OPENING_SOLUTION, f"the solution is {figures}, not {OPENING_SOLUTION}")
     session.key("Escape")
     session.wait_for_picture(FULL_SCREEN_ORIGIN, MENU_PIXELS, "menu after the code's puzzle")
     check(session.title() == WINDOW_NAME, f"the menu's title is {session.title()!r}")
     session.key("3")
-    wait_until(lambda: session.title().startswith(f"{WINDOW_NAME} \u2014 X-"), 10,
+    wait_until(lambda: session.title().startswith(f"{WINDOW_NAME} \u2014 X-"),
                lambda: f"the Xiangqi puzzle's title is {session.title()!r}")
     code = session.title().split(" ")[-1]
-    check(session.program_output() == f"puzzle {OPENING_CODE}\npuzzle {code}\n",
-          f"standard output: {session.program_output()!r}")
+    # The title comes first, the line on standard output right after it.
+    wait_until(lambda: session.program_output() == f"puzzle {OPENING_CODE}\npuzzle {code}\n",
+               lambda: f"standard output: {session.program_output()!r}")
     session.key("Escape", "Escape")
     expect_status_zero(session, "Esc at the menu")
 
@@ -734,7 +818,7 @@ def daily_share_line(session):
     session.wait_for_picture(FULL_SCREEN_ORIGIN, MENU_PIXELS, "menu")
     session.key("1")
     session.wait_for_picture(FULL_SCREEN_ORIGIN, CHESS_PIXELS, "Chess board of the day")
-    wait_until(lambda: session.program_output().startswith("puzzle C-"), 10,
+    wait_until(lambda: session.program_output().startswith("puzzle C-"),
                lambda: f"standard output: {session.program_output()!r}")
     code = session.program_output().split()[1]
     figures = reveal_chess_solution(session)
@@ -748,7 +832,7 @@ def daily_share_line(session):
     session.key(keys[-1])
     share = re.compile(rf"puzzle {code}\nkerval daily {PAST_DAY} Chess: solution shown after "
                        rf"\d+:\d\d, played \d{{4}}-\d\d-\d\d\n{code}\n$")
-    wait_until(lambda: share.match(session.program_output()), 15,
+    wait_until(lambda: share.match(session.program_output()),
                lambda: f"standard output after the verdict: {session.program_output()!r}")
     journal = os.path.join(session.workdir, "data", "kerval", "results")
     with open(journal, encoding="utf-8") as f:
@@ -760,6 +844,111 @@ def daily_share_line(session):
     session.wait_for_picture(FULL_SCREEN_ORIGIN, MENU_PIXELS, "menu after the verdict")
     session.key("Escape")
     expect_status_zero(session, "Esc at the menu")
+
+
+# Odd standard streams: the program plays and ends as usual, and says once what it could not
+# write.
+
+def play_the_opening_puzzle(session):
+    """The code's puzzle on the screen, its solution after Enter, the menu after Esc."""
+    session.wait_for_picture(FULL_SCREEN_ORIGIN, CHESS_PIXELS, "Chess board of the code")
+    figures = reveal_chess_solution(session)
+    check(figures == OPENING_SOLUTION, f"the solution is {figures}, not {OPENING_SOLUTION}")
+    session.key("Escape")
+    session.wait_for_picture(FULL_SCREEN_ORIGIN, MENU_PIXELS, "menu after the code's puzzle")
+
+
+def end_with_escape(session):
+    session.key("Escape")
+    expect_status_zero(session, "Esc at the menu")
+
+
+def end_with_sigterm(session):
+    session.program.send_signal(signal.SIGTERM)
+    expect_status_zero(session, "SIGTERM at the menu")
+
+
+def one_warning(session, reason):
+    """Standard error holds exactly one line, the program's, naming the failed write's reason."""
+    lines = session.program_errors().splitlines()
+    check(len(lines) == 1 and lines[0].startswith("kerval: ") and reason in lines[0],
+          f"standard error is {lines}, not one line saying {reason!r}")
+
+
+def closed_streams_case(closed, ending):
+    """The program started with the named standard streams closed plays a puzzle in the real
+    window and ends as usual; where standard output is one of them, the puzzle line's failed
+    write is told once."""
+    @runs_in(arguments=["--puzzle", OPENING_CODE], streams=lambda _: dict.fromkeys(closed, CLOSED))
+    def case(session):
+        # Held by /dev/null, so that the display's connection never took the stream's number.
+        for number, name in enumerate(("stdin", "stdout", "stderr")):
+            if name in closed:
+                held_by = os.readlink(f"/proc/{session.program.pid}/fd/{number}")
+                check(held_by == "/dev/null", f"the closed {name} is {held_by}")
+        play_the_opening_puzzle(session)
+        ending(session)
+        if "stdout" in closed:
+            one_warning(session, "Bad file descriptor")
+        else:
+            check(session.program_output() == f"puzzle {OPENING_CODE}\n",
+                  f"standard output: {session.program_output()!r}")
+    return case
+
+
+def pipe_without_reader(_):
+    read_end, write_end = os.pipe()
+    os.close(read_end)
+    return {"stdout": write_end}
+
+
+def failed_output_case(streams, reason):
+    """Standard output that takes no line: the game plays on through two puzzles, with one
+    warning on standard error (and no SIGPIPE ending it)."""
+    @runs_in(arguments=["--puzzle", OPENING_CODE], streams=streams)
+    def case(session):
+        play_the_opening_puzzle(session)
+        session.key("1")
+        session.wait_for_picture(FULL_SCREEN_ORIGIN, CHESS_PIXELS, "Chess board after 1")
+        session.key("Escape")
+        session.wait_for_picture(FULL_SCREEN_ORIGIN, MENU_PIXELS, "menu after the second puzzle")
+        end_with_escape(session)
+        one_warning(session, reason)
+    return case
+
+
+def sigterm_with_the_server_stopped(session):
+    """SIGTERM ends the program even while the X server does not answer (here: stopped), which
+    leaves the program's way out through the display blocked: the signal then ends it itself."""
+    session.wait_for_picture(FULL_SCREEN_ORIGIN, MENU_PIXELS, "menu")
+    server = session.processes[0]
+    server.send_signal(signal.SIGSTOP)
+    try:
+        session.program.send_signal(signal.SIGTERM)
+        status = session.wait_for_exit()
+    finally:
+        server.send_signal(signal.SIGCONT)
+    check(status in (0, -signal.SIGTERM), f"SIGTERM ended kerval with status {status}")
+
+
+@runs_in(window_manager=False, program=False)
+def few_file_descriptors(session):
+    """With a display named but too few file descriptors to reach it, one line names that cause
+    (not a missing display) and the status is 1."""
+    # The sanitizers' own checks need descriptors of their own and report falsely without.
+    with open(session.kerval, "rb") as program:
+        if re.search(rb"lib(asan|ubsan)\.so", program.read()):
+            raise Skipped("a sanitizer build: its checks need more file descriptors")
+
+    def limit():
+        resource.setrlimit(resource.RLIMIT_NOFILE, (4, 4))
+
+    result = subprocess.run([session.kerval], env=session.env, stdin=subprocess.DEVNULL,
+                            capture_output=True, timeout=x_session.DEADLINE, preexec_fn=limit)
+    lines = result.stderr.decode(errors="replace").splitlines()
+    check(result.returncode == 1, f"the status is {result.returncode}: {lines}")
+    check(len(lines) == 1 and lines[0].startswith("kerval: ") and "Too many open files" in lines[0]
+          and "no graphical display" not in lines[0], f"standard error says {lines}")
 
 
 # The cases of the window's own behaviour on other screens, displays and window managers.
@@ -789,7 +978,7 @@ def no_display_is_an_error(kerval):
                                 {"WAYLAND_DISPLAY": "kerval-e2e-none", "XDG_RUNTIME_DIR": runtime})):
             try:
                 result = subprocess.run([kerval], env=environment_without_display(**settings),
-                                        stdin=subprocess.DEVNULL, capture_output=True, timeout=10)
+                                        stdin=subprocess.DEVNULL, capture_output=True, timeout=x_session.DEADLINE)
             except subprocess.TimeoutExpired:
                 raise Failure(f"with {what} kerval still runs 10 s later")
             lines = result.stderr.decode(errors="replace").splitlines()
@@ -807,7 +996,7 @@ def no_display_is_an_error(kerval):
             raise Failure(f"SDL_VIDEODRIVER=offscreen ended with {offscreen.returncode}: "
                           f"{offscreen.stderr.read().decode(errors='replace')}")
         offscreen.send_signal(signal.SIGTERM)
-        check(offscreen.wait(timeout=10) == 0, "SIGTERM did not end the offscreen run with 0")
+        check(offscreen.wait(timeout=x_session.DEADLINE) == 0, "SIGTERM did not end the offscreen run with 0")
     finally:
         if offscreen.poll() is None:
             offscreen.kill()
@@ -829,8 +1018,8 @@ def focus_round_trips(session):
                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                              preexec_fn=die_with_parent)
     session.processes.append(other)
-    elsewhere = session.run("xdotool", "search", "--sync", "--onlyvisible", "--name",
-                            "^xmessage$", timeout=20).split()[0]
+    elsewhere = waited(lambda: x_session.wait_for_window(session.env, alive(other), "--name",
+                                                         "^xmessage$"))
 
     def away_and_back():
         session.focus(elsewhere)
@@ -844,7 +1033,7 @@ def focus_round_trips(session):
     session.wait_for_picture(FULL_SCREEN_ORIGIN, CHESS_PIXELS, "Chess board after 1")
     away_and_back()
     session.key("Return")
-    wait_until(lambda: len(squares_cleared(session.screenshot())) >= 5, 10,
+    wait_until(lambda: len(squares_cleared(session.screenshot())) >= 5,
                "Enter after a focus change did not show the solution")
     # Esc pressed elsewhere and held while the focus comes back, well past auto-repeat's delay.
     session.focus(elsewhere)
@@ -855,7 +1044,7 @@ def focus_round_trips(session):
     session.run("xdotool", "keyup", "Escape")
     time.sleep(0.5)
     session.wait_for_picture(FULL_SCREEN_ORIGIN, CHESS_PROMPT_PIXELS,
-                             "the puzzle after Esc held across a focus change", timeout=2)
+                             "the puzzle after Esc held across a focus change")
     away_and_back()
     session.key("Escape")
     session.wait_for_picture(FULL_SCREEN_ORIGIN, MENU_PIXELS, "menu after Esc")
@@ -884,7 +1073,7 @@ depth_15, depth_16, depth_24, depth_30 = (
 def windowed_fits_the_screen(session):
     """Alt+Enter gives a window at a whole scale whose frame lies inside the work area."""
     width, height = session.screen
-    wait_until(lambda: session.geometry() == (width, height, True), 10,
+    wait_until(lambda: session.geometry() == (width, height, True),
                lambda: f"not full-screen: {session.geometry()}")
     session.key("alt+Return")
 
@@ -907,7 +1096,7 @@ def windowed_fits_the_screen(session):
                 and y + client_height + bottom <= ay + ah)
 
     frame_inside.seen = None
-    wait_until(frame_inside, 10, lambda: f"the framed window {frame_inside.seen} (x, y, width, "
+    wait_until(frame_inside, lambda: f"the framed window {frame_inside.seen} (x, y, width, "
                f"height) does not fit the {width}x{height} screen: {session.geometry()}")
     scale = session.geometry()[0] // 640
     session.wait_for_picture((0, 0), MENU_PIXELS, "windowed menu", window=session.window,
@@ -928,7 +1117,7 @@ def alt_enter_presses(session, spacing_ms):
         session.run("xdotool", "key", "--delay", str(spacing_ms), *["alt+Return"] * presses)
         full ^= presses % 2 == 1
         expected = (SCREEN_WIDTH, SCREEN_HEIGHT, True) if full else (640 * SCALE, 480 * SCALE, False)
-        wait_until(lambda: session.geometry() == expected, 10,
+        wait_until(lambda: session.geometry() == expected,
                    lambda: f"after {presses} presses {spacing_ms} ms apart the window is "
                    f"{session.geometry()}, not {expected}")
         time.sleep(0.7)
@@ -961,7 +1150,7 @@ def small_window_shows_everything(session):
                 wrong.append(f"({x},{y}) shows nowhere near ({cx},{cy})")
         return not wrong
 
-    wait_until(whole_menu, 15, lambda: f"the {width}x{height} window: " + "; ".join(wrong[:6]))
+    wait_until(whole_menu, lambda: f"the {width}x{height} window: " + "; ".join(wrong[:6]))
 
 
 small_window_400x300, small_window_400x400, small_window_600x300 = (
@@ -1003,16 +1192,16 @@ def pointer_hides_in_full_screen(session):
     """In full screen the pointer hides while it rests and shows for a few seconds after a
     move; over the window it stays."""
     session.wait_for_picture(FULL_SCREEN_ORIGIN, MENU_PIXELS, "menu")
-    wait_until(lambda: not pointer_shows(session), 10, "the pointer shows over the full screen")
+    wait_until(lambda: not pointer_shows(session), "the pointer shows over the full screen")
     session.run("xdotool", "mousemove", "700", "500")
     session.run("xdotool", "mousemove", "720", "510")
-    wait_until(lambda: pointer_shows(session), 5, "a moved pointer stays hidden")
-    wait_until(lambda: not pointer_shows(session), 10, "the pointer does not hide again")
+    wait_until(lambda: pointer_shows(session), "a moved pointer stays hidden")
+    wait_until(lambda: not pointer_shows(session), "the pointer does not hide again")
     session.key("alt+Return")
-    wait_until(lambda: session.geometry() == (640 * SCALE, 480 * SCALE, False), 10,
+    wait_until(lambda: session.geometry() == (640 * SCALE, 480 * SCALE, False),
                lambda: f"not windowed: {session.geometry()}")
     session.run("xdotool", "mousemove", "--window", session.window, "300", "200")
-    wait_until(lambda: pointer_shows(session), 5, "the pointer is hidden over the window")
+    wait_until(lambda: pointer_shows(session), "the pointer is hidden over the window")
     time.sleep(4)
     check(pointer_shows(session), "the pointer hid over the window")
 
@@ -1071,7 +1260,7 @@ def wayland_picture(session, what, expected_scale):
         # The picture of the mode before may still stand for a moment.
         return scale == expected_scale
 
-    wait_until(shown, 20, lambda: f"{what}: no whole menu picture at scale {expected_scale} on the "
+    wait_until(shown, lambda: f"{what}: no whole menu picture at scale {expected_scale} on the "
                f"screen" + (f" (one at scale {found[2]})" if found else ""))
     shot, origin, scale = found
     check(origin[0] >= 0 and origin[1] >= 0 and origin[0] + 640 * scale <= shot.width
@@ -1139,6 +1328,17 @@ CASES = {
     "pointer_hides_in_full_screen": pointer_hides_in_full_screen,
     "wayland_scale_1": wayland_scale_1,
     "wayland_scale_2": wayland_scale_2,
+    "standard_output_closed_escape": closed_streams_case(["stdout"], end_with_escape),
+    "standard_output_closed_sigterm": closed_streams_case(["stdout"], end_with_sigterm),
+    "standard_input_and_error_closed_escape":
+        closed_streams_case(["stdin", "stderr"], end_with_escape),
+    "standard_input_and_error_closed_sigterm":
+        closed_streams_case(["stdin", "stderr"], end_with_sigterm),
+    "output_to_a_pipe_without_reader": failed_output_case(pipe_without_reader, "Broken pipe"),
+    "output_to_a_full_disk": failed_output_case(
+        lambda _: {"stdout": open("/dev/full", "wb")}, "No space left on device"),
+    "few_file_descriptors": few_file_descriptors,
+    "sigterm_with_the_server_stopped": sigterm_with_the_server_stopped,
 }
 
 
@@ -1175,6 +1375,9 @@ def main():
                 CASES[case](session)
         else:
             CASES[case](kerval)
+    except Skipped as reason:
+        print(f"SKIPPED {case}: {reason}")
+        return SKIP
     except (Failure, subprocess.SubprocessError, OSError) as fault:
         print(f"FAILED {case}: {fault}")
         return 1

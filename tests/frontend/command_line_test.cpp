@@ -131,6 +131,14 @@ TEST(CommandLine, PuzzleOptionsCarryTheirPuzzleAndSeed) {
   EXPECT_EQ(format_puzzle_code(*code.puzzle), "X-ZVEBN63P9");
   EXPECT_FALSE(code.daily);
   EXPECT_FALSE(code.seed);
+  // A code pasted with white space around it, as one argument or after "=".
+  for (const std::string_view pasted : {" X-ZVEBN63P9 ", "\tX-ZVEBN63P9\n", "X-ZVEBN63P9\r\n"}) {
+    const CommandLine padded = parse({"--puzzle", pasted});
+    ASSERT_TRUE(padded.puzzle) << padded.error;
+    EXPECT_EQ(*padded.puzzle, *code.puzzle);
+    const std::string joined = "--puzzle=" + std::string(pasted);
+    EXPECT_EQ(parse({joined}).puzzle, code.puzzle);
+  }
   EXPECT_TRUE(parse({"--daily"}).daily);
   EXPECT_EQ(parse({"--daily"}).daily_day, utc_day(std::time(nullptr)));
   EXPECT_EQ(parse({"--daily", "2026-12-20"}).daily_day, 20807);  // 1797724800 s / 86400

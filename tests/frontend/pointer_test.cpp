@@ -13,7 +13,7 @@
 #include "platform/headless.hpp"
 #include "platform/platform.hpp"
 #include "platform/pointer.hpp"
-#include "puzzle/roster.hpp"
+#include "puzzle/puzzle_games.hpp"
 
 namespace kerval {
 namespace {

@@ -30,6 +30,7 @@
 #include "platform/pointer.hpp"
 #include "platform/random.hpp"
 #include "platform/screen.hpp"
+#include "platform/standard_streams.hpp"
 #include "platform/terminal_choice.hpp"
 #include "platform/text.hpp"
 #include "platform/text_view.hpp"
@@ -149,6 +150,8 @@ const Global globals[] = {
     {"run_seed_stream",        [] { return bytes_of(run_seed_stream); }},
     {"opening_puzzle",         opening_puzzle_state},
     {"daily_day",              [] { return daily_day ? std::to_string(*daily_day) : "none"; }},
+    {"daily_puzzle_day",       [] { return daily_puzzle_day ? std::to_string(*daily_puzzle_day) : "none"; }},
+    {"output_warned",          [] { return std::to_string(output_warned); }},
     {"result_clock",           [] { return which(result_clock, wall_clock_seconds, "the wall clock"); }},
     {"result_code",            [] { return format_puzzle_code(result_code); }},
     {"result_started",         [] { return std::to_string(result_started); }},
@@ -222,6 +225,8 @@ void change_every_global() {
   solution_shown = true;
   solution_shown_by_enter = true;
   daily_day = 20812;
+  daily_puzzle_day = 20811;
+  output_warned = true;
   result_clock = another_clock;
   result_code = PuzzleCode{Variant::Makruk, 9};
   result_started = 77;

@@ -19,7 +19,8 @@
 #include "platform/platform.hpp"
 #include "puzzle/daily.hpp"
 #include "puzzle/puzzle_code.hpp"
-#include "puzzle/roster.hpp"
+#include "puzzle/puzzle_games.hpp"
+#include "results/dates.hpp"
 
 namespace kerval {
 namespace {
@@ -205,6 +206,8 @@ TEST_F(PuzzleCodePlayTest, TheDailyPuzzleOfAGameDoesNotDependOnWhatWasPlayedBefo
   EXPECT_EQ(after_others[4], after_others[0]) << "Chess again";
   EXPECT_EQ(after_others[6], format_puzzle_code(daily_puzzle(before, Variant::Xiangqi)));
   EXPECT_EQ(at_once, std::vector<std::string>{after_others[6]});
+  EXPECT_EQ(headless_window_title,
+            "Kerval generator: daily " + format_date(before) + " \u2014 " + at_once[0]);
 }
 
 TEST_F(PuzzleCodePlayTest, ASeededRunGivesTheSamePuzzlesForTheSameKeys) {

@@ -17,7 +17,7 @@
 #include "platform/headless.hpp"
 #include "platform/platform.hpp"
 #include "puzzle/puzzle_code.hpp"
-#include "puzzle/roster.hpp"
+#include "puzzle/puzzle_games.hpp"
 
 namespace kerval {
 namespace {

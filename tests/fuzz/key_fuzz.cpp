@@ -20,7 +20,7 @@
 #include "frontend/play_texts.hpp"
 #include "platform/headless.hpp"
 #include "platform/platform.hpp"
-#include "puzzle/roster.hpp"
+#include "puzzle/puzzle_games.hpp"
 
 namespace kerval::fuzz {
 

@@ -18,7 +18,7 @@
 #include "platform/platform.hpp"
 #include "puzzle/attacks.hpp"
 #include "puzzle/generate.hpp"
-#include "puzzle/roster.hpp"
+#include "puzzle/puzzle_games.hpp"
 
 namespace kerval {
 namespace {
@@ -34,7 +34,7 @@ std::string prompt_row_text(Variant variant) {
 }
 
 // The icon each figure wears, from the rules' roster table, kept apart from the program's own
-// table (frontend/figure_icons.hpp) so that a wrong icon there shows.
+// table (frontend/game_screens.hpp) so that a wrong icon there shows.
 // clang-format off
 const std::vector<std::vector<PieceIcon>> rule_icons = {
     {PieceIcon::KingIcon, PieceIcon::QueenIcon,  PieceIcon::BishopIcon, PieceIcon::KnightIcon, PieceIcon::RookIcon},

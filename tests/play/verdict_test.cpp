@@ -7,7 +7,7 @@
 #include "platform/random.hpp"
 #include "puzzle/attacks.hpp"
 #include "puzzle/generate.hpp"
-#include "puzzle/roster.hpp"
+#include "puzzle/puzzle_games.hpp"
 #include "puzzle/verdict.hpp"
 #include "solver.hpp"
 

@@ -9,7 +9,7 @@
 #include "puzzle/daily.hpp"
 #include "puzzle/generate.hpp"
 #include "puzzle/puzzle_code.hpp"
-#include "puzzle/roster.hpp"
+#include "puzzle/puzzle_games.hpp"
 
 namespace kerval {
 namespace {

@@ -104,6 +104,18 @@ TEST(PuzzleCodeTest, EveryOneCharacterTypoIsRefused) {
   EXPECT_GT(refused, 0);
 }
 
+TEST(PuzzleCodeTest, WhiteSpaceAroundACodeIsLeftOut) {
+  for (const PuzzleCode& code : sample_codes()) {
+    const std::string text = format_puzzle_code(code);
+    for (const std::string& pasted : {" " + text + " ", "\t" + text + "\n", "\r\n" + text + "\r\n",
+                                      text + "\v\f", "  " + text.substr(0, 1) + text.substr(2)}) {
+      const CodeReading reading = read_puzzle_code(pasted);
+      ASSERT_TRUE(reading.code) << "'" << pasted << "': " << reading.error;
+      EXPECT_EQ(*reading.code, code);
+    }
+  }
+}
+
 TEST(PuzzleCodeTest, EverySwapOfTwoNeighbouringCharactersIsRefused) {
   for (const PuzzleCode& code : sample_codes()) {
     const std::string text = format_puzzle_code(code);
@@ -127,6 +139,7 @@ TEST(PuzzleCodeTest, BadCodesGetASentenceThatNamesWhatIsWrong) {
   };
   const Case cases[] = {
       {"", "is empty"},
+      {" \t\n", "is empty"},
       {"X-3K7QH2M1ABC", "too long"},
       {std::string(1000, 'X'), "too long"},
       {"Q-000000009", "starts with 'Q', not C, M, X or S"},

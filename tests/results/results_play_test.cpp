@@ -14,7 +14,7 @@
 #include "platform/headless.hpp"
 #include "platform/platform.hpp"
 #include "puzzle/daily.hpp"
-#include "puzzle/roster.hpp"
+#include "puzzle/puzzle_games.hpp"
 #include "results/dates.hpp"
 
 namespace kerval {

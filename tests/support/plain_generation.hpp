@@ -15,8 +15,10 @@ inline int square_number(Variant variant, Square s) {
   switch (variant) {
     case Variant::Xiangqi: return 100 + 9 * (s.row - 1) + s.column;
     case Variant::Shogi: return 100 + 9 * (s.column - 1) + s.row;
-    default: return 100 + 8 * (s.column - 1) + s.row;
+    case Variant::Chess:
+    case Variant::Makruk: return 100 + 8 * (s.column - 1) + s.row;
   }
+  std::abort();  // no game of that value
 }
 
 inline const std::vector<int>& forbidden_differences(Variant variant) {
@@ -32,8 +34,10 @@ inline const std::vector<int>& forbidden_differences(Variant variant) {
   switch (variant) {
     case Variant::Xiangqi: return xiangqi;
     case Variant::Shogi: return shogi;
-    default: return chess;
+    case Variant::Chess:
+    case Variant::Makruk: return chess;
   }
+  std::abort();  // no game of that value
 }
 
 inline const std::vector<Square> general_squares = {

@@ -8,6 +8,9 @@ import { createRequire } from 'node:module';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
+// How long any one wait may take, shared with the real-window tests (scripts/x_session.py).
+const deadline_ms = Number(process.env.KERVAL_TEST_DEADLINE_SECONDS ?? 90) * 1000;
+
 const site = process.env.KERVAL_WEB_SITE;
 const require = createRequire(path.join(process.env.KERVAL_WEB_NODE_MODULES, 'x.js'));
 const { chromium } = require('playwright-core');
@@ -44,7 +47,7 @@ let server;
 let origin;
 
 before(async () => {
-  browser = await chromium.launch({ executablePath: process.env.KERVAL_WEB_CHROMIUM });
+  browser = await chromium.launch({ executablePath: process.env.KERVAL_WEB_CHROMIUM, timeout: deadline_ms });
   server = await serve(site);
   origin = `http://127.0.0.1:${server.address().port}`;
 });
@@ -66,7 +69,7 @@ async function open_page(fragment = '', { init = null, context = null } = {}) {
   await page.waitForFunction((text) => {
     const figures = document.getElementById('results-figures').textContent;
     return figures !== text && figures !== '';
-  }, placeholder, { timeout: 20000 });
+  }, placeholder, { timeout: deadline_ms });
   return page;
 }
 
@@ -81,7 +84,7 @@ async function journal(page) {
 // Waits until the journal matches, with a deadline.
 async function journal_matching(page, pattern) {
   await page.waitForFunction((source) => new RegExp(source).test(kerval_results.journal_text()),
-                             pattern.source, { timeout: 15000 });
+                             pattern.source, { timeout: deadline_ms });
   return journal(page);
 }
 
@@ -107,7 +110,7 @@ describe('results on the page', () => {
     assert.ok(await page.locator('#share').isHidden(), 'a puzzle that is no daily one has no share');
     await page.keyboard.press('x');  // the verdict's key: the menu again
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null,
-                               { timeout: 20000 });
+                               { timeout: deadline_ms });
     await page.context().setOffline(true);
     try {
       await page.reload();

@@ -35,5 +35,7 @@ export KERVAL_WEB_REFERENCE="$reference"
 export KERVAL_WEB_WORK="$work"
 export KERVAL_WEB_NODE_MODULES="$node_dir/node_modules"
 export KERVAL_WEB_CHROMIUM
+KERVAL_TEST_DEADLINE_SECONDS=$(python3 "$root/scripts/x_session.py" deadline)
+export KERVAL_TEST_DEADLINE_SECONDS
 KERVAL_WEB_CHROMIUM=$(command -v chromium)
 exec node --test "$here/${KERVAL_WEB_TEST_FILE:-web_test.mjs}"

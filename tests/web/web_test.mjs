@@ -15,6 +15,8 @@ const site = process.env.KERVAL_WEB_SITE;
 const reference_program = process.env.KERVAL_WEB_REFERENCE;
 const work = process.env.KERVAL_WEB_WORK;
 const chromium_path = process.env.KERVAL_WEB_CHROMIUM;
+// How long any one wait may take, shared with the real-window tests (scripts/x_session.py).
+const deadline_ms = Number(process.env.KERVAL_TEST_DEADLINE_SECONDS ?? 90) * 1000;
 const require = createRequire(path.join(process.env.KERVAL_WEB_NODE_MODULES, 'x.js'));
 const { chromium } = require('playwright-core');
 
@@ -176,7 +178,7 @@ function describe_differences(actual, expected, found) {
 // Waits until the canvas shows exactly the expected screen: the program draws, then presents
 // when it next finds no key waiting.
 async function expect_screen(page, expected, what) {
-  const deadline = Date.now() + 10000;
+  const deadline = Date.now() + deadline_ms;
   let canvas;
   let found;
   do {
@@ -191,7 +193,7 @@ async function expect_screen(page, expected, what) {
 // The canvas once it has stopped changing for a moment, after it has left the screen given.
 async function settled_canvas(page, left = null) {
   if (left) {
-    const deadline = Date.now() + 10000;
+    const deadline = Date.now() + deadline_ms;
     while (differences(await read_canvas(page), left).length === 0) {
       assert.ok(Date.now() < deadline, 'the canvas never changed');
       await page.waitForTimeout(50);
@@ -341,7 +343,7 @@ describe('kerval in the browser', () => {
     menu = reference('menu');
     server = await serve(path.resolve(site), { '/idle-reference.html': idle_reference_page });
     origin = `http://127.0.0.1:${server.address().port}`;
-    browser = await chromium.launch({ executablePath: chromium_path });
+    browser = await chromium.launch({ executablePath: chromium_path, timeout: deadline_ms });
     context = await browser.newContext({ viewport: { width: 1400, height: 1000 } });
     // Everything but this server is refused, and noted.
     await keep_to_origin(context, origin, blocked);
@@ -524,7 +526,7 @@ describe('kerval in the browser', () => {
   test('Esc at the menu ends the program with a notice and a way back', async () => {
     await page.keyboard.press('Escape');
     const notice = page.locator('#ended');
-    await notice.waitFor({ state: 'visible', timeout: 5000 });
+    await notice.waitFor({ state: 'visible', timeout: deadline_ms });
     assert.match(await notice.innerText(), /kerval has ended\./);
     assert.equal(await page.locator('#screen').isVisible(), false);
     await page.keyboard.press('1');  // nothing listens any more
@@ -641,7 +643,7 @@ describe('the How to play panel', () => {
   before(async () => {
     server = await serve(path.resolve(site));
     origin = `http://127.0.0.1:${server.address().port}`;
-    browser = await chromium.launch({ executablePath: chromium_path });
+    browser = await chromium.launch({ executablePath: chromium_path, timeout: deadline_ms });
     page = await browser.newPage({ viewport: { width: 1280, height: 1024 } });
     await keep_to_origin(page, origin, blocked);
     page.on('request', (request) => requests.push(request.url()));
@@ -792,7 +794,7 @@ describe('kerval on a phone', () => {
   const prompt_now = () => page.evaluate(() => Module.UTF8ToString(Module._kerval_dialogue_prompt()));
 
   async function wait_for_prompt(name) {
-    const deadline = Date.now() + 10000;
+    const deadline = Date.now() + deadline_ms;
     let now;
     while ((now = await prompt_now()) !== name) {
       assert.ok(Date.now() < deadline, `the ${name} prompt never came; still ${now}`);
@@ -811,7 +813,7 @@ describe('kerval on a phone', () => {
     menu = reference('menu');
     server = await serve(() => served);
     origin = `http://127.0.0.1:${server.address().port}`;
-    browser = await chromium.launch({ executablePath: chromium_path });
+    browser = await chromium.launch({ executablePath: chromium_path, timeout: deadline_ms });
     [context, page] = await phone_page({ width: 390, height: 844 });
   });
 
@@ -901,7 +903,7 @@ describe('kerval on a phone', () => {
     await page.locator('#key-back').tap();
     await expect_screen(page, menu, 'menu after Back');
     await page.locator('#key-quit').tap();
-    await page.locator('#ended').waitFor({ state: 'visible', timeout: 5000 });
+    await page.locator('#ended').waitFor({ state: 'visible', timeout: deadline_ms });
     assert.equal(await page.locator('#keys').isVisible(), false);
     await Promise.all([page.waitForEvent('load'), page.locator('#again').tap()]);
     await expect_screen(page, menu, 'menu after starting again');
@@ -934,7 +936,7 @@ describe('kerval on a phone', () => {
 
   test('after its first visit the page reloads and plays with the network gone', async () => {
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null,
-                               { timeout: 10000 });
+                               { timeout: deadline_ms });
     await context.setOffline(true);
     try {
       await page.reload();
@@ -963,7 +965,7 @@ describe('kerval on a phone', () => {
     write_worker(next);
     served = next;
     await page.reload();
-    const deadline = Date.now() + 10000;
+    const deadline = Date.now() + deadline_ms;
     let names;
     while ((names = await cache_names()).length !== 1 || names[0] === first) {
       assert.ok(Date.now() < deadline, `the caches are still ${names}`);
@@ -1187,7 +1189,7 @@ describe('puzzle codes in the browser', () => {
     menu = reference('menu');
     server = await serve(path.resolve(site));
     origin = `http://127.0.0.1:${server.address().port}`;
-    browser = await chromium.launch({ executablePath: chromium_path });
+    browser = await chromium.launch({ executablePath: chromium_path, timeout: deadline_ms });
     context = await browser.newContext({ viewport: { width: 1400, height: 1000 } });
     await keep_to_origin(context, origin, blocked);
   });
@@ -1207,8 +1209,11 @@ describe('puzzle codes in the browser', () => {
   }
 
   test('an address with a code opens that puzzle as the desktop does and tells its code', async () => {
-    for (const address of [...codes, codes[2].toLowerCase()]) {
-      const code = address.toUpperCase();
+    // [address, code]: the codes as written, in lower case, and pasted with white space around.
+    const addresses = [...codes.map((code) => [code, code]), [codes[2].toLowerCase(), codes[2]],
+      [`%20${codes[0]}%20`, codes[0]], [`%09${codes[1]}%0A`, codes[1]],
+      [` ${codes[3]}\t`, codes[3]]];
+    for (const [address, code] of addresses) {
       const page = await open('#' + address);
       await expect_screen(page, reference('code', code), `puzzle ${address}`);
       assert.equal(await page.locator('#code').innerText(), code);
@@ -1228,7 +1233,7 @@ describe('puzzle codes in the browser', () => {
       });
     });
     await page.getByRole('button', { name: 'Copy link' }).click();
-    await page.locator('#copy-state', { hasText: 'copied' }).waitFor({ timeout: 5000 });
+    await page.locator('#copy-state', { hasText: 'copied' }).waitFor({ timeout: deadline_ms });
     assert.deepEqual(await page.evaluate(() => window.copied), [`${origin}/#${codes[2]}`]);
     fs.writeFileSync(path.join(work, 'page-code.png'), await page.screenshot());
     // The keys still go to the game: Esc at the figure prompt goes back to the menu.
@@ -1288,6 +1293,8 @@ describe('puzzle codes in the browser', () => {
     await page.keyboard.press('3');
     await expect_screen(page, xiangqi, "today's Xiangqi puzzle");
     assert.equal(await page.locator('#code').innerText(), daily[2]);
+    // 1700000000 s after the epoch is 2023-11-14 22:13:20 UTC.
+    assert.equal(await page.title(), `Kerval generator: daily 2023-11-14 \u2014 ${daily[2]}`);
     for (const key of ['Escape', '1']) await page.keyboard.press(key);
     await expect_screen(page, reference('code', daily[0]), "today's Chess puzzle");
     for (const key of ['Escape', '3']) await page.keyboard.press(key);

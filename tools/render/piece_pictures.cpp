@@ -9,7 +9,7 @@
 #include "draw/board_drawing.hpp"
 #include "draw/icons.hpp"
 #include "draw/pen.hpp"
-#include "frontend/figure_icons.hpp"
+#include "frontend/game_screens.hpp"
 #include "frontend/play.hpp"
 #include "platform/display.hpp"
 #include "platform/screen.hpp"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "board/board.hpp"
-#include "puzzle/roster.hpp"
+#include "puzzle/puzzle_games.hpp"
 
 namespace kerval {
 

@@ -21,7 +21,7 @@
 #include "platform/headless.hpp"
 #include "platform/random.hpp"
 #include "platform/screen.hpp"
-#include "puzzle/roster.hpp"
+#include "puzzle/puzzle_games.hpp"
 
 namespace kerval {
 namespace {

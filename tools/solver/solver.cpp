@@ -6,7 +6,7 @@
 #include <numeric>
 
 #include "puzzle/attacks.hpp"
-#include "puzzle/roster.hpp"
+#include "puzzle/puzzle_games.hpp"
 
 namespace kerval {
 

@@ -1,0 +1,27 @@
+// Standard input, output and error: held open from the start, and written with every failure
+// told once, so that no write can hang, kill or silently lose what the program tells.
+#pragma once
+
+#include <string_view>
+
+namespace kerval {
+
+// Gives each of file descriptors 0, 1 and 2 that is closed a /dev/null of its own, opened for
+// reading, so that no descriptor a library opens later (the display's socket) takes its number
+// and a write there fails as on the closed descriptor. Ignores SIGPIPE, so that a reader that
+// has gone makes a write fail instead of ending the program. Call it first thing in main; a
+// descriptor that cannot be had ends the program with status 1.
+void hold_standard_streams();
+
+// Writes text whole to standard output, as an option that only prints does: when the write
+// fails, "kerval: write error: REASON" on standard error and false. main returns 1 then.
+bool print_checked(std::string_view text);
+
+// Writes one line to standard output during play: when it cannot be written, one warning on
+// standard error the first time (output_warned), and the game goes on.
+void print_during_play(std::string_view line);
+
+// Whether print_during_play has warned already.
+inline bool output_warned = false;
+
+}  // namespace kerval
