@@ -591,7 +591,7 @@ describe('the menu before the program has loaded', () => {
   before(async () => {
     server = await serve(path.resolve(site));
     origin = `http://127.0.0.1:${server.address().port}`;
-    browser = await chromium.launch({ executablePath: chromium_path });
+    browser = await chromium.launch({ executablePath: chromium_path, timeout: deadline_ms });
     page = await browser.newPage({ viewport: { width: 1280, height: 800 } });
     await keep_to_origin(page, origin, blocked);
     const program_held = new Promise((resolve) => { release_program = resolve; });
@@ -603,7 +603,7 @@ describe('the menu before the program has loaded', () => {
     await page.clock.setFixedTime(new Date(fixed_seconds * 1000 + 250));
     // The page's own scripts run before the program's, which holds the rest of the load.
     await page.goto(origin + '/', { waitUntil: 'commit' });
-    await page.waitForFunction(() => typeof kerval_page === 'object', null, { timeout: 10000 });
+    await page.waitForFunction(() => typeof kerval_page === 'object', null, { timeout: deadline_ms });
   });
 
   after(async () => {
