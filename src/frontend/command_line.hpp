@@ -58,8 +58,9 @@ std::string apply_daily(CommandLine& line, std::string_view date);
 // Records the terminal asked for, and the way it is to show the game when one is named.
 std::string apply_terminal(CommandLine& line, std::string_view way);
 
+// The options, sized by their rows, so that no empty option can fill a gap.
 // clang-format off
-inline constexpr std::array<Option, 10> options = {{
+inline constexpr auto options = std::to_array<Option>({
     {"--help", "", OptionGroup::information, "show this help and exit",
      [](CommandLine& line, std::string_view) { line.show_help = true; return std::string(); }},
     {"--version", "", OptionGroup::information, "show the version and exit",
@@ -83,7 +84,7 @@ inline constexpr std::array<Option, 10> options = {{
     {"--terminal", "[WAY]", OptionGroup::display,
      "play in this terminal; WAY sixel, kitty or text (else the terminal is asked)",
      apply_terminal, true},
-}};
+});
 // clang-format on
 
 // The arguments after the program name, as main() receives them.
