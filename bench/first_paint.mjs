@@ -42,28 +42,36 @@ await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
 const origin = `http://127.0.0.1:${server.address().port}`;
 
 // Run in each page before its own scripts: the first putImageData on a canvas notes the time of
-// the next frame, the frame that shows it; both pages draw their picture that way.
+// the next frame, the frame that shows it; both pages draw their picture that way (kerval's
+// page paints the program's menu picture while the program loads). The time of the second
+// putImageData is kerval's program presenting its own first picture, the same menu.
 function note_first_picture() {
   const put = CanvasRenderingContext2D.prototype.putImageData;
+  let puts = 0;
   CanvasRenderingContext2D.prototype.putImageData = function (...args) {
     put.apply(this, args);
-    if (window.first_picture === undefined) {
+    if (++puts === 1) {
       window.first_picture = null;
       requestAnimationFrame(() => { window.first_picture = performance.now(); });
+    } else if (puts === 2) {
+      window.program_picture = performance.now();
     }
   };
 }
 
 const browser = await chromium.launch({ executablePath: chromium_path });
-async function load(address) {
+async function load(address, program) {
   const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
   const page = await context.newPage();
   await page.addInitScript(note_first_picture);
   await page.goto(origin + address);
   await page.waitForFunction(() => typeof window.first_picture === 'number', null, { timeout: 20000 });
+  if (program)
+    await page.waitForFunction(() => typeof window.program_picture === 'number', null, { timeout: 20000 });
   const times = await page.evaluate(() => ({
     picture: window.first_picture,
     paint: performance.getEntriesByName('first-paint')[0]?.startTime ?? NaN,
+    program: window.program_picture ?? NaN,
   }));
   await context.close();
   return times;
@@ -75,10 +83,11 @@ for (let i = 0; i < loads; ++i) {
   // In turn, the first of each pair changing, so neither always follows the other.
   const order = i % 2 ? ['kerval', 'bare'] : ['bare', 'kerval'];
   for (const which of order) {
-    const times = await load(which === 'bare' ? '/bare.html' : '/');
+    const times = await load(which === 'bare' ? '/bare.html' : '/', which === 'kerval');
     results[which].push(times);
     console.log(`load ${i + 1} ${which}: picture ${times.picture.toFixed(1)} ms, ` +
-                `first paint ${times.paint.toFixed(1)} ms`);
+                `first paint ${times.paint.toFixed(1)} ms` +
+                (which === 'kerval' ? `, the program's own picture ${times.program.toFixed(1)} ms` : ''));
   }
 }
 await browser.close();
@@ -102,3 +111,6 @@ for (const what of ['picture', 'paint']) {
               `bare page median ${median(bare).toFixed(1)} ms (${range(bare)}), ` +
               `ratio ${(median(kerval) / median(bare)).toFixed(2)}`);
 }
+const program = results.kerval.map((t) => t.program);
+console.log(`the program's own first picture over ${loads} loads: median ${median(program).toFixed(1)} ms ` +
+            `(${range(program)})`);

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The browser page's first picture of the menu beside a bare page that draws one 640x480
 # canvas, in one run of headless Chromium: each page loaded in turn into a fresh browser
-# context (nothing cached), the time from the start of the load to the first frame after the
-# canvas was first drawn, and the browser's own first paint. Prints each load, the medians and
-# kerval's ratio to the bare page's.
+# context (nothing cached), both served by the same local server, the order of each pair
+# alternating: the time from the start of the load to the first animation frame after the
+# menu's pixels were put on the canvas, and the browser's own first paint; for kerval also when
+# its program presented its own first picture. Prints each load, the medians and kerval's
+# ratio to the bare page's.
 #   bench/first_paint.sh [WORK] [LOADS]
 #   (defaults: build-test/tests/web/work, where the browser test (ctest -L web) builds the page
 #   and installs its driver; 15 loads of each page)

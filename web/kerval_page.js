@@ -292,6 +292,34 @@ var kerval_page = (function () {
     return new Promise((resolve) => { wake_program = resolve; });
   }
 
+  // A page opened at the menu shows the menu at once, as the program draws it
+  // (kerval_menu.js), while the program loads; keys typed meanwhile wait in the queue above and
+  // reach the program in order. The program's own first picture is the same.
+  function paint_menu(picture) {
+    const rgba = new Uint8ClampedArray(picture.width * picture.height * 4);
+    // Each pixel as one number in the machine's byte order, red first in memory.
+    const pixels = new Uint32Array(rgba.buffer);
+    const colours = picture.colours.map((colour) => {
+      const bytes = new Uint8Array([colour >> 16, (colour >> 8) & 255, colour & 255, 255]);
+      return new Uint32Array(bytes.buffer)[0];
+    });
+    const runs = atob(picture.runs);
+    for (let i = 0, pixel = 0; i < runs.length; ) {
+      const run = runs.charCodeAt(i++);
+      let length = (run >> 4) + 1;
+      if (length === 16) {
+        for (let shift = 0, more = 128; more; shift += 7) {
+          const next = runs.charCodeAt(i++);
+          length += (next & 127) << shift;
+          more = next & 128;
+        }
+      }
+      pixels.fill(colours[run & 15], pixel, pixel + length);
+      pixel += length;
+    }
+    context.putImageData(new ImageData(rgba, picture.width, picture.height), 0, 0);
+  }
+
   // The display handed back: the canvas goes, the notice with its way back comes.
   function end(notice = 'kerval has ended.') {
     running = false;
@@ -315,6 +343,8 @@ var kerval_page = (function () {
     copy_link();
   });
   fit();
+  if (arguments_of_address(location.hash).length === 0 && typeof kerval_menu_picture === 'object')
+    paint_menu(kerval_menu_picture);
 
   return {
     open, present, take_key, key_waiting, input_arrived, end, key_for, set_title, show_code,

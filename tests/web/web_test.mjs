@@ -577,6 +577,61 @@ describe('kerval in the browser', () => {
 // The "How to play" panel below the canvas: there, with real headings and pictures that load
 // from the page's own site, opened by the keyboard without giving the game a key, and the
 // game's keys still reach the game while it is open.
+// The page paints the menu as the program draws it before the program has loaded; held here
+// until the test lets the program's script through.
+describe('the menu before the program has loaded', () => {
+  let server;
+  let origin;
+  let browser;
+  let page;
+  let release_program;
+  const blocked = [];
+  const page_errors = [];
+
+  before(async () => {
+    server = await serve(path.resolve(site));
+    origin = `http://127.0.0.1:${server.address().port}`;
+    browser = await chromium.launch({ executablePath: chromium_path, timeout: deadline_ms });
+    page = await browser.newPage({ viewport: { width: 1280, height: 800 } });
+    await keep_to_origin(page, origin, blocked);
+    const program_held = new Promise((resolve) => { release_program = resolve; });
+    await page.route(origin + '/kerval.js', async (route) => {
+      await program_held;
+      await route.continue();
+    });
+    note_errors(page, page_errors);
+    await page.clock.setFixedTime(new Date(fixed_seconds * 1000 + 250));
+    // The page's own scripts run before the program's, which holds the rest of the load.
+    await page.goto(origin + '/', { waitUntil: 'commit' });
+    await page.waitForFunction(() => typeof kerval_page === 'object', null, { timeout: deadline_ms });
+  });
+
+  after(async () => {
+    release_program?.();
+    await browser?.close();
+    server?.close();
+  });
+
+  test("the page shows the program's menu, in its place, and keys typed meanwhile reach the program in order", async () => {
+    const menu = await expect_screen(page, reference('menu'), 'menu before the program runs');
+    assert.equal(await page.evaluate(() => typeof Module._main), 'undefined', 'the program is still held');
+    const box = await page.locator('#screen').boundingBox();
+    // Chess, figure 2, column A: a key lost, or one out of turn, leaves another screen.
+    const typed = ['1', '2', 'a'];
+    for (const key of typed) await page.keyboard.press(key);
+    release_program();
+    await expect_screen(page, reference('play', String(fixed_seconds), ...typed),
+                        'the row prompt after the keys typed while the program loaded');
+    // Row 1 places the figure; Esc at the next figure prompt goes back to the menu.
+    await page.keyboard.press('1');
+    await page.keyboard.press('Escape');
+    await expect_screen(page, menu, "the program's own menu");
+    assert.deepEqual(await page.locator('#screen').boundingBox(), box, 'the canvas stays in place');
+    assert.deepEqual(blocked, []);
+    assert.deepEqual(page_errors, []);
+  });
+});
+
 describe('the How to play panel', () => {
   let server;
   let origin;
@@ -983,7 +1038,7 @@ describe('a new build behind a plain static server', () => {
     const next = path.join(work, 'site-new');
     fs.rmSync(next, { recursive: true, force: true });
     fs.cpSync(served, next, { recursive: true });
-    fs.appendFileSync(path.join(next, 'kerval_page.js'), "var kerval_build = 'new';\n");
+    fs.appendFileSync(path.join(next, 'kerval_results.js'), "var kerval_build = 'new';\n");
     write_worker(next);
     served = next;
     await page.reload();
