@@ -1032,7 +1032,7 @@ describe('a new build behind a plain static server', () => {
     note_errors(page, page_errors);
     await page.goto(origin + '/');
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null,
-                               { timeout: 10000 });
+                               { timeout: deadline_ms });
     await expect_screen(page, reference('menu'), 'menu of the old build');
     const [first] = await page.evaluate(() => caches.keys());
     const next = path.join(work, 'site-new');
@@ -1042,7 +1042,7 @@ describe('a new build behind a plain static server', () => {
     write_worker(next);
     served = next;
     await page.reload();
-    const deadline = Date.now() + 10000;
+    const deadline = Date.now() + deadline_ms;
     let names;
     while ((names = await page.evaluate(() => caches.keys())).length !== 1 || names[0] === first) {
       assert.ok(Date.now() < deadline, `the caches are still ${names}`);
@@ -1400,9 +1400,9 @@ describe('the game as text, as a screen reader reads it', () => {
     server?.close();
   });
 
-  // Reads the tree until what it shows passes the check, for ten seconds at most.
+  // Reads the tree until what it shows passes the check, within the shared deadline.
   async function read_until(check, what) {
-    const deadline = Date.now() + 10000;
+    const deadline = Date.now() + deadline_ms;
     let view;
     while (!(view = read_text_view(await accessibility_tree(cdp))) || !check(view)) {
       assert.ok(Date.now() < deadline, `${what} never came: ${JSON.stringify(view)}`);
@@ -1487,7 +1487,7 @@ describe('the game as text, as a screen reader reads it', () => {
     });
     const announced = () => page.evaluate(() => window.announced);
     const announced_after = async (count, what) => {
-      const deadline = Date.now() + 10000;
+      const deadline = Date.now() + deadline_ms;
       let now;
       while ((now = await announced()).length < count) {
         assert.ok(Date.now() < deadline, `${what}: announced ${JSON.stringify(now)}`);
