@@ -10,30 +10,13 @@
 #include "frontend/number_argument.hpp"
 #include "frontend/puzzle_choice.hpp"
 #include "platform/display.hpp"
+#include "platform/standard_streams.hpp"
 #include "puzzle/daily.hpp"
 #include "results/dates.hpp"
 
 namespace kerval {
 
 namespace {
-
-// An argument as an error message quotes it: bytes that are not printable ASCII escaped, so
-// that the message stays one line, and a long argument cut short.
-std::string quoted(std::string_view argument) {
-  constexpr std::size_t longest = 40;
-  std::string text = "'";
-  for (const char c : argument.substr(0, longest)) {
-    if (c >= ' ' && c < 127 && c != '\\') {
-      text += c;
-    } else {
-      char escaped[5];
-      std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned char>(c));
-      text += escaped;
-    }
-  }
-  if (argument.size() > longest) text += "...";
-  return text + "'";
-}
 
 const Option* find_option(std::string_view name) {
   const auto found = std::find_if(options.begin(), options.end(),
@@ -66,7 +49,7 @@ std::string apply_daily(CommandLine& line, std::string_view date) {
                             std::string(date.substr(8, 2)))
                                    .find_first_not_of("0123456789") == std::string::npos;
   if (!date_shaped)
-    return "the date " + quoted(date) + " is not written YEAR-MONTH-DAY, e.g. 2026-12-20";
+    return "the date " + quoted_text(date) + " is not written YEAR-MONTH-DAY, e.g. 2026-12-20";
   const auto day = parse_date(date);
   if (!day) return "there is no date " + std::string(date);
   if (*day < 0) return "daily puzzles start on 1970-01-01";
@@ -86,7 +69,7 @@ std::string apply_terminal(CommandLine& line, std::string_view way) {
       return {};
     }
   }
-  return "WAY must be sixel, kitty or text, not " + quoted(way);
+  return "WAY must be sixel, kitty or text, not " + quoted_text(way);
 }
 
 std::vector<std::string_view> command_line_arguments(int argc, char** argv) {
@@ -107,15 +90,16 @@ CommandLine parse_command_line(std::span<const std::string_view> arguments) {
     const std::string_view argument = arguments[i];
     if (argument.empty()) return fail("an empty argument");
     if (argument == "--") {
-      if (i + 1 < arguments.size()) return fail("unexpected argument " + quoted(arguments[i + 1]));
+      if (i + 1 < arguments.size())
+        return fail("unexpected argument " + quoted_text(arguments[i + 1]));
       break;
     }
     if (argument.size() < 2 || argument[0] != '-')
-      return fail("unexpected argument " + quoted(argument));
+      return fail("unexpected argument " + quoted_text(argument));
     const std::size_t equals = argument.find('=');
     const std::string_view name = argument.substr(0, equals);
     const Option* option = find_option(name);
-    if (option == nullptr) return fail("unknown option " + quoted(name));
+    if (option == nullptr) return fail("unknown option " + quoted_text(name));
     for (const Option* earlier : given) {
       if (earlier == option) return fail(std::string(name) + " is given twice");
       if (option->group != OptionGroup::none && earlier->group == option->group)

@@ -67,4 +67,20 @@ void print_during_play(std::string_view line) {
              "); the game goes on, and says this once");
 }
 
+std::string quoted_text(std::string_view text) {
+  constexpr std::size_t longest = 40;
+  std::string quoted = "'";
+  for (const char c : text.substr(0, longest)) {
+    if (c >= ' ' && c < 127 && c != '\\') {
+      quoted += c;
+    } else {
+      char escaped[5];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned char>(c));
+      quoted += escaped;
+    }
+  }
+  if (text.size() > longest) quoted += "...";
+  return quoted + "'";
+}
+
 }  // namespace kerval

@@ -2,6 +2,7 @@
 // told once, so that no write can hang, kill or silently lose what the program tells.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace kerval {
@@ -23,5 +24,11 @@ void print_during_play(std::string_view line);
 
 // Whether print_during_play has warned already.
 inline bool output_warned = false;
+
+// A piece of outside text (an argument, a file name, a journal's field) as a message quotes
+// it: in quotes, bytes that are not printable ASCII and the backslash escaped as \xNN, so that
+// the message stays one line and says nothing the terminal would act on; cut short after 40
+// bytes.
+std::string quoted_text(std::string_view text);
 
 }  // namespace kerval

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "board/board.hpp"
+#include "platform/standard_streams.hpp"
 #include "puzzle/daily.hpp"
 #include "results/dates.hpp"
 
@@ -34,22 +35,6 @@ std::optional<Variant> variant_named(std::string_view name) {
 ResultReading refused(std::string reason) { return {std::nullopt, std::move(reason)}; }
 
 }  // namespace
-
-std::string quoted_text(std::string_view text) {
-  constexpr std::size_t longest = 40;
-  std::string quoted = "'";
-  for (const char c : text.substr(0, longest)) {
-    if (c >= ' ' && c < 127 && c != '\\') {
-      quoted += c;
-    } else {
-      char escaped[5];
-      std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned char>(c));
-      quoted += escaped;
-    }
-  }
-  if (text.size() > longest) quoted += "...";
-  return quoted + "'";
-}
 
 std::string format_result_line(const Result& result) {
   std::string line(result_line_version);

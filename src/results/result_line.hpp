@@ -53,8 +53,4 @@ struct ResultReading {
 // Reads exactly the format above; anything else (torn, edited, another version) is refused.
 ResultReading read_result_line(std::string_view line);
 
-// A piece of outside text as a message may quote it: in quotes, bytes that are not printable
-// ASCII escaped as \xNN, cut short after 40 bytes.
-std::string quoted_text(std::string_view text);
-
 }  // namespace kerval
