@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "board/board.hpp"
+#include "counted_random.hpp"
 #include "plain_generation.hpp"
 #include "platform/random.hpp"
 #include "puzzle/attacks.hpp"
@@ -47,16 +48,6 @@ void BM_GeneratePuzzle(benchmark::State& state) {
   name_game(state);
 }
 BENCHMARK(BM_GeneratePuzzle)->DenseRange(0, last_game)->Unit(benchmark::kMicrosecond);
-
-// The real source handed out one random_unit call at a time, counted.
-long counted_draws = 0;
-double counted_random_unit() {
-  ++counted_draws;
-  scripted_random_unit = nullptr;
-  const double u = random_unit();
-  scripted_random_unit = counted_random_unit;
-  return u;
-}
 
 // The mean number of draws a puzzle of the game takes, over the first puzzles from the seed
 // that BM_GeneratePuzzle starts from; enough of them that the mean holds to about a percent.

@@ -4,22 +4,11 @@
 #include <cstring>
 
 #include "board/board.hpp"
+#include "counted_random.hpp"
 #include "platform/random.hpp"
 #include "puzzle/generate.hpp"
 
 namespace kerval {
-namespace {
-
-long counted_draws = 0;
-double counted_random_unit() {
-  ++counted_draws;
-  scripted_random_unit = nullptr;
-  const double u = random_unit();
-  scripted_random_unit = counted_random_unit;
-  return u;
-}
-
-}  // namespace
 
 // What the profiler counts (valgrind's --toggle-collect names it): the puzzles alone.
 [[gnu::noinline]] long profiled_generation(Variant variant, int puzzles) {
