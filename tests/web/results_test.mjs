@@ -15,6 +15,13 @@ const site = process.env.KERVAL_WEB_SITE;
 const require = createRequire(path.join(process.env.KERVAL_WEB_NODE_MODULES, 'x.js'));
 const { chromium } = require('playwright-core');
 
+// A browser context whose every wait takes the shared deadline.
+async function new_context(browser, options) {
+  const context = await browser.newContext(options);
+  context.setDefaultTimeout(deadline_ms);
+  return context;
+}
+
 const content_types = {
   '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
   '.webmanifest': 'application/manifest+json', '.png': 'image/png',
@@ -60,7 +67,7 @@ after(async () => {
 // A page of a fresh browser context (its own storage), opened at the address's fragment, once
 // the program runs and the panel shows its figures. Errors of the page fail the test.
 async function open_page(fragment = '', { init = null, context = null } = {}) {
-  context ??= await browser.newContext({ viewport: { width: 1200, height: 900 } });
+  context ??= await new_context(browser, { viewport: { width: 1200, height: 900 } });
   if (init) await context.addInitScript(init);
   const page = await context.newPage();
   page.errors = [];
@@ -77,13 +84,17 @@ async function type(page, keys) {
   for (const key of keys) await page.keyboard.press(key);
 }
 
+// The page's scripts come after its first picture, so the results' script may not be there yet.
 async function journal(page) {
+  await page.waitForFunction(() => typeof kerval_results !== 'undefined', null,
+                             { timeout: deadline_ms });
   return page.evaluate(() => kerval_results.journal_text());
 }
 
 // Waits until the journal matches, with a deadline.
 async function journal_matching(page, pattern) {
-  await page.waitForFunction((source) => new RegExp(source).test(kerval_results.journal_text()),
+  await page.waitForFunction((source) => typeof kerval_results !== 'undefined' &&
+                             new RegExp(source).test(kerval_results.journal_text()),
                              pattern.source, { timeout: deadline_ms });
   return journal(page);
 }
@@ -114,7 +125,9 @@ describe('results on the page', () => {
     await page.context().setOffline(true);
     try {
       await page.reload();
-      await page.waitForFunction((line) => kerval_results.journal_text() === line, text);
+      await page.waitForFunction((line) => typeof kerval_results !== 'undefined' &&
+                                 kerval_results.journal_text() === line, text,
+                                 { timeout: deadline_ms });
       await page.waitForFunction(() => /^Chess +1 +1 /m.test(
         document.getElementById('results-figures').textContent));
     } finally {
@@ -244,7 +257,8 @@ describe('results on the page', () => {
     assert.equal(await page.locator('#address-notice').textContent(),
                  'This address names no puzzle: there is no date 2026-02-30');
     await page.goto(origin + '/#daily-2026-12-20');
-    await page.waitForFunction(() => kerval_results !== undefined);
+    await page.waitForFunction(() => typeof kerval_results !== 'undefined', null,
+                               { timeout: deadline_ms });
     await page.waitForFunction((text) =>
       document.getElementById('results-figures').textContent !== text, placeholder);
     await page.keyboard.press('1');

@@ -20,6 +20,13 @@ const deadline_ms = Number(process.env.KERVAL_TEST_DEADLINE_SECONDS ?? 90) * 100
 const require = createRequire(path.join(process.env.KERVAL_WEB_NODE_MODULES, 'x.js'));
 const { chromium } = require('playwright-core');
 
+// A browser context whose every wait takes the shared deadline.
+async function new_context(browser, options) {
+  const context = await browser.newContext(options);
+  context.setDefaultTimeout(deadline_ms);
+  return context;
+}
+
 const width = 640;
 const height = 480;
 
@@ -344,7 +351,7 @@ describe('kerval in the browser', () => {
     server = await serve(path.resolve(site), { '/idle-reference.html': idle_reference_page });
     origin = `http://127.0.0.1:${server.address().port}`;
     browser = await chromium.launch({ executablePath: chromium_path, timeout: deadline_ms });
-    context = await browser.newContext({ viewport: { width: 1400, height: 1000 } });
+    context = await new_context(browser, { viewport: { width: 1400, height: 1000 } });
     // Everything but this server is refused, and noted.
     await keep_to_origin(context, origin, blocked);
     context.on('request', (request) => requests.push(request.url()));
@@ -541,7 +548,7 @@ describe('kerval in the browser', () => {
   // after it. Both open in a context of their own, without the fixed clock, whose fake timers
   // wake a page ten times a second once it asks for the time.
   test('the menu waits without keeping a core busy, as a page drawn once does', async () => {
-    const idle = await browser.newContext({ viewport: { width: 1400, height: 1000 } });
+    const idle = await new_context(browser, { viewport: { width: 1400, height: 1000 } });
     await keep_to_origin(idle, origin, blocked);
     const waiting = await idle.newPage();
     note_errors(waiting, page_errors);
@@ -773,7 +780,7 @@ describe('kerval on a phone', () => {
 
   // A phone's page in portrait or landscape: touch, three device pixels a CSS pixel.
   async function phone_page(viewport) {
-    const phone = await browser.newContext({ viewport, deviceScaleFactor: 3, isMobile: true,
+    const phone = await new_context(browser, { viewport, deviceScaleFactor: 3, isMobile: true,
                                              hasTouch: true });
     await keep_to_origin(phone, origin, blocked);
     phone.on('request', (request) => requests.push(request.url()));
@@ -1016,9 +1023,9 @@ describe('a new build behind a plain static server', () => {
       fs.utimesSync(path.join(served, file), long_ago, long_ago);
     server = await serve(() => served);
     origin = `http://127.0.0.1:${server.address().port}`;
-    browser = await chromium.launch({ executablePath: chromium_path });
+    browser = await chromium.launch({ executablePath: chromium_path, timeout: deadline_ms });
     // No routing here: a routed context has no HTTP cache. The requests are checked after.
-    context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+    context = await new_context(browser, { viewport: { width: 1280, height: 800 } });
     context.on('request', (request) => requests.push(request.url()));
   });
 
@@ -1071,7 +1078,7 @@ describe('the page at every size', () => {
     menu = reference('menu');
     server = await serve(path.resolve(site));
     origin = `http://127.0.0.1:${server.address().port}`;
-    browser = await chromium.launch({ executablePath: chromium_path });
+    browser = await chromium.launch({ executablePath: chromium_path, timeout: deadline_ms });
   });
 
   after(async () => {
@@ -1080,7 +1087,7 @@ describe('the page at every size', () => {
   });
 
   async function open_page(viewport, deviceScaleFactor, touch, address = '/') {
-    const context = await browser.newContext({ viewport, deviceScaleFactor, isMobile: touch,
+    const context = await new_context(browser, { viewport, deviceScaleFactor, isMobile: touch,
                                                hasTouch: touch });
     await keep_to_origin(context, origin, blocked);
     const page = await context.newPage();
@@ -1190,7 +1197,7 @@ describe('puzzle codes in the browser', () => {
     server = await serve(path.resolve(site));
     origin = `http://127.0.0.1:${server.address().port}`;
     browser = await chromium.launch({ executablePath: chromium_path, timeout: deadline_ms });
-    context = await browser.newContext({ viewport: { width: 1400, height: 1000 } });
+    context = await new_context(browser, { viewport: { width: 1400, height: 1000 } });
     await keep_to_origin(context, origin, blocked);
   });
 
@@ -1385,8 +1392,8 @@ describe('the game as text, as a screen reader reads it', () => {
   before(async () => {
     server = await serve(path.resolve(site));
     origin = `http://127.0.0.1:${server.address().port}`;
-    browser = await chromium.launch({ executablePath: chromium_path });
-    const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+    browser = await chromium.launch({ executablePath: chromium_path, timeout: deadline_ms });
+    const context = await new_context(browser, { viewport: { width: 1280, height: 800 } });
     page = await context.newPage();
     await keep_to_origin(page, origin, blocked);
     note_errors(page, page_errors);
