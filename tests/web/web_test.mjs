@@ -27,6 +27,13 @@ async function new_context(browser, options) {
   return context;
 }
 
+// A page of a context of its own, waiting by the shared deadline like every context.
+async function new_page(browser, options) {
+  const page = await browser.newPage(options);
+  page.setDefaultTimeout(deadline_ms);
+  return page;
+}
+
 const width = 640;
 const height = 480;
 
@@ -388,7 +395,7 @@ describe('kerval in the browser', () => {
                      [1280, 800, 1, 1], [1920, 1080, 1, 1], [600, 400, 1.5, 1], [560, 400, 1, 0]];
     for (const [viewport_width, viewport_height, deviceScaleFactor, scale] of screens) {
       const what = `${viewport_width}x${viewport_height} at ${deviceScaleFactor}`;
-      const other = await browser.newPage({
+      const other = await new_page(browser, {
         viewport: { width: viewport_width, height: viewport_height }, deviceScaleFactor });
       await keep_to_origin(other, origin, blocked);
       await other.goto(origin + '/');
@@ -599,7 +606,7 @@ describe('the menu before the program has loaded', () => {
     server = await serve(path.resolve(site));
     origin = `http://127.0.0.1:${server.address().port}`;
     browser = await chromium.launch({ executablePath: chromium_path, timeout: deadline_ms });
-    page = await browser.newPage({ viewport: { width: 1280, height: 800 } });
+    page = await new_page(browser, { viewport: { width: 1280, height: 800 } });
     await keep_to_origin(page, origin, blocked);
     const program_held = new Promise((resolve) => { release_program = resolve; });
     await page.route(origin + '/kerval.js', async (route) => {
@@ -651,7 +658,7 @@ describe('the How to play panel', () => {
     server = await serve(path.resolve(site));
     origin = `http://127.0.0.1:${server.address().port}`;
     browser = await chromium.launch({ executablePath: chromium_path, timeout: deadline_ms });
-    page = await browser.newPage({ viewport: { width: 1280, height: 1024 } });
+    page = await new_page(browser, { viewport: { width: 1280, height: 1024 } });
     await keep_to_origin(page, origin, blocked);
     page.on('request', (request) => requests.push(request.url()));
     await page.clock.setFixedTime(new Date(fixed_seconds * 1000 + 250));
