@@ -235,29 +235,33 @@ function describe_differences(actual, expected, found) {
   return `${found.length} pixels differ, e.g. ${shown.join('; ')}`;
 }
 
+// Reads (read()) until what it read passes the check, every few milliseconds (ms) within the
+// shared deadline, and returns it; after the deadline, failure(what it read last) says what
+// never came.
+async function wait_for(page, read, check, failure, ms = 50) {
+  const deadline = Date.now() + deadline_ms;
+  let value;
+  while (!check(value = await read())) {
+    assert.ok(Date.now() < deadline, failure(value));
+    await page.waitForTimeout(ms);
+  }
+  return value;
+}
+
 // Waits until the canvas shows exactly the expected screen: the program draws, then presents
 // when it next finds no key waiting.
-async function expect_screen(page, expected, what) {
-  const deadline = Date.now() + deadline_ms;
-  let canvas;
-  let found;
-  do {
-    canvas = await read_canvas(page);
-    found = differences(canvas, expected);
-    if (found.length === 0) return canvas;
-    await page.waitForTimeout(50);
-  } while (Date.now() < deadline);
-  assert.fail(`${what}: ${describe_differences(canvas, expected, found)}`);
+function expect_screen(page, expected, what) {
+  return wait_for(page, () => read_canvas(page),
+                  (canvas) => differences(canvas, expected).length === 0,
+                  (canvas) => `${what}: ${describe_differences(canvas, expected,
+                                                               differences(canvas, expected))}`);
 }
 
 // The canvas once it has stopped changing for a moment, after it has left the screen given.
 async function settled_canvas(page, left = null) {
   if (left) {
-    const deadline = Date.now() + deadline_ms;
-    while (differences(await read_canvas(page), left).length === 0) {
-      assert.ok(Date.now() < deadline, 'the canvas never changed');
-      await page.waitForTimeout(50);
-    }
+    await wait_for(page, () => read_canvas(page),
+                   (canvas) => differences(canvas, left).length > 0, () => 'the canvas never changed');
   }
   let previous = await read_canvas(page);
   for (let tries = 0; tries < 100; ++tries) {
@@ -787,14 +791,8 @@ describe('kerval on a phone', () => {
 
   const prompt_now = () => page.evaluate(() => Module.UTF8ToString(Module._kerval_dialogue_prompt()));
 
-  async function wait_for_prompt(name) {
-    const deadline = Date.now() + deadline_ms;
-    let now;
-    while ((now = await prompt_now()) !== name) {
-      assert.ok(Date.now() < deadline, `the ${name} prompt never came; still ${now}`);
-      await page.waitForTimeout(20);
-    }
-  }
+  const wait_for_prompt = (name) => wait_for(page, prompt_now, (now) => now === name,
+                                             (now) => `the ${name} prompt never came; still ${now}`, 20);
 
   // Which of the three buttons the page offers.
   const offered = () => page.evaluate(() =>
@@ -951,12 +949,8 @@ describe('kerval on a phone', () => {
     write_worker(next);
     served = next;
     await page.reload();
-    const deadline = Date.now() + deadline_ms;
-    let names;
-    while ((names = await cache_names()).length !== 1 || names[0] === first) {
-      assert.ok(Date.now() < deadline, `the caches are still ${names}`);
-      await page.waitForTimeout(100);
-    }
+    await wait_for(page, cache_names, (names) => names.length === 1 && names[0] !== first,
+                   (names) => `the caches are still ${names}`, 100);
     await page.reload();
     await expect_screen(page, menu, 'menu of the next build');
     const css = await page.evaluate(() => fetch('kerval.css').then((r) => r.text()));
@@ -1013,12 +1007,9 @@ describe('a new build behind a plain static server', () => {
     write_worker(next);
     served = next;
     await page.reload();
-    const deadline = Date.now() + deadline_ms;
-    let names;
-    while ((names = await page.evaluate(() => caches.keys())).length !== 1 || names[0] === first) {
-      assert.ok(Date.now() < deadline, `the caches are still ${names}`);
-      await page.waitForTimeout(100);
-    }
+    await wait_for(page, () => page.evaluate(() => caches.keys()),
+                   (names) => names.length === 1 && names[0] !== first,
+                   (names) => `the caches are still ${names}`, 100);
     await page.reload();
     await expect_screen(page, reference('menu'), 'menu of the new build');
     assert.equal(await page.evaluate(() => globalThis.kerval_build), 'new',
@@ -1321,15 +1312,9 @@ describe('the game as text, as a screen reader reads it', () => {
   });
 
   // Reads the tree until what it shows passes the check, within the shared deadline.
-  async function read_until(check, what) {
-    const deadline = Date.now() + deadline_ms;
-    let view;
-    while (!(view = read_text_view(await accessibility_tree(cdp))) || !check(view)) {
-      assert.ok(Date.now() < deadline, `${what} never came: ${JSON.stringify(view)}`);
-      await page.waitForTimeout(50);
-    }
-    return view;
-  }
+  const read_until = (check, what) =>
+    wait_for(page, async () => read_text_view(await accessibility_tree(cdp)),
+             (view) => view && check(view), (view) => `${what} never came: ${JSON.stringify(view)}`);
 
   test('a puzzle of every game, answered right and wrong, from the tree alone', async () => {
     const at_menu = (view) => (view.lists.Games ?? []).length > 0;
@@ -1406,15 +1391,9 @@ describe('the game as text, as a screen reader reads it', () => {
         .observe(document.getElementById('news'), { childList: true, subtree: true, characterData: true });
     });
     const announced = () => page.evaluate(() => window.announced);
-    const announced_after = async (count, what) => {
-      const deadline = Date.now() + deadline_ms;
-      let now;
-      while ((now = await announced()).length < count) {
-        assert.ok(Date.now() < deadline, `${what}: announced ${JSON.stringify(now)}`);
-        await page.waitForTimeout(20);
-      }
-      return now;
-    };
+    const announced_after = (count, what) =>
+      wait_for(page, announced, (now) => now.length >= count,
+               (now) => `${what}: announced ${JSON.stringify(now)}`, 20);
     await page.keyboard.press('2');
     await announced_after(1, 'figure 2 chosen');
     await page.keyboard.press('c');
