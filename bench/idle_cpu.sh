@@ -14,9 +14,7 @@ span=${2:-10}
 settle=3
 kx_require "$kerval" import
 
-kx_start_display
-kx_start_kerval "$kerval"
-kx_wait_pixel 60 3 "$kx_yellow"  # the menu's first panel frame
+kx_start_menu "$kerval"
 sleep "$settle"
 
 kx_idle_cpu "of the menu" "$span" wake-ups

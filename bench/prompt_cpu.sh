@@ -11,9 +11,7 @@ span=${2:-10}
 settle=2
 kx_require "$kerval" import
 
-kx_start_display
-kx_start_kerval "$kerval"
-kx_wait_pixel 60 3 "$kx_yellow"  # the menu's first panel frame
+kx_start_menu "$kerval"
 kx_keys 1
 kx_wait_pixel 162 362 "$kx_brown"  # square A1 of the Chess board
 sleep "$settle"

@@ -60,6 +60,14 @@ kx_start_kerval() {
   xdotool windowactivate --sync "$kx_window" >/dev/null 2>&1 || true
 }
 
+# kx_start_menu COMMAND...: the display, then kerval as kx_start_kerval starts it, and waits for
+# its menu (the first panel's yellow frame).
+kx_start_menu() {
+  kx_start_display
+  kx_start_kerval "$@"
+  kx_wait_pixel 60 3 "$kx_yellow"
+}
+
 # The colour of screen pixel (x, y) as RRGGBB.
 kx_pixel() {
   import -silent -window root -crop "1x1+$1+$2" -depth 8 rgb:- | od -An -tx1 | tr -d ' \n' |

@@ -76,9 +76,7 @@ kerval="$unpacked/usr/games/kerval"
 said=$("$kerval" --version) || fail "kerval --version ended with status $?"
 [ "$said" = "kerval $version" ] || fail "kerval --version says '$said', the package is $version"
 
-kx_start_display
-kx_start_kerval "$kerval"
-kx_wait_pixel 60 3 "$kx_yellow"  # the menu's first panel frame
+kx_start_menu "$kerval"
 echo "the packaged kerval shows its menu on display $DISPLAY"
 kx_keys Escape
 kx_wait_end
