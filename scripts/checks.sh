@@ -5,6 +5,14 @@
 
 failures=0
 
+# make_work: sets $work to a new scratch folder, removed when the script ends (the scripts that
+# start kerval in Xvfb have $kx_work instead, whose removal takes the exit's trap).
+work=""
+make_work() {
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+}
+
 # fail WHAT: says what failed and counts it; the checks go on.
 fail() {
   echo "FAILED: $*"

@@ -9,8 +9,7 @@ kerval=$1
 version=$2
 # shellcheck source=../../scripts/checks.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/checks.sh"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+make_work
 
 # check STATUS STDOUT STDERR ARGUMENT...: STDOUT and STDERR are bash regular expressions that
 # the whole output must match, its last newline taken off.

@@ -10,8 +10,7 @@ kerval=$1
 memory_limit=${2:-}
 # shellcheck source=../../scripts/checks.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/checks.sh"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+make_work
 
 # Runs kerval with the given arguments and standard output as HOW says (full, closed, no-reader),
 # its standard error into $work/err; sets status.

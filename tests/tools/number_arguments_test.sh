@@ -7,8 +7,7 @@ count_solutions=$1
 fuzz_keys=$2
 # shellcheck source=../../scripts/checks.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/checks.sh"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+make_work
 
 # refused ARGUMENT...: the command must refuse its command line.
 refused() {
