@@ -186,6 +186,12 @@ function start_suite({ folder = path.resolve(site), pages = {} } = {}) {
     await page.goto(suite.origin + address, { waitUntil: wait_until });
     return page;
   };
+  // Nothing was refused, every request went to this server, and no page had an error.
+  suite.expect_only_this_server = () => {
+    assert.deepEqual(suite.blocked, []);
+    assert.deepEqual(suite.requests.filter((url) => !url.startsWith(suite.origin + '/')), []);
+    assert.deepEqual(suite.page_errors, []);
+  };
   // Both: [context, page].
   suite.open = async (options, address = '/', settings = {}) => {
     const context = await suite.context(options, settings);
@@ -394,7 +400,7 @@ function assert_board_with_counts(screen, board) {
 
 describe('kerval in the browser', () => {
   const suite = start_suite({ pages: { '/idle-reference.html': idle_reference_page } });
-  const { blocked, requests, page_errors } = suite;
+  const { requests } = suite;
   let page;
   let menu;
 
@@ -605,10 +611,8 @@ describe('kerval in the browser', () => {
   });
 
   test('the page reached only this server', () => {
-    assert.deepEqual(blocked, []);
     assert.ok(requests.some((url) => url.endsWith('/kerval.wasm')));
-    assert.deepEqual(requests.filter((url) => !url.startsWith(suite.origin + '/')), []);
-    assert.deepEqual(page_errors, []);
+    suite.expect_only_this_server();
   });
 });
 
@@ -623,7 +627,6 @@ describe('the menu before the program has loaded', () => {
   // Declared before the suite's, so that this runs before its browser closes.
   after(() => release_program?.());
   const suite = start_suite();
-  const { blocked, page_errors } = suite;
 
   before(async () => {
     const program_held = new Promise((resolve) => { release_program = resolve; });
@@ -652,8 +655,7 @@ describe('the menu before the program has loaded', () => {
     await page.keyboard.press('Escape');
     await expect_screen(page, menu, "the program's own menu");
     assert.deepEqual(await page.locator('#screen').boundingBox(), box, 'the canvas stays in place');
-    assert.deepEqual(blocked, []);
-    assert.deepEqual(page_errors, []);
+    suite.expect_only_this_server();
   });
 });
 
@@ -773,7 +775,7 @@ function descendants_cpu(root) {
 describe('kerval on a phone', () => {
   let served = path.resolve(site);
   const suite = start_suite({ folder: () => served });
-  const { blocked, requests, page_errors } = suite;
+  const { requests } = suite;
   let context;
   let page;
   let menu;
@@ -958,10 +960,8 @@ describe('kerval on a phone', () => {
   });
 
   test('the phone reached only this server', () => {
-    assert.deepEqual(blocked, []);
     assert.ok(requests.some((url) => url.endsWith('/service_worker.js')));
-    assert.deepEqual(requests.filter((url) => !url.startsWith(suite.origin + '/')), []);
-    assert.deepEqual(page_errors, []);
+    suite.expect_only_this_server();
   });
 });
 
@@ -981,7 +981,6 @@ function write_worker(folder) {
 describe('a new build behind a plain static server', () => {
   let served;
   const suite = start_suite({ folder: () => served });
-  const { requests, page_errors } = suite;
 
   before(() => {
     served = path.join(work, 'site-old');
@@ -1014,8 +1013,7 @@ describe('a new build behind a plain static server', () => {
     await expect_screen(page, reference('menu'), 'menu of the new build');
     assert.equal(await page.evaluate(() => globalThis.kerval_build), 'new',
                  "the page runs the old build's script");
-    assert.deepEqual(requests.filter((url) => !url.startsWith(suite.origin + '/')), []);
-    assert.deepEqual(page_errors, []);
+    suite.expect_only_this_server();
   });
 });
 
@@ -1023,7 +1021,6 @@ describe('a new build behind a plain static server', () => {
 
 describe('the page at every size', () => {
   const suite = start_suite();
-  const { blocked, page_errors } = suite;
   let menu;
 
   before(() => {
@@ -1110,8 +1107,7 @@ describe('the page at every size', () => {
   });
 
   test('the sizes reached only this server, without errors', () => {
-    assert.deepEqual(blocked, []);
-    assert.deepEqual(page_errors, []);
+    suite.expect_only_this_server();
   });
 });
 
@@ -1119,7 +1115,6 @@ describe('the page at every size', () => {
 
 describe('puzzle codes in the browser', () => {
   const suite = start_suite();
-  const { blocked, page_errors } = suite;
   let context;
   // Codes from the headless test's table, one of each game.
   const codes = ['C-3MP3PJJSQ', 'M-NF6YY093T', 'X-ZVEBN63P9', 'S-000001ZA7'];
@@ -1230,8 +1225,7 @@ describe('puzzle codes in the browser', () => {
   });
 
   test('the code pages reached only this server, without errors', () => {
-    assert.deepEqual(blocked, []);
-    assert.deepEqual(page_errors, []);
+    suite.expect_only_this_server();
   });
 });
 
@@ -1298,7 +1292,6 @@ function read_text_view(tree) {
 
 describe('the game as text, as a screen reader reads it', () => {
   const suite = start_suite();
-  const { blocked, page_errors } = suite;
   let page;
   let cdp;
   const success = as_read('C o n g r a t u l a t i o n   ! ! !');
@@ -1441,7 +1434,6 @@ describe('the game as text, as a screen reader reads it', () => {
   });
 
   test('the game as text reached only this server, without errors', () => {
-    assert.deepEqual(blocked, []);
-    assert.deepEqual(page_errors, []);
+    suite.expect_only_this_server();
   });
 });
