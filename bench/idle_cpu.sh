@@ -14,25 +14,7 @@ span=${2:-10}
 settle=3
 kx_require "$kerval" import
 
-kx_start_display
-kx_start_kerval "$kerval"
-kx_wait_pixel 60 3 "$kx_yellow"  # the menu's first panel frame
+kx_start_menu "$kerval"
 sleep "$settle"
 
-wakeups() { awk '/^voluntary_ctxt_switches/ {print $2}' "/proc/$kx_pid/status"; }
-
-kill -0 "$kx_pid" 2>/dev/null || kx_die "kerval ended early"
-ticks_before=$(kx_cpu_ticks "$kx_pid")
-wakeups_before=$(wakeups)
-start=$(date +%s.%N)
-sleep "$span"
-ticks_after=$(kx_cpu_ticks "$kx_pid")
-wakeups_after=$(wakeups)
-end=$(date +%s.%N)
-
-awk -v ticks=$((ticks_after - ticks_before)) -v hz="$(getconf CLK_TCK)" \
-    -v wakes=$((wakeups_after - wakeups_before)) -v start="$start" -v end="$end" 'BEGIN {
-  elapsed = end - start
-  printf "idle CPU of the menu: %.2f %% of one core", 100 * ticks / hz / elapsed
-  printf " (%d ticks of 1/%d s in %.1f s), %.0f wake-ups/s\n", ticks, hz, elapsed, wakes / elapsed
-}'
+kx_idle_cpu "of the menu" "$span" wake-ups

@@ -13,9 +13,7 @@ kx_require "$kerval" /usr/bin/time import
 
 peak_kib() { awk -F': ' '/Maximum resident set size/ {print $2}' "$1"; }
 
-kx_start_display
-kx_start_kerval /usr/bin/time -v -o "$kx_work/window.time" "$kerval"
-kx_wait_pixel 60 3 "$kx_yellow"
+kx_start_menu /usr/bin/time -v -o "$kx_work/window.time" "$kerval"
 for game in 1 2 3 4; do
   kx_keys "$game"
   kx_wait_pixel 60 3 000000  # the menu is gone: the board stands

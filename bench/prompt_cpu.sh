@@ -11,23 +11,9 @@ span=${2:-10}
 settle=2
 kx_require "$kerval" import
 
-kx_start_display
-kx_start_kerval "$kerval"
-kx_wait_pixel 60 3 "$kx_yellow"  # the menu's first panel frame
+kx_start_menu "$kerval"
 kx_keys 1
 kx_wait_pixel 162 362 "$kx_brown"  # square A1 of the Chess board
 sleep "$settle"
 
-ticks_before=$(kx_cpu_ticks "$kx_pid")
-start=$(date +%s.%N)
-sleep "$span"
-ticks_after=$(kx_cpu_ticks "$kx_pid")
-end=$(date +%s.%N)
-kill -0 "$kx_pid" 2>/dev/null || kx_die "kerval ended early"
-
-awk -v ticks=$((ticks_after - ticks_before)) -v hz="$(getconf CLK_TCK)" -v start="$start" \
-    -v end="$end" 'BEGIN {
-  elapsed = end - start
-  printf "idle CPU at the figure prompt: %.2f %% of one core (%d ticks of 1/%d s in %.1f s)\n",
-         100 * ticks / hz / elapsed, ticks, hz, elapsed
-}'
+kx_idle_cpu "at the figure prompt" "$span"

@@ -19,6 +19,23 @@ install_missing() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# read_build_dir ARGUMENT...: for a script whose one option is --build-dir DIR, sets $build to
+# DIR (and leaves it as it was without the option); anything else gets the usage line and
+# status 2.
+read_build_dir() {
+  while [ $# -gt 0 ]; do
+    case "$1" in
+      --build-dir)
+        [ $# -ge 2 ] || break
+        build=$2
+        shift 2
+        ;;
+      *) break ;;
+    esac
+  done
+  [ $# -eq 0 ] || { echo "usage: $0 [--build-dir DIR]" >&2; exit 2; }
+}
+
 # configure PRESET DIR [CMAKE ARGUMENT...]: configures DIR as CMakePresets.json's PRESET has it,
 # the one place where each build's options are written.
 configure() {

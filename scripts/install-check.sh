@@ -8,14 +8,10 @@
 #                                             when a validator or an X tool is missing
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+source "$kerval_root/scripts/checks.sh"
 
 build=""
-while [ $# -gt 0 ]; do
-  case "$1" in
-    --build-dir) build=$2; shift 2 ;;
-    *) echo "usage: $0 [--build-dir DIR]" >&2; exit 2 ;;
-  esac
-done
+read_build_dir "$@"
 
 tools=(desktop-file-validate appstreamcli Xvfb xdotool openbox wmctrl xmessage readelf)
 if [ -z "$build" ]; then
@@ -25,16 +21,11 @@ if [ -z "$build" ]; then
   "$kerval_root/scripts/play.sh" --build-only
   build="$kerval_root/build"
 else
-  for tool in "${tools[@]}"; do
-    command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-  done
+  skip_without "${tools[@]}"
 fi
 
 # A temporary folder ($kx_work, removed at exit) and the X session helpers.
 source "$kerval_root/scripts/kerval_in_xvfb.sh"
-
-failures=0
-fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
 
 prefix="$kx_work/prefix"
 cmake --install "$build" --prefix "$prefix" > "$kx_work/install.log"
@@ -88,8 +79,4 @@ else
 fi
 [ -s "$kx_work/kerval.log" ] && { echo "kerval said:"; cat "$kx_work/kerval.log"; }
 
-if [ "$failures" -gt 0 ]; then
-  echo "$failures check(s) failed"
-  exit 1
-fi
-echo "the installed tree validates and the installed kerval runs"
+end_checks "the installed tree validates and the installed kerval runs"

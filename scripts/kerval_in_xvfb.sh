@@ -60,6 +60,14 @@ kx_start_kerval() {
   xdotool windowactivate --sync "$kx_window" >/dev/null 2>&1 || true
 }
 
+# kx_start_menu COMMAND...: the display, then kerval as kx_start_kerval starts it, and waits for
+# its menu (the first panel's yellow frame).
+kx_start_menu() {
+  kx_start_display
+  kx_start_kerval "$@"
+  kx_wait_pixel 60 3 "$kx_yellow"
+}
+
 # The colour of screen pixel (x, y) as RRGGBB.
 kx_pixel() {
   import -silent -window root -crop "1x1+$1+$2" -depth 8 rgb:- | od -An -tx1 | tr -d ' \n' |
@@ -92,6 +100,35 @@ kx_wait_end() {
 
 # CPU ticks (user and system) of a process: fields 14 and 15 of /proc/PID/stat.
 kx_cpu_ticks() { sed 's/.*) //' "/proc/$1/stat" | awk '{print $12 + $13}'; }
+
+# Times the process woke up on its own (voluntary context switches), from /proc/PID/status.
+kx_wakeups() { awk '/^voluntary_ctxt_switches/ {print $2}' "/proc/$1/status"; }
+
+# kx_idle_cpu WHERE SECONDS [wake-ups]: the CPU time the started kerval takes over SECONDS,
+# printed as "idle CPU WHERE: P % of one core (T ticks of 1/HZ s in E s)", and how often it
+# woke up a second where asked; a kerval that ended before or during the span ends the script.
+kx_idle_cpu() {
+  local where=$1 span=$2 wakeups_too=${3:-}
+  local ticks_before wakeups_before start ticks_after wakeups_after end
+  kill -0 "$kx_pid" 2>/dev/null || kx_die "kerval ended early"
+  ticks_before=$(kx_cpu_ticks "$kx_pid")
+  wakeups_before=$(kx_wakeups "$kx_pid")
+  start=$(date +%s.%N)
+  sleep "$span"
+  ticks_after=$(kx_cpu_ticks "$kx_pid")
+  wakeups_after=$(kx_wakeups "$kx_pid")
+  end=$(date +%s.%N)
+  kill -0 "$kx_pid" 2>/dev/null || kx_die "kerval ended early"
+  awk -v where="$where" -v ticks=$((ticks_after - ticks_before)) -v hz="$(getconf CLK_TCK)" \
+      -v wakes=$((wakeups_after - wakeups_before)) -v start="$start" -v end="$end" \
+      -v wakeups_too="$wakeups_too" 'BEGIN {
+    elapsed = end - start
+    printf "idle CPU %s: %.2f %% of one core", where, 100 * ticks / hz / elapsed
+    printf " (%d ticks of 1/%d s in %.1f s)", ticks, hz, elapsed
+    if (wakeups_too != "") printf ", %.0f wake-ups/s", wakes / elapsed
+    printf "\n"
+  }'
+}
 
 # The colours that the measurements look for.
 kx_yellow=FFFF55

@@ -145,18 +145,26 @@ void append_json_strings(std::string& out, const std::vector<std::string>& texts
   append_json_array(out, texts, append_json_string);
 }
 
+// The name of an object's next member, with what comes before it: the object's opening brace
+// for the first, a comma for any other.
+void append_json_member(std::string& out, const char* name, bool first = false) {
+  out += first ? "{\"" : ",\"";
+  out += name;
+  out += "\":";
+}
+
 void append_json_table(std::string& out, const TextTable& table) {
   if (table.cells.empty()) {
     out += "null";
     return;
   }
-  out += "{\"caption\":";
+  append_json_member(out, "caption", true);
   append_json_string(out, table.caption);
-  out += ",\"columns\":";
+  append_json_member(out, "columns");
   append_json_strings(out, table.column_headers);
-  out += ",\"rows\":";
+  append_json_member(out, "rows");
   append_json_strings(out, table.row_headers);
-  out += ",\"cells\":";
+  append_json_member(out, "cells");
   append_json_array(out, table.cells, append_json_strings);
   out += '}';
 }
@@ -174,17 +182,20 @@ std::vector<std::string> text_view_lines() {
 }
 
 std::string text_view_json() {
-  std::string out = "{\"serial\":" + std::to_string(text_view_serial) + ",\"blocks\":";
+  std::string out;
+  append_json_member(out, "serial", true);
+  out += std::to_string(text_view_serial);
+  append_json_member(out, "blocks");
   append_json_array(out, text_view, [](std::string& json, const TextBlock& block) {
-    json += "{\"heading\":";
+    append_json_member(json, "heading", true);
     append_json_string(json, block.heading);
-    json += ",\"lines\":";
+    append_json_member(json, "lines");
     append_json_strings(json, block.lines);
-    json += ",\"table\":";
+    append_json_member(json, "table");
     append_json_table(json, block.table);
     json += '}';
   });
-  out += ",\"news\":";
+  append_json_member(out, "news");
   append_json_strings(out, text_view_news);
   out += '}';
   return out;

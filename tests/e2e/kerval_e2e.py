@@ -453,6 +453,13 @@ def alive(process):
     return lambda: process.poll() is None
 
 
+def chess_board_from_menu(session):
+    """The menu on the full screen, then "1" and the Chess board."""
+    session.wait_for_picture(FULL_SCREEN_ORIGIN, MENU_PIXELS, "menu")
+    session.key("1")
+    session.wait_for_picture(FULL_SCREEN_ORIGIN, CHESS_PIXELS, "Chess board after 1")
+
+
 def expect_status_zero(session, how):
     status = session.wait_for_exit()
     check(status == 0, f"{how} ended kerval with status {status}: {session.program_errors()}")
@@ -510,9 +517,7 @@ def window_option(session):
 
 def game_key_and_escape(session):
     """"1" brings the Chess board, Esc at its figure prompt the menu, Esc there ends it."""
-    session.wait_for_picture(FULL_SCREEN_ORIGIN, MENU_PIXELS, "menu")
-    session.key("1")
-    session.wait_for_picture(FULL_SCREEN_ORIGIN, CHESS_PIXELS, "Chess board after 1")
+    chess_board_from_menu(session)
     session.key("Escape")
     session.wait_for_picture(FULL_SCREEN_ORIGIN, MENU_PIXELS, "menu after Esc in the game")
     session.key("Escape")
@@ -521,9 +526,7 @@ def game_key_and_escape(session):
 
 def typed_keys_in_a_puzzle(session):
     """Characters come from text input, once per press; Alt+Enter is no Enter; keypad Enter is."""
-    session.wait_for_picture(FULL_SCREEN_ORIGIN, MENU_PIXELS, "menu")
-    session.key("1")
-    session.wait_for_picture(FULL_SCREEN_ORIGIN, CHESS_PIXELS, "Chess board after 1")
+    chess_board_from_menu(session)
     # Figure 2, column C typed with Shift, row 5: the piece goes to C5 and both are echoed.
     session.key("2", "shift+c", "5")
     origin = FULL_SCREEN_ORIGIN
@@ -559,9 +562,7 @@ def typed_keys_in_a_puzzle(session):
 
 def held_escape_counts_once(session):
     """Esc held at the figure prompt leaves the puzzle; its auto-repeat must not end the program."""
-    session.wait_for_picture(FULL_SCREEN_ORIGIN, MENU_PIXELS, "menu")
-    session.key("1")
-    session.wait_for_picture(FULL_SCREEN_ORIGIN, CHESS_PIXELS, "Chess board after 1")
+    chess_board_from_menu(session)
     session.run("xdotool", "keydown", "Escape")
     time.sleep(1.5)  # well past the X server's auto-repeat delay of 660 ms
     session.run("xdotool", "keyup", "Escape")

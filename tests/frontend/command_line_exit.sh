@@ -7,26 +7,22 @@
 set -uo pipefail
 kerval=$1
 version=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
+# shellcheck source=../../scripts/checks.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/checks.sh"
+make_work
 
 # check STATUS STDOUT STDERR ARGUMENT...: STDOUT and STDERR are bash regular expressions that
 # the whole output must match, its last newline taken off.
 check() {
   local status=$1 out=$2 err=$3
   shift 3
-  local got=0
-  env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR timeout 10 "$kerval" "$@" >"$work/out" 2>"$work/err" \
-    </dev/null || got=$?
+  run_kept "$work" env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR "$kerval" "$@"
   local stdout stderr
   stdout=$(<"$work/out")
   stderr=$(<"$work/err")
-  if [ "$got" -ne "$status" ] || ! [[ $stdout =~ ^$out$ ]] || ! [[ $stderr =~ ^$err$ ]]; then
-    echo "FAILED: kerval $(printf '%q ' "$@" | head -c 200) gave status $got, expected $status"
-    echo "  stdout: $(head -c 300 "$work/out")"
-    echo "  stderr: $(head -c 300 "$work/err")"
-    failures=$((failures + 1))
+  if [ "$kept_status" -ne "$status" ] || ! [[ $stdout =~ ^$out$ ]] || ! [[ $stderr =~ ^$err$ ]]; then
+    fail_showing "$work" \
+      "kerval $(printf '%q ' "$@" | head -c 200) gave status $kept_status, expected $status"
   fi
 }
 
@@ -95,5 +91,4 @@ check 2 "" "$refusal" --window stray
 check 1 "" "$no_display" --window
 check 1 "" "$no_display"
 
-[ "$failures" -eq 0 ] || exit 1
-echo "every command line got its answer"
+end_checks "every command line got its answer"

@@ -9,6 +9,8 @@ version=$2
 here=$(dirname "${BASH_SOURCE[0]}")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# Counted here, not by the shared checks.sh that the exit test itself uses, so that a fault
+# there shows.
 failures=0
 
 # wrapper NAME OUT ERR: a kerval whose non-empty standard output and error go through the sed

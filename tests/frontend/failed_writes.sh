@@ -8,14 +8,9 @@
 set -uo pipefail
 kerval=$1
 memory_limit=${2:-}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-  echo "FAILED: $*"
-  failures=$((failures + 1))
-}
+# shellcheck source=../../scripts/checks.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/checks.sh"
+make_work
 
 # Runs kerval with the given arguments and standard output as HOW says (full, closed, no-reader),
 # its standard error into $work/err; sets status.
@@ -71,5 +66,4 @@ if [ "$memory_limit" != --no-memory-limit ]; then
   [ "$causes" -gt 0 ] || fail "no memory limit made a run name a cause other than the display"
 fi
 
-[ "$failures" -eq 0 ] || exit 1
-echo "every failed write and every resource limit got its one line and status 1"
+end_checks "every failed write and every resource limit got its one line and status 1"

@@ -7,16 +7,13 @@
 #   package_test.sh SOURCE_ROOT
 set -euo pipefail
 root=$1
-for tool in git dpkg-buildpackage dpkg-deb dpkg-parsechangelog lintian Xvfb xdotool openbox \
-            wmctrl import; do
-  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-done
+# shellcheck source=../../scripts/checks.sh
+source "$root/scripts/checks.sh"
+skip_without git dpkg-buildpackage dpkg-deb dpkg-parsechangelog lintian Xvfb xdotool openbox \
+             wmctrl import
 # A temporary folder ($kx_work, removed at exit) and the X session helpers.
 # shellcheck source=../../scripts/kerval_in_xvfb.sh
 source "$root/scripts/kerval_in_xvfb.sh"
-
-failures=0
-fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
 
 # Tracked and new files, without build folders or anything else .gitignore leaves out.
 copy="$kx_work/kerval"
@@ -79,13 +76,10 @@ kerval="$unpacked/usr/games/kerval"
 said=$("$kerval" --version) || fail "kerval --version ended with status $?"
 [ "$said" = "kerval $version" ] || fail "kerval --version says '$said', the package is $version"
 
-kx_start_display
-kx_start_kerval "$kerval"
-kx_wait_pixel 60 3 "$kx_yellow"  # the menu's first panel frame
+kx_start_menu "$kerval"
 echo "the packaged kerval shows its menu on display $DISPLAY"
 kx_keys Escape
 kx_wait_end
 [ "$kx_status" -eq 0 ] || fail "Esc at the menu ended the packaged kerval with status $kx_status"
 
-[ "$failures" -eq 0 ] || { echo "$failures check(s) failed"; exit 1; }
-echo "the package builds, passes lintian, and its kerval runs"
+end_checks "the package builds, passes lintian, and its kerval runs"

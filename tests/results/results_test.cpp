@@ -2,6 +2,7 @@
 // the share text.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,18 @@ std::string line(const std::string& ended, const char* game, const std::string& 
   return "kerval1 " + ended + " " + game + " " + code + " " + daily + " " + outcome + " " + seconds;
 }
 
+// The places of a line's fields after the version, as the man page counts them.
+constexpr int ended_field = 1, game_field = 2, code_field = 3, outcome_field = 5, seconds_field = 6;
+
+// A good line, a free Chess puzzle solved in 61 s, with the field at `place` written as `text`.
+std::string good_line_but(int place, const char* text) {
+  std::array<std::string, 6> fields = {
+      "2026-12-25T03:22:58Z", "Chess", "C-3MP3PJJSQ", "-", "solved", "61"};
+  fields[place - 1] = text;
+  return line(fields[0], fields[1].c_str(), fields[2], fields[3], fields[4].c_str(),
+              fields[5].c_str());
+}
+
 TEST(ResultLine, GoodLinesOfEveryOutcomeReadBackAsWritten) {
   const std::string xiangqi = daily_code("2027-01-01", Variant::Xiangqi);
   struct Case {
@@ -88,8 +101,7 @@ TEST(ResultLine, GoodLinesOfEveryOutcomeReadBackAsWritten) {
 }
 
 TEST(ResultLine, AnythingElseIsRefusedWithItsReason) {
-  const std::string good =
-      line("2026-12-25T03:22:58Z", "Chess", "C-3MP3PJJSQ", "-", "solved", "61");
+  const std::string good = good_line_but(seconds_field, "61");
   const std::string shogi = daily_code("2026-12-20", Variant::Shogi);
   struct Case {
     std::string text;
@@ -102,25 +114,21 @@ TEST(ResultLine, AnythingElseIsRefusedWithItsReason) {
       {"kerval2 " + good.substr(8), "another version"},
       {"garbage", "not a result line"},
       {"\x1b[2J", "not a result line: it starts with '\\x1B[2J'"},
-      {line("2026-12-25T03:22:58", "Chess", "C-3MP3PJJSQ", "-", "solved", "61"), "time"},
-      {line("2026-02-30T03:22:58Z", "Chess", "C-3MP3PJJSQ", "-", "solved", "61"), "time"},
-      {line("2026-12-25T03:22:58Z", "Go", "C-3MP3PJJSQ", "-", "solved", "61"), "game"},
-      {line("2026-12-25T03:22:58Z", "Makruk", "C-3MP3PJJSQ", "-", "solved", "61"),
-       "not a Makruk puzzle"},
-      {line("2026-12-25T03:22:58Z", "Chess", "C-3MP3PJJSR", "-", "solved", "61"), "check"},
-      {line("2026-12-25T03:22:58Z", "Chess", "c-3mp3pjjsq", "-", "solved", "61"),
-       "not written as kerval writes it"},
+      {good_line_but(ended_field, "2026-12-25T03:22:58"), "time"},
+      {good_line_but(ended_field, "2026-02-30T03:22:58Z"), "time"},
+      {good_line_but(game_field, "Go"), "game"},
+      {good_line_but(game_field, "Makruk"), "not a Makruk puzzle"},
+      {good_line_but(code_field, "C-3MP3PJJSR"), "check"},
+      {good_line_but(code_field, "c-3mp3pjjsq"), "not written as kerval writes it"},
       {line("2026-12-25T03:22:58Z", "Shogi", shogi, "2026-12-21", "solved", "61"),
        "not the daily Shogi puzzle of 2026-12-21"},
       {line("2026-12-19T03:22:58Z", "Shogi", shogi, "2026-12-20", "solved", "61"),
        "ended before that date"},
       {line("2026-12-25T03:22:58Z", "Shogi", shogi, "2026-12-32", "solved", "61"), "daily date"},
-      {line("2026-12-25T03:22:58Z", "Chess", "C-3MP3PJJSQ", "-", "won", "61"), "outcome"},
-      {line("2026-12-25T03:22:58Z", "Chess", "C-3MP3PJJSQ", "-", "solved", "-1"), "time taken"},
-      {line("2026-12-25T03:22:58Z", "Chess", "C-3MP3PJJSQ", "-", "solved", "40000001"),
-       "time taken"},
-      {line("2026-12-25T03:22:58Z", "Chess", "C-3MP3PJJSQ", "-", "solved", "99999999999999999999"),
-       "time taken"},
+      {good_line_but(outcome_field, "won"), "outcome"},
+      {good_line_but(seconds_field, "-1"), "time taken"},
+      {good_line_but(seconds_field, "40000001"), "time taken"},
+      {good_line_but(seconds_field, "99999999999999999999"), "time taken"},
   };
   for (const Case& c : cases) {
     const ResultReading reading = read_result_line(c.text);
@@ -171,6 +179,11 @@ Result daily(Variant variant, const char* date, const char* ended, Outcome outco
   return {moment_of(ended), daily_puzzle(day_of(date), variant), day_of(date), outcome, seconds};
 }
 
+// A daily result that ended at noon of its own date.
+Result at_noon(Variant variant, const char* date, Outcome outcome) {
+  return daily(variant, date, (std::string(date) + "T12:00:00Z").c_str(), outcome);
+}
+
 constexpr Variant X = Variant::Xiangqi;
 constexpr Variant C = Variant::Chess;
 constexpr Outcome Solved = Outcome::Solved;
@@ -184,77 +197,41 @@ TEST(Statistics, StreaksCountDailiesSolvedOnTheirOwnDateEndingTodayOrYesterday) 
     int current;
     int best;
   };
+  // clang-format off
   const Case cases[] = {
+      // name, today, the results, the current streak and the best
       {"nothing", "2026-12-25", {}, 0, 0},
       {"today", "2026-12-25", {daily(X, "2026-12-25", "2026-12-25T08:00:00Z", Solved)}, 1, 1},
-      {"yesterday still counts",
-       "2026-12-25",
-       {daily(X, "2026-12-24", "2026-12-24T23:59:59Z", Solved)},
-       1,
-       1},
-      {"the day before yesterday no longer",
-       "2026-12-25",
-       {daily(X, "2026-12-23", "2026-12-23T12:00:00Z", Solved)},
-       0,
-       1},
-      {"a gap of one day",
-       "2026-12-25",
-       {daily(X, "2026-12-21", "2026-12-21T12:00:00Z", Solved),
-        daily(X, "2026-12-22", "2026-12-22T12:00:00Z", Solved),
-        daily(X, "2026-12-24", "2026-12-24T12:00:00Z", Solved),
-        daily(X, "2026-12-25", "2026-12-25T12:00:00Z", Solved)},
-       2,
-       2},
-      {"two results on one date",
-       "2026-12-25",
-       {daily(X, "2026-12-24", "2026-12-24T12:00:00Z", Missed),
-        daily(X, "2026-12-24", "2026-12-24T12:05:00Z", Solved),
-        daily(X, "2026-12-25", "2026-12-25T12:00:00Z", Solved),
-        daily(X, "2026-12-25", "2026-12-25T13:00:00Z", Missed)},
-       2,
-       2},
-      {"a past day played later",
-       "2026-12-25",
-       {daily(X, "2026-12-24", "2026-12-25T00:00:01Z", Solved),
-        daily(X, "2026-12-25", "2026-12-25T12:00:00Z", Solved)},
-       1,
-       1},
-      {"a missed day breaks it",
-       "2026-12-25",
-       {daily(X, "2026-12-24", "2026-12-24T12:00:00Z", Missed),
-        daily(X, "2026-12-25", "2026-12-25T12:00:00Z", Solved)},
-       1,
-       1},
-      {"a leap day",
-       "2024-03-01",
-       {daily(X, "2024-02-28", "2024-02-28T12:00:00Z", Solved),
-        daily(X, "2024-02-29", "2024-02-29T12:00:00Z", Solved),
-        daily(X, "2024-03-01", "2024-03-01T12:00:00Z", Solved)},
-       3,
-       3},
-      {"the year change, lines out of order",
-       "2027-01-01",
-       {daily(X, "2027-01-01", "2027-01-01T00:10:00Z", Solved),
-        daily(X, "2026-12-30", "2026-12-30T12:00:00Z", Solved),
-        daily(X, "2026-12-31", "2026-12-31T23:50:00Z", Solved),
-        daily(X, "2026-12-28", "2026-12-28T12:00:00Z", Solved)},
-       3,
-       3},
-      {"another game's day is not this game's",
-       "2026-12-25",
-       {daily(C, "2026-12-24", "2026-12-24T12:00:00Z", Solved),
-        daily(X, "2026-12-25", "2026-12-25T12:00:00Z", Solved)},
-       1,
-       1},
-      {"a best streak in the past",
-       "2026-12-25",
-       {daily(X, "2026-11-01", "2026-11-01T12:00:00Z", Solved),
-        daily(X, "2026-11-02", "2026-11-02T12:00:00Z", Solved),
-        daily(X, "2026-11-03", "2026-11-03T12:00:00Z", Solved),
-        daily(X, "2026-12-25", "2026-12-25T12:00:00Z", Solved)},
-       1,
-       3},
+      {"yesterday still counts", "2026-12-25",
+       {daily(X, "2026-12-24", "2026-12-24T23:59:59Z", Solved)}, 1, 1},
+      {"the day before yesterday no longer", "2026-12-25",
+       {at_noon(X, "2026-12-23", Solved)}, 0, 1},
+      {"a gap of one day", "2026-12-25",
+       {at_noon(X, "2026-12-21", Solved), at_noon(X, "2026-12-22", Solved),
+        at_noon(X, "2026-12-24", Solved), at_noon(X, "2026-12-25", Solved)}, 2, 2},
+      {"two results on one date", "2026-12-25",
+       {at_noon(X, "2026-12-24", Missed), daily(X, "2026-12-24", "2026-12-24T12:05:00Z", Solved),
+        at_noon(X, "2026-12-25", Solved), daily(X, "2026-12-25", "2026-12-25T13:00:00Z", Missed)},
+       2, 2},
+      {"a past day played later", "2026-12-25",
+       {daily(X, "2026-12-24", "2026-12-25T00:00:01Z", Solved), at_noon(X, "2026-12-25", Solved)},
+       1, 1},
+      {"a missed day breaks it", "2026-12-25",
+       {at_noon(X, "2026-12-24", Missed), at_noon(X, "2026-12-25", Solved)}, 1, 1},
+      {"a leap day", "2024-03-01",
+       {at_noon(X, "2024-02-28", Solved), at_noon(X, "2024-02-29", Solved),
+        at_noon(X, "2024-03-01", Solved)}, 3, 3},
+      {"the year change, lines out of order", "2027-01-01",
+       {daily(X, "2027-01-01", "2027-01-01T00:10:00Z", Solved), at_noon(X, "2026-12-30", Solved),
+        daily(X, "2026-12-31", "2026-12-31T23:50:00Z", Solved), at_noon(X, "2026-12-28", Solved)},
+       3, 3},
+      {"another game's day is not this game's", "2026-12-25",
+       {at_noon(C, "2026-12-24", Solved), at_noon(X, "2026-12-25", Solved)}, 1, 1},
+      {"a best streak in the past", "2026-12-25",
+       {at_noon(X, "2026-11-01", Solved), at_noon(X, "2026-11-02", Solved),
+        at_noon(X, "2026-11-03", Solved), at_noon(X, "2026-12-25", Solved)}, 1, 3},
   };
+  // clang-format on
   for (const Case& c : cases) {
     const Streak streak = daily_streak(c.results, X, day_of(c.today));
     EXPECT_EQ(streak.current, c.current) << c.name;
@@ -265,10 +242,9 @@ TEST(Statistics, StreaksCountDailiesSolvedOnTheirOwnDateEndingTodayOrYesterday) 
 }
 
 TEST(Statistics, AllGamesTogetherCountADateWhenAnyGameWasSolvedOnIt) {
-  const std::vector<Result> results = {daily(C, "2026-12-23", "2026-12-23T12:00:00Z", Solved),
-                                       daily(X, "2026-12-24", "2026-12-24T12:00:00Z", Solved),
-                                       daily(C, "2026-12-25", "2026-12-25T12:00:00Z", Solved),
-                                       daily(X, "2026-12-25", "2026-12-25T12:00:00Z", Solved)};
+  const std::vector<Result> results = {
+      at_noon(C, "2026-12-23", Solved), at_noon(X, "2026-12-24", Solved),
+      at_noon(C, "2026-12-25", Solved), at_noon(X, "2026-12-25", Solved)};
   const Statistics statistics = compute_statistics(results, day_of("2026-12-25"));
   EXPECT_EQ(statistics.total.current_streak, 3);
   EXPECT_EQ(statistics.games[static_cast<int>(C)].current_streak, 1);

@@ -5,19 +5,15 @@
 set -uo pipefail
 count_solutions=$1
 fuzz_keys=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
+# shellcheck source=../../scripts/checks.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/checks.sh"
+make_work
 
 # refused ARGUMENT...: the command must refuse its command line.
 refused() {
-  local status=0
-  timeout 10 "$@" >"$work/out" 2>"$work/err" </dev/null || status=$?
-  if [ "$status" -ne 2 ] || [ -s "$work/out" ] || [ "$(wc -l <"$work/err")" -ne 1 ]; then
-    echo "FAILED: $(basename "$1") ${*:2} gave status $status"
-    echo "  stdout: $(head -c 200 "$work/out")"
-    echo "  stderr: $(head -c 200 "$work/err")"
-    failures=$((failures + 1))
+  run_kept "$work" "$@"
+  if [ "$kept_status" -ne 2 ] || [ -s "$work/out" ] || [ "$(wc -l <"$work/err")" -ne 1 ]; then
+    fail_showing "$work" "$(basename "$1") ${*:2} gave status $kept_status"
   fi
 }
 
@@ -37,11 +33,9 @@ refused "$fuzz_keys" --bogus 1
 # The largest seed is a seed; a run with it counts and exits 0.
 if ! "$count_solutions" 1 18446744073709551615 >"$work/out" 2>&1 ||
    ! grep -q '^1 puzzles per game, seed 18446744073709551615$' "$work/out"; then
-  echo "FAILED: count_solutions 1 18446744073709551615:"; cat "$work/out"
-  failures=$((failures + 1))
+  fail "count_solutions 1 18446744073709551615:"; cat "$work/out"
 fi
 "$fuzz_keys" --seed 18446744073709551615 --keys 100 >/dev/null ||
-  { echo "FAILED: kerval_fuzz_keys with the largest seed"; failures=$((failures + 1)); }
+  fail "kerval_fuzz_keys with the largest seed"
 
-[ "$failures" -eq 0 ] || exit 1
-echo "every bad number was refused"
+end_checks "every bad number was refused"

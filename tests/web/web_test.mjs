@@ -27,13 +27,6 @@ async function new_context(browser, options) {
   return context;
 }
 
-// A page of a context of its own, waiting by the shared deadline like every context.
-async function new_page(browser, options) {
-  const page = await browser.newPage(options);
-  page.setDefaultTimeout(deadline_ms);
-  return page;
-}
-
 const width = 640;
 const height = 480;
 
@@ -157,6 +150,65 @@ function note_errors(page, page_errors) {
   });
 }
 
+// ---- one describe block's server and browser ----
+
+// Starts, before the tests of the describe block that calls it, a server for the site (folder:
+// the folder or a function giving it; pages as serve takes them) and a browser, and closes both
+// after them. The suite it returns holds them once started (server, origin, browser) and what
+// its pages note: requests refused (blocked) and made (requests), and the pages' errors.
+//
+// Its pages and contexts share these settings: every context waits by the shared deadline;
+// kept (true) refuses every other server, which also turns off the HTTP cache; watch
+// ('context') is where that rule and the noting of requests stand, 'page' for the page alone,
+// which leaves out what its service worker fetches; clock (true) stands the page's clock at the
+// fixed moment; held(page) runs before the page loads; wait_until is the load event to wait for.
+function start_suite({ folder = path.resolve(site), pages = {} } = {}) {
+  const suite = { server: null, origin: '', browser: null, blocked: [], requests: [],
+                  page_errors: [] };
+  const watched = async (target, { kept = true }) => {
+    if (kept) await keep_to_origin(target, suite.origin, suite.blocked);
+    target.on('request', (request) => suite.requests.push(request.url()));
+  };
+  // A context of its own with Playwright's options (viewport and the like).
+  suite.context = async (options, settings = {}) => {
+    const context = await new_context(suite.browser, options);
+    if ((settings.watch ?? 'context') === 'context') await watched(context, settings);
+    return context;
+  };
+  // A new page of the context, at the address of the server.
+  suite.page = async (context, address = '/', settings = {}) => {
+    const { clock = true, held = null, wait_until = 'load' } = settings;
+    const page = await context.newPage();
+    if (settings.watch === 'page') await watched(page, settings);
+    note_errors(page, suite.page_errors);
+    if (clock) await page.clock.setFixedTime(new Date(fixed_seconds * 1000 + 250));
+    if (held) await held(page);
+    await page.goto(suite.origin + address, { waitUntil: wait_until });
+    return page;
+  };
+  // Nothing was refused, every request went to this server, and no page had an error.
+  suite.expect_only_this_server = () => {
+    assert.deepEqual(suite.blocked, []);
+    assert.deepEqual(suite.requests.filter((url) => !url.startsWith(suite.origin + '/')), []);
+    assert.deepEqual(suite.page_errors, []);
+  };
+  // Both: [context, page].
+  suite.open = async (options, address = '/', settings = {}) => {
+    const context = await suite.context(options, settings);
+    return [context, await suite.page(context, address, settings)];
+  };
+  before(async () => {
+    suite.server = await serve(folder, pages);
+    suite.origin = `http://127.0.0.1:${suite.server.address().port}`;
+    suite.browser = await chromium.launch({ executablePath: chromium_path, timeout: deadline_ms });
+  });
+  after(async () => {
+    await suite.browser?.close();
+    suite.server?.close();
+  });
+  return suite;
+}
+
 // ---- reading the page ----
 
 // The canvas as palette indices, one character a pixel ('a' is 0); '?' for a colour outside the
@@ -189,29 +241,33 @@ function describe_differences(actual, expected, found) {
   return `${found.length} pixels differ, e.g. ${shown.join('; ')}`;
 }
 
+// Reads (read()) until what it read passes the check, every few milliseconds (ms) within the
+// shared deadline, and returns it; after the deadline, failure(what it read last) says what
+// never came.
+async function wait_for(page, read, check, failure, ms = 50) {
+  const deadline = Date.now() + deadline_ms;
+  let value;
+  while (!check(value = await read())) {
+    assert.ok(Date.now() < deadline, failure(value));
+    await page.waitForTimeout(ms);
+  }
+  return value;
+}
+
 // Waits until the canvas shows exactly the expected screen: the program draws, then presents
 // when it next finds no key waiting.
-async function expect_screen(page, expected, what) {
-  const deadline = Date.now() + deadline_ms;
-  let canvas;
-  let found;
-  do {
-    canvas = await read_canvas(page);
-    found = differences(canvas, expected);
-    if (found.length === 0) return canvas;
-    await page.waitForTimeout(50);
-  } while (Date.now() < deadline);
-  assert.fail(`${what}: ${describe_differences(canvas, expected, found)}`);
+function expect_screen(page, expected, what) {
+  return wait_for(page, () => read_canvas(page),
+                  (canvas) => differences(canvas, expected).length === 0,
+                  (canvas) => `${what}: ${describe_differences(canvas, expected,
+                                                               differences(canvas, expected))}`);
 }
 
 // The canvas once it has stopped changing for a moment, after it has left the screen given.
 async function settled_canvas(page, left = null) {
   if (left) {
-    const deadline = Date.now() + deadline_ms;
-    while (differences(await read_canvas(page), left).length === 0) {
-      assert.ok(Date.now() < deadline, 'the canvas never changed');
-      await page.waitForTimeout(50);
-    }
+    await wait_for(page, () => read_canvas(page),
+                   (canvas) => differences(canvas, left).length > 0, () => 'the canvas never changed');
   }
   let previous = await read_canvas(page);
   for (let tries = 0; tries < 100; ++tries) {
@@ -343,34 +399,14 @@ function assert_board_with_counts(screen, board) {
 // ---- the run ----
 
 describe('kerval in the browser', () => {
-  let server;
-  let origin;
-  let browser;
-  let context;
+  const suite = start_suite({ pages: { '/idle-reference.html': idle_reference_page } });
+  const { requests } = suite;
   let page;
-  const requests = [];
-  const blocked = [];
-  const page_errors = [];
   let menu;
 
   before(async () => {
     menu = reference('menu');
-    server = await serve(path.resolve(site), { '/idle-reference.html': idle_reference_page });
-    origin = `http://127.0.0.1:${server.address().port}`;
-    browser = await chromium.launch({ executablePath: chromium_path, timeout: deadline_ms });
-    context = await new_context(browser, { viewport: { width: 1400, height: 1000 } });
-    // Everything but this server is refused, and noted.
-    await keep_to_origin(context, origin, blocked);
-    context.on('request', (request) => requests.push(request.url()));
-    page = await context.newPage();
-    note_errors(page, page_errors);
-    await page.clock.setFixedTime(new Date(fixed_seconds * 1000 + 250));
-    await page.goto(origin + '/');
-  });
-
-  after(async () => {
-    await browser?.close();
-    server?.close();
+    [, page] = await suite.open({ viewport: { width: 1400, height: 1000 } });
   });
 
   test('the menu on the canvas is the headless menu, pixel for pixel', async () => {
@@ -395,10 +431,9 @@ describe('kerval in the browser', () => {
                      [1280, 800, 1, 1], [1920, 1080, 1, 1], [600, 400, 1.5, 1], [560, 400, 1, 0]];
     for (const [viewport_width, viewport_height, deviceScaleFactor, scale] of screens) {
       const what = `${viewport_width}x${viewport_height} at ${deviceScaleFactor}`;
-      const other = await new_page(browser, {
-        viewport: { width: viewport_width, height: viewport_height }, deviceScaleFactor });
-      await keep_to_origin(other, origin, blocked);
-      await other.goto(origin + '/');
+      const [other_context, other] = await suite.open(
+        { viewport: { width: viewport_width, height: viewport_height }, deviceScaleFactor }, '/',
+        { watch: 'page', clock: false });
       await expect_screen(other, menu, `menu on ${what}`);
       const other_box = await other.locator('#screen').boundingBox();
       const room = await other.locator('#room').boundingBox();
@@ -425,7 +460,7 @@ describe('kerval in the browser', () => {
       }
       assert.deepEqual(await other.evaluate(game_fits_the_window), [true, true],
                        `${what}: the game needs no scrolling`);
-      await other.close();
+      await other_context.close();
     }
   });
 
@@ -555,17 +590,12 @@ describe('kerval in the browser', () => {
   // after it. Both open in a context of their own, without the fixed clock, whose fake timers
   // wake a page ten times a second once it asks for the time.
   test('the menu waits without keeping a core busy, as a page drawn once does', async () => {
-    const idle = await new_context(browser, { viewport: { width: 1400, height: 1000 } });
-    await keep_to_origin(idle, origin, blocked);
-    const waiting = await idle.newPage();
-    note_errors(waiting, page_errors);
-    await waiting.goto(origin + '/');
+    const idle = await suite.context({ viewport: { width: 1400, height: 1000 } });
+    const waiting = await suite.page(idle, '/', { clock: false });
     await expect_screen(waiting, menu, 'menu in a context without the fixed clock');
     const program = await idle_cost(idle, waiting, 3);
     await waiting.close();
-    const drawn_once = await idle.newPage();
-    note_errors(drawn_once, page_errors);
-    await drawn_once.goto(origin + '/idle-reference.html');
+    const drawn_once = await suite.page(idle, '/idle-reference.html', { clock: false });
     assert.equal(await drawn_once.evaluate(() => document.title), 'drawn');
     const reference = await idle_cost(idle, drawn_once, 3);
     await idle.close();
@@ -581,10 +611,8 @@ describe('kerval in the browser', () => {
   });
 
   test('the page reached only this server', () => {
-    assert.deepEqual(blocked, []);
     assert.ok(requests.some((url) => url.endsWith('/kerval.wasm')));
-    assert.deepEqual(requests.filter((url) => !url.startsWith(origin + '/')), []);
-    assert.deepEqual(page_errors, []);
+    suite.expect_only_this_server();
   });
 });
 
@@ -594,36 +622,22 @@ describe('kerval in the browser', () => {
 // The page paints the menu as the program draws it before the program has loaded; held here
 // until the test lets the program's script through.
 describe('the menu before the program has loaded', () => {
-  let server;
-  let origin;
-  let browser;
   let page;
   let release_program;
-  const blocked = [];
-  const page_errors = [];
+  // Declared before the suite's, so that this runs before its browser closes.
+  after(() => release_program?.());
+  const suite = start_suite();
 
   before(async () => {
-    server = await serve(path.resolve(site));
-    origin = `http://127.0.0.1:${server.address().port}`;
-    browser = await chromium.launch({ executablePath: chromium_path, timeout: deadline_ms });
-    page = await new_page(browser, { viewport: { width: 1280, height: 800 } });
-    await keep_to_origin(page, origin, blocked);
     const program_held = new Promise((resolve) => { release_program = resolve; });
-    await page.route(origin + '/kerval.js', async (route) => {
+    const hold_program = (opened) => opened.route(suite.origin + '/kerval.js', async (route) => {
       await program_held;
       await route.continue();
     });
-    note_errors(page, page_errors);
-    await page.clock.setFixedTime(new Date(fixed_seconds * 1000 + 250));
     // The page's own scripts run before the program's, which holds the rest of the load.
-    await page.goto(origin + '/', { waitUntil: 'commit' });
+    [, page] = await suite.open({ viewport: { width: 1280, height: 800 } }, '/',
+                                { watch: 'page', held: hold_program, wait_until: 'commit' });
     await page.waitForFunction(() => typeof kerval_page === 'object', null, { timeout: deadline_ms });
-  });
-
-  after(async () => {
-    release_program?.();
-    await browser?.close();
-    server?.close();
   });
 
   test("the page shows the program's menu, in its place, and keys typed meanwhile reach the program in order", async () => {
@@ -641,33 +655,18 @@ describe('the menu before the program has loaded', () => {
     await page.keyboard.press('Escape');
     await expect_screen(page, menu, "the program's own menu");
     assert.deepEqual(await page.locator('#screen').boundingBox(), box, 'the canvas stays in place');
-    assert.deepEqual(blocked, []);
-    assert.deepEqual(page_errors, []);
+    suite.expect_only_this_server();
   });
 });
 
 describe('the How to play panel', () => {
-  let server;
-  let origin;
-  let browser;
+  // The page's own requests: its service worker fetches the pictures for the offline copy.
+  const suite = start_suite();
+  const { blocked, requests } = suite;
   let page;
-  const blocked = [];
-  const requests = [];
 
   before(async () => {
-    server = await serve(path.resolve(site));
-    origin = `http://127.0.0.1:${server.address().port}`;
-    browser = await chromium.launch({ executablePath: chromium_path, timeout: deadline_ms });
-    page = await new_page(browser, { viewport: { width: 1280, height: 1024 } });
-    await keep_to_origin(page, origin, blocked);
-    page.on('request', (request) => requests.push(request.url()));
-    await page.clock.setFixedTime(new Date(fixed_seconds * 1000 + 250));
-    await page.goto(origin + '/');
-  });
-
-  after(async () => {
-    await browser?.close();
-    server?.close();
+    [, page] = await suite.open({ viewport: { width: 1280, height: 1024 } }, '/', { watch: 'page' });
   });
 
   test('the panel is closed below the canvas, with its heading, tables and pictures', async () => {
@@ -730,7 +729,7 @@ describe('the How to play panel', () => {
     const pictures = await page.locator('#how-to-play img').evaluateAll((images) =>
       images.map((i) => ({ src: i.src, alt: i.alt, width: i.naturalWidth })));
     for (const picture of pictures) {
-      assert.ok(picture.src.startsWith(`${origin}/pieces/`), picture.src);
+      assert.ok(picture.src.startsWith(`${suite.origin}/pieces/`), picture.src);
       assert.ok(picture.width > 0, `${picture.src} did not load`);
       assert.ok(picture.alt.length > 0, `${picture.src} has no alt text`);
     }
@@ -774,29 +773,16 @@ function descendants_cpu(root) {
 // ---- a phone: taps, the key buttons, the fit, the installed page offline ----
 
 describe('kerval on a phone', () => {
-  let server;
-  let origin;
-  let browser;
+  let served = path.resolve(site);
+  const suite = start_suite({ folder: () => served });
+  const { requests } = suite;
   let context;
   let page;
-  let served = path.resolve(site);
-  const requests = [];
-  const blocked = [];
-  const page_errors = [];
   let menu;
 
   // A phone's page in portrait or landscape: touch, three device pixels a CSS pixel.
-  async function phone_page(viewport) {
-    const phone = await new_context(browser, { viewport, deviceScaleFactor: 3, isMobile: true,
-                                             hasTouch: true });
-    await keep_to_origin(phone, origin, blocked);
-    phone.on('request', (request) => requests.push(request.url()));
-    const opened = await phone.newPage();
-    note_errors(opened, page_errors);
-    await opened.clock.setFixedTime(new Date(fixed_seconds * 1000 + 250));
-    await opened.goto(origin + '/');
-    return [phone, opened];
-  }
+  const phone_page = (viewport) =>
+    suite.open({ viewport, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
 
   // A tap on screen pixel (x, y) of the canvas, wherever and however large the page shows it.
   async function tap(x, y) {
@@ -807,14 +793,8 @@ describe('kerval on a phone', () => {
 
   const prompt_now = () => page.evaluate(() => Module.UTF8ToString(Module._kerval_dialogue_prompt()));
 
-  async function wait_for_prompt(name) {
-    const deadline = Date.now() + deadline_ms;
-    let now;
-    while ((now = await prompt_now()) !== name) {
-      assert.ok(Date.now() < deadline, `the ${name} prompt never came; still ${now}`);
-      await page.waitForTimeout(20);
-    }
-  }
+  const wait_for_prompt = (name) => wait_for(page, prompt_now, (now) => now === name,
+                                             (now) => `the ${name} prompt never came; still ${now}`, 20);
 
   // Which of the three buttons the page offers.
   const offered = () => page.evaluate(() =>
@@ -825,15 +805,7 @@ describe('kerval on a phone', () => {
 
   before(async () => {
     menu = reference('menu');
-    server = await serve(() => served);
-    origin = `http://127.0.0.1:${server.address().port}`;
-    browser = await chromium.launch({ executablePath: chromium_path, timeout: deadline_ms });
     [context, page] = await phone_page({ width: 390, height: 844 });
-  });
-
-  after(async () => {
-    await browser?.close();
-    server?.close();
   });
 
   test('the menu fills the width of a 390x844 page, which does not scroll', async () => {
@@ -979,12 +951,8 @@ describe('kerval on a phone', () => {
     write_worker(next);
     served = next;
     await page.reload();
-    const deadline = Date.now() + deadline_ms;
-    let names;
-    while ((names = await cache_names()).length !== 1 || names[0] === first) {
-      assert.ok(Date.now() < deadline, `the caches are still ${names}`);
-      await page.waitForTimeout(100);
-    }
+    await wait_for(page, cache_names, (names) => names.length === 1 && names[0] !== first,
+                   (names) => `the caches are still ${names}`, 100);
     await page.reload();
     await expect_screen(page, menu, 'menu of the next build');
     const css = await page.evaluate(() => fetch('kerval.css').then((r) => r.text()));
@@ -992,10 +960,8 @@ describe('kerval on a phone', () => {
   });
 
   test('the phone reached only this server', () => {
-    assert.deepEqual(blocked, []);
     assert.ok(requests.some((url) => url.endsWith('/service_worker.js')));
-    assert.deepEqual(requests.filter((url) => !url.startsWith(origin + '/')), []);
-    assert.deepEqual(page_errors, []);
+    suite.expect_only_this_server();
   });
 });
 
@@ -1013,38 +979,22 @@ function write_worker(folder) {
 // A copy of the site as an old build on a plain static server: every file last changed long
 // ago, so the browser's HTTP cache holds each for weeks without asking.
 describe('a new build behind a plain static server', () => {
-  let server;
-  let origin;
-  let browser;
-  let context;
   let served;
-  const requests = [];
-  const page_errors = [];
+  const suite = start_suite({ folder: () => served });
 
-  before(async () => {
+  before(() => {
     served = path.join(work, 'site-old');
     fs.rmSync(served, { recursive: true, force: true });
     fs.cpSync(path.resolve(site), served, { recursive: true });
     const long_ago = new Date('2025-01-01T00:00:00Z');
     for (const file of fs.readdirSync(served, { recursive: true }))
       fs.utimesSync(path.join(served, file), long_ago, long_ago);
-    server = await serve(() => served);
-    origin = `http://127.0.0.1:${server.address().port}`;
-    browser = await chromium.launch({ executablePath: chromium_path, timeout: deadline_ms });
-    // No routing here: a routed context has no HTTP cache. The requests are checked after.
-    context = await new_context(browser, { viewport: { width: 1280, height: 800 } });
-    context.on('request', (request) => requests.push(request.url()));
-  });
-
-  after(async () => {
-    await browser?.close();
-    server?.close();
   });
 
   test("the next visit runs the new build's script, not the copy the HTTP cache keeps", async () => {
-    const page = await context.newPage();
-    note_errors(page, page_errors);
-    await page.goto(origin + '/');
+    // Not kept to the server: a routed context has no HTTP cache. The requests are checked after.
+    const [, page] = await suite.open({ viewport: { width: 1280, height: 800 } }, '/',
+                                      { kept: false, clock: false });
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null,
                                { timeout: deadline_ms });
     await expect_screen(page, reference('menu'), 'menu of the old build');
@@ -1056,53 +1006,29 @@ describe('a new build behind a plain static server', () => {
     write_worker(next);
     served = next;
     await page.reload();
-    const deadline = Date.now() + deadline_ms;
-    let names;
-    while ((names = await page.evaluate(() => caches.keys())).length !== 1 || names[0] === first) {
-      assert.ok(Date.now() < deadline, `the caches are still ${names}`);
-      await page.waitForTimeout(100);
-    }
+    await wait_for(page, () => page.evaluate(() => caches.keys()),
+                   (names) => names.length === 1 && names[0] !== first,
+                   (names) => `the caches are still ${names}`, 100);
     await page.reload();
     await expect_screen(page, reference('menu'), 'menu of the new build');
     assert.equal(await page.evaluate(() => globalThis.kerval_build), 'new',
                  "the page runs the old build's script");
-    assert.deepEqual(requests.filter((url) => !url.startsWith(origin + '/')), []);
-    assert.deepEqual(page_errors, []);
+    suite.expect_only_this_server();
   });
 });
 
 // ---- the page around the game at every size ----
 
 describe('the page at every size', () => {
-  let server;
-  let origin;
-  let browser;
-  const blocked = [];
-  const page_errors = [];
+  const suite = start_suite();
   let menu;
 
-  before(async () => {
+  before(() => {
     menu = reference('menu');
-    server = await serve(path.resolve(site));
-    origin = `http://127.0.0.1:${server.address().port}`;
-    browser = await chromium.launch({ executablePath: chromium_path, timeout: deadline_ms });
   });
 
-  after(async () => {
-    await browser?.close();
-    server?.close();
-  });
-
-  async function open_page(viewport, deviceScaleFactor, touch, address = '/') {
-    const context = await new_context(browser, { viewport, deviceScaleFactor, isMobile: touch,
-                                               hasTouch: touch });
-    await keep_to_origin(context, origin, blocked);
-    const page = await context.newPage();
-    note_errors(page, page_errors);
-    await page.clock.setFixedTime(new Date(fixed_seconds * 1000 + 250));
-    await page.goto(origin + address);
-    return [context, page];
-  }
+  const open_page = (viewport, deviceScaleFactor, touch, address = '/') =>
+    suite.open({ viewport, deviceScaleFactor, isMobile: touch, hasTouch: touch }, address);
 
   // Run in the page: the canvas's box and the tops and bottoms of the panels' headings (a
   // panel that opens and closes, or one always open).
@@ -1181,46 +1107,26 @@ describe('the page at every size', () => {
   });
 
   test('the sizes reached only this server, without errors', () => {
-    assert.deepEqual(blocked, []);
-    assert.deepEqual(page_errors, []);
+    suite.expect_only_this_server();
   });
 });
 
 // ---- puzzle codes: the address opens a puzzle, the line under the canvas tells its code ----
 
 describe('puzzle codes in the browser', () => {
-  let server;
-  let origin;
-  let browser;
+  const suite = start_suite();
   let context;
-  const page_errors = [];
-  const blocked = [];
   // Codes from the headless test's table, one of each game.
   const codes = ['C-3MP3PJJSQ', 'M-NF6YY093T', 'X-ZVEBN63P9', 'S-000001ZA7'];
   let menu;
 
   before(async () => {
     menu = reference('menu');
-    server = await serve(path.resolve(site));
-    origin = `http://127.0.0.1:${server.address().port}`;
-    browser = await chromium.launch({ executablePath: chromium_path, timeout: deadline_ms });
-    context = await new_context(browser, { viewport: { width: 1400, height: 1000 } });
-    await keep_to_origin(context, origin, blocked);
+    context = await suite.context({ viewport: { width: 1400, height: 1000 } });
   });
 
-  after(async () => {
-    await browser?.close();
-    server?.close();
-  });
-
-  // A new page at this address, its clock standing at the fixed moment.
-  async function open(address) {
-    const page = await context.newPage();
-    note_errors(page, page_errors);
-    await page.clock.setFixedTime(new Date(fixed_seconds * 1000 + 250));
-    await page.goto(origin + '/' + address);
-    return page;
-  }
+  // A new page of the one context at this address, its clock standing at the fixed moment.
+  const open = (address) => suite.page(context, '/' + address);
 
   test('an address with a code opens that puzzle as the desktop does and tells its code', async () => {
     // [address, code]: the codes as written, in lower case, and pasted with white space around.
@@ -1248,7 +1154,7 @@ describe('puzzle codes in the browser', () => {
     });
     await page.getByRole('button', { name: 'Copy link' }).click();
     await page.locator('#copy-state', { hasText: 'copied' }).waitFor({ timeout: deadline_ms });
-    assert.deepEqual(await page.evaluate(() => window.copied), [`${origin}/#${codes[2]}`]);
+    assert.deepEqual(await page.evaluate(() => window.copied), [`${suite.origin}/#${codes[2]}`]);
     fs.writeFileSync(path.join(work, 'page-code.png'), await page.screenshot());
     // The keys still go to the game: Esc at the figure prompt goes back to the menu.
     await page.keyboard.press('Escape');
@@ -1319,8 +1225,7 @@ describe('puzzle codes in the browser', () => {
   });
 
   test('the code pages reached only this server, without errors', () => {
-    assert.deepEqual(blocked, []);
-    assert.deepEqual(page_errors, []);
+    suite.expect_only_this_server();
   });
 });
 
@@ -1386,44 +1291,23 @@ function read_text_view(tree) {
 }
 
 describe('the game as text, as a screen reader reads it', () => {
-  let server;
-  let origin;
-  let browser;
+  const suite = start_suite();
   let page;
   let cdp;
-  const blocked = [];
-  const page_errors = [];
   const success = as_read('C o n g r a t u l a t i o n   ! ! !');
   const failure = as_read('I n a c c u r a c y   a d m i t t e d . . .');
 
   before(async () => {
-    server = await serve(path.resolve(site));
-    origin = `http://127.0.0.1:${server.address().port}`;
-    browser = await chromium.launch({ executablePath: chromium_path, timeout: deadline_ms });
-    const context = await new_context(browser, { viewport: { width: 1280, height: 800 } });
-    page = await context.newPage();
-    await keep_to_origin(page, origin, blocked);
-    note_errors(page, page_errors);
-    await page.clock.setFixedTime(new Date(fixed_seconds * 1000 + 250));
-    await page.goto(origin + '/');
+    let context;
+    [context, page] = await suite.open({ viewport: { width: 1280, height: 800 } }, '/',
+                                       { watch: 'page' });
     cdp = await context.newCDPSession(page);
   });
 
-  after(async () => {
-    await browser?.close();
-    server?.close();
-  });
-
   // Reads the tree until what it shows passes the check, within the shared deadline.
-  async function read_until(check, what) {
-    const deadline = Date.now() + deadline_ms;
-    let view;
-    while (!(view = read_text_view(await accessibility_tree(cdp))) || !check(view)) {
-      assert.ok(Date.now() < deadline, `${what} never came: ${JSON.stringify(view)}`);
-      await page.waitForTimeout(50);
-    }
-    return view;
-  }
+  const read_until = (check, what) =>
+    wait_for(page, async () => read_text_view(await accessibility_tree(cdp)),
+             (view) => view && check(view), (view) => `${what} never came: ${JSON.stringify(view)}`);
 
   test('a puzzle of every game, answered right and wrong, from the tree alone', async () => {
     const at_menu = (view) => (view.lists.Games ?? []).length > 0;
@@ -1500,15 +1384,9 @@ describe('the game as text, as a screen reader reads it', () => {
         .observe(document.getElementById('news'), { childList: true, subtree: true, characterData: true });
     });
     const announced = () => page.evaluate(() => window.announced);
-    const announced_after = async (count, what) => {
-      const deadline = Date.now() + deadline_ms;
-      let now;
-      while ((now = await announced()).length < count) {
-        assert.ok(Date.now() < deadline, `${what}: announced ${JSON.stringify(now)}`);
-        await page.waitForTimeout(20);
-      }
-      return now;
-    };
+    const announced_after = (count, what) =>
+      wait_for(page, announced, (now) => now.length >= count,
+               (now) => `${what}: announced ${JSON.stringify(now)}`, 20);
     await page.keyboard.press('2');
     await announced_after(1, 'figure 2 chosen');
     await page.keyboard.press('c');
@@ -1556,7 +1434,6 @@ describe('the game as text, as a screen reader reads it', () => {
   });
 
   test('the game as text reached only this server, without errors', () => {
-    assert.deepEqual(blocked, []);
-    assert.deepEqual(page_errors, []);
+    suite.expect_only_this_server();
   });
 });
