@@ -204,28 +204,6 @@ template <const auto& rule, int first, class Source, class Mask, int... pieces>
   return (draw_and_test.template operator()<pieces>() && ...);
 }
 
-// The same rest of an attempt on the generator, without a jump on any piece: every piece is
-// drawn and tested, on a copy of the generator that runs ahead, and the generator keeps the
-// state after the first piece that conflicts (or the last), so that the draws past it are made
-// again as the next attempt's, exactly as if the attempt had stopped there.
-template <const auto& rule, int first, class Mask, int... pieces>
-[[gnu::always_inline]] inline bool rest_succeeds_drawing_ahead(
-    GeneratorSource& source, const AttemptTables<rule>& tables, PieceSquares& squares,
-    Mask held, std::integer_sequence<int, pieces...>) {
-  GeneratorSource ahead = source;
-  std::uint64_t fitting = ~std::uint64_t{0};  // all ones while every piece so far fits
-  const auto draw_and_test = [&]<int piece>() {
-    const int place = draw_square<rule, piece + first>(ahead, tables, squares[piece + first]);
-    for (std::size_t word = 0; word < source.state.size(); ++word)
-      source.state[word] = (ahead.state[word] & fitting) | (source.state[word] & ~fitting);
-    const auto& [added, itself] = rule.conflicts.place[place];
-    fitting &= masks_meet(held, itself) - 1;
-    for (std::size_t word = 0; word < held.size(); ++word) held[word] |= added[word];
-  };
-  (draw_and_test.template operator()<pieces>(), ...);
-  return fitting != 0;
-}
-
 // A game whose first two pieces come from square lists opens every attempt with the same two
 // draws, so they run as a loop of their own over one table of every pair of the two lists:
 // whether the pair conflicts, and the mask of both. Most attempts end there, so this loop,
@@ -276,6 +254,8 @@ template <const auto& rule, class Source>
 // fit. A countdown to the draw that settles the attempt under way picks that answer without a
 // jump, so the only branch on a random outcome is the one to an attempt whose three first
 // pieces fit, about one in fourteen; its last two pieces are then drawn one by one as before.
+// These are the look-ups of that loop: by fine value, built with the program, and by pair of
+// pieces, built as each generation starts.
 template <const auto& rule>
 struct DrawByDraw {
   static constexpr std::span<const Square> first_list = std::get<0>(rule.square_lists);
@@ -285,9 +265,8 @@ struct DrawByDraw {
   static constexpr int second_size = static_cast<int>(second_list.size());
   static constexpr int third_size = static_cast<int>(third_list.size());
   static constexpr BoardShape shape = AttemptTables<rule>::shape;
-  static constexpr int fine =
-      std::lcm(std::lcm(std::lcm(first_size, second_size), std::lcm(third_size, shape.columns)),
-               shape.rows);
+  static constexpr int fine = std::lcm(
+      std::lcm(std::lcm(first_size, second_size), std::lcm(third_size, shape.columns)), shape.rows);
   static_assert(fine < 2048, "a fine value times the draw's 53 bits fits 64 bits");
   static_assert(2 * third_size <= 32, "one two-bit field per third piece");
 
@@ -319,8 +298,9 @@ struct DrawByDraw {
     const auto fits = [&](const auto& one, int list, int at) {
       return 1 - masks_meet(one.conflicts, places[tables.place_in_list[list][at]].itself);
     };
-    // Three in the field of each third piece that fits beside one piece; a pair's fields are
-    // then one and of its pieces' spreads.
+    // Three in the field of each third piece that fits beside one piece. A pair that fits
+    // advances three past each third piece that does not fit beside both, and not at all past
+    // one that does; a pair that does not fit advances two, whatever comes third.
     const auto spread = [&](const auto& one) {
       std::uint32_t fitting = 0;
       for (int third = 0; third < third_size; ++third)
@@ -343,6 +323,8 @@ struct DrawByDraw {
   }
 };
 
+// The attempts until one succeeds, draw by draw. The loop stops on the third piece's draw of
+// the attempt whose three first pieces fit, so the state it hands back is the source's own.
 template <const auto& rule>
 [[gnu::always_inline]] inline long run_attempts_draw_by_draw(GeneratorSource& source,
                                                              const AttemptTables<rule>& tables,
@@ -354,10 +336,10 @@ template <const auto& rule>
   std::uint64_t settled = 0;  // three for each attempt settled
   for (;;) {
     auto state = source.state;
-    std::uint64_t due = 3;          // draws to make until the attempt under way is settled
-    std::uint64_t fields = 0;       // of the pair of the last two draws
-    std::uint64_t pair = 0;         // the pair of the last two draws, by its index in the fields
-    std::uint64_t opened_pair = 0;  // the one before: the first two of the attempt being settled
+    std::uint64_t due = 3;            // draws to make until the attempt under way is settled
+    std::uint64_t fields = 0;         // of the pair of the last two draws
+    std::uint64_t pair = 0;           // the pair of the last two draws, by its index in the fields
+    std::uint64_t opened_pair = 0;    // the one before: the first two of the attempt being settled
     std::uint64_t first_of_last = 0;  // the last draw as a first piece, ready for the next pair
     std::uint64_t value;
     do {
@@ -376,8 +358,8 @@ template <const auto& rule>
     } while (due != 0);
     // The attempt that opened two draws back goes on with its last two pieces.
     source.state = state;
-    const auto first = static_cast<int>(opened_pair) / Draws::second_size;
-    const auto second = static_cast<int>(opened_pair) % Draws::second_size;
+    const int first = static_cast<int>(opened_pair) / Draws::second_size;
+    const int second = static_cast<int>(opened_pair) % Draws::second_size;
     const int third = Draws::draw_of(static_cast<unsigned>(value), Draws::third_size);
     auto held = places[tables.place_in_list[0][first]].conflicts;
     for (const auto& added : {places[tables.place_in_list[1][second]].conflicts,
