@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <numeric>
 #include <span>
 #include <type_traits>
 
@@ -244,99 +245,135 @@ template <const auto& rule, class Source>
   return attempts;
 }
 
-// The same attempts on the generator itself, whose steps can be taken back, in one loop free
-// of branches but its end, one attempt a turn. An attempt's second piece fits its first or
-// not on a draw at random, three times in four not, and that decides where the next attempt
-// starts: one draw further on, or two. So each turn takes the three steps after the first two
-// pieces at once, on a copy of the state: the third piece's, which opens the next attempt
-// when the second piece does not fit, then the next two. Whether the second piece fits is a
-// bit of the first piece's word of fitting values, and the third piece a bit of that word and
-// the second's together; the fit picks, without a jump, the state and the next attempt's first
-// two pieces from those steps, so that the only branch on a random outcome is the loop's end,
-// on the first attempt whose three pieces fit, about one in fourteen. The pieces after them go
-// one by one as before.
+// The same attempts on the generator itself, one draw at a time, every draw worked alike
+// whatever piece it turns out to be. Every list and board side of the game divides one fine
+// range, so one value per draw, its unit value times that range floored, gives the draw of any
+// piece by one more floored division: floor(floor(y) / m) is floor(y / m). Each value settles
+// where an attempt that started two draws earlier would go: two draws on when its second piece
+// does not fit the first, three when its third does not fit them, or nowhere when all three
+// fit. A countdown to the draw that settles the attempt under way picks that answer without a
+// jump, so the only branch on a random outcome is the one to an attempt whose three first
+// pieces fit, about one in fourteen; its last two pieces are then drawn one by one as before.
+// These are the look-ups of that loop: by fine value, built with the program, and by pair of
+// pieces, built as each generation starts.
 template <const auto& rule>
-[[gnu::always_inline]] inline long run_attempts_drawing_ahead(GeneratorSource& source,
-                                                              const AttemptTables<rule>& tables,
-                                                              PieceSquares& squares) {
-  static_assert(!rule.first_piece_once);
-  constexpr std::span<const Square> first_list = std::get<0>(rule.square_lists);
-  constexpr std::span<const Square> second_list = std::get<1>(rule.square_lists);
-  constexpr std::span<const Square> third_list = std::get<2>(rule.square_lists);
-  constexpr int first_size = static_cast<int>(first_list.size());
-  constexpr int second_size = static_cast<int>(second_list.size());
-  constexpr int third_size = static_cast<int>(third_list.size());
-  static_assert(second_size <= 16 && third_size <= 16, "fitting values in half a word");
-  const auto& places = rule.conflicts.place;
-  // The bit that says a piece of the list fits beside one: worked out, never branched on, as
-  // the answers come at random.
-  const auto fits_bit = [&](const auto& one, int list, int at, int bit) {
-    const auto& other = places[tables.place_in_list[list][at]];
-    return static_cast<std::uint32_t>(1 - masks_meet(one.conflicts, other.itself)) << bit;
+struct DrawByDraw {
+  static constexpr std::span<const Square> first_list = std::get<0>(rule.square_lists);
+  static constexpr std::span<const Square> second_list = std::get<1>(rule.square_lists);
+  static constexpr std::span<const Square> third_list = std::get<2>(rule.square_lists);
+  static constexpr int first_size = static_cast<int>(first_list.size());
+  static constexpr int second_size = static_cast<int>(second_list.size());
+  static constexpr int third_size = static_cast<int>(third_list.size());
+  static constexpr BoardShape shape = AttemptTables<rule>::shape;
+  static constexpr int fine = std::lcm(
+      std::lcm(std::lcm(first_size, second_size), std::lcm(third_size, shape.columns)), shape.rows);
+  static_assert(fine < 2048, "a fine value times the draw's 53 bits fits 64 bits");
+  static_assert(2 * third_size <= 32, "one two-bit field per third piece");
+
+  // By fine value: the draw as a first piece (times the second list's size, the pair's
+  // first index), as a second piece, and as a third (the shift to its field).
+  struct FineTables {
+    std::array<std::uint8_t, fine> pair_of_first, second, field_of_third;
   };
-  // By the first piece: the second pieces that fit it, and above them the third pieces.
-  std::array<std::uint32_t, first_size> fit_first{};
-  std::array<std::uint32_t, second_size> fit_second{};  // the third pieces that fit the second
-  for (int first = 0; first < first_size; ++first) {
-    const auto& one = places[tables.place_in_list[0][first]];
-    for (int second = 0; second < second_size; ++second)
-      fit_first[first] |= fits_bit(one, 1, second, second);
-    for (int third = 0; third < third_size; ++third)
-      fit_first[first] |= fits_bit(one, 2, third, 16 + third);
-  }
-  for (int second = 0; second < second_size; ++second)
-    for (int third = 0; third < third_size; ++third)
-      fit_second[second] |= fits_bit(places[tables.place_in_list[1][second]], 2, third, 16 + third);
-  const auto first_value = [](std::uint64_t bits) {
-    return GeneratorSource::value(bits, first_size);
-  };
-  const auto second_value = [](std::uint64_t bits) {
-    return GeneratorSource::value(bits, second_size);
-  };
-  long attempts = 0;
-  int first, second, third;
-  do {
-    first = source.draw(first_size);
-    second = source.draw(second_size);
-    std::uint32_t fits = fit_first[first];
-    for (;;) {
-      ++attempts;
-      // The next three steps: the third piece or the next attempt's first, then either the
-      // next attempt's first or its second, then its second if the third piece stood.
-      auto state = source.state;
-      const std::uint64_t next = next_random_bits(state);
-      const std::uint64_t then = next_random_bits(state);
-      const auto after_next_second = state;
-      const std::uint64_t last = next_random_bits(state);
-      third = GeneratorSource::value(next, third_size);
-      const std::uint64_t second_fits = (fits >> second) & 1;
-      const std::uint64_t third_fits = ((fits & fit_second[second]) >> (16 + third)) & 1;
-      if (second_fits & third_fits) {
-        next_random_bits(source.state);  // the third piece's step, and no further
-        break;
-      }
-      const std::uint64_t kept = 0 - second_fits;  // all ones when the third draw stood
-      const auto pick = [kept](std::uint64_t stood, std::uint64_t not_stood) {
-        return not_stood ^ ((stood ^ not_stood) & kept);
-      };
-      for (std::size_t word = 0; word < state.size(); ++word)
-        source.state[word] = pick(state[word], after_next_second[word]);
-      first = static_cast<int>(pick(first_value(then), first_value(next)));
-      second = static_cast<int>(pick(second_value(last), second_value(then)));
-      fits = fit_first[first];
+  static constexpr FineTables fine_tables = [] {
+    FineTables t{};
+    for (int f = 0; f < fine; ++f) {
+      t.pair_of_first[f] = static_cast<std::uint8_t>(f / (fine / first_size) * second_size);
+      t.second[f] = static_cast<std::uint8_t>(f / (fine / second_size));
+      t.field_of_third[f] = static_cast<std::uint8_t>(2 * (f / (fine / third_size)));
     }
+    return t;
+  }();
+
+  static int draw_of(unsigned fine_value, int n) {
+    return static_cast<int>(fine_value) / (fine / n);
+  }
+
+  // By pair of a first and a second piece: the advance of an attempt that opens with them, by
+  // third piece, in two bits each.
+  std::array<std::uint32_t, first_size * second_size> fields;
+
+  explicit DrawByDraw(const AttemptTables<rule>& tables) {
+    const auto& places = rule.conflicts.place;
+    const auto fits = [&](const auto& one, int list, int at) {
+      return 1 - masks_meet(one.conflicts, places[tables.place_in_list[list][at]].itself);
+    };
+    // Three in the field of each third piece that fits beside one piece. A pair that fits
+    // advances three past each third piece that does not fit beside both, and not at all past
+    // one that does; a pair that does not fit advances two, whatever comes third.
+    const auto spread = [&](const auto& one) {
+      std::uint32_t fitting = 0;
+      for (int third = 0; third < third_size; ++third)
+        fitting |= static_cast<std::uint32_t>(3 * fits(one, 2, third)) << (2 * third);
+      return fitting;
+    };
+    constexpr std::uint32_t all_three = (std::uint64_t{1} << (2 * third_size)) - 1;
+    constexpr std::uint32_t all_two = all_three / 3 * 2;
+    std::array<std::uint32_t, second_size> second_spread;
+    for (int second = 0; second < second_size; ++second)
+      second_spread[second] = spread(places[tables.place_in_list[1][second]]);
+    for (int first = 0; first < first_size; ++first) {
+      const auto& one = places[tables.place_in_list[0][first]];
+      const std::uint32_t first_spread = spread(one);
+      for (int second = 0; second < second_size; ++second) {
+        const std::uint32_t stood = all_three & ~(first_spread & second_spread[second]);
+        fields[first * second_size + second] = fits(one, 1, second) ? stood : all_two;
+      }
+    }
+  }
+};
+
+// The attempts until one succeeds, draw by draw. The loop stops on the third piece's draw of
+// the attempt whose three first pieces fit, so the state it hands back is the source's own.
+template <const auto& rule>
+[[gnu::always_inline]] inline long run_attempts_draw_by_draw(GeneratorSource& source,
+                                                             const AttemptTables<rule>& tables,
+                                                             PieceSquares& squares) {
+  using Draws = DrawByDraw<rule>;
+  const Draws draws(tables);
+  const auto& fine = Draws::fine_tables;
+  const auto& places = rule.conflicts.place;
+  std::uint64_t settled = 0;  // three for each attempt settled
+  for (;;) {
+    auto state = source.state;
+    std::uint64_t due = 3;            // draws to make until the attempt under way is settled
+    std::uint64_t fields = 0;         // of the pair of the last two draws
+    std::uint64_t pair = 0;           // the pair of the last two draws, by its index in the fields
+    std::uint64_t opened_pair = 0;    // the one before: the first two of the attempt being settled
+    std::uint64_t first_of_last = 0;  // the last draw as a first piece, ready for the next pair
+    std::uint64_t value;
+    do {
+      value = ((next_random_bits(state) >> 11) * std::uint64_t{Draws::fine}) >> 53;
+      // Three when the countdown is at one, this draw settling the attempt: the countdown then
+      // takes the advance, and otherwise goes down by one. In arithmetic rather than a choice,
+      // which the compiler would make a jump.
+      const std::uint64_t settles = (due - 2) >> 62;
+      const std::uint64_t advance = (fields >> fine.field_of_third[value]) & settles;
+      opened_pair = pair;
+      pair = first_of_last + fine.second[value];
+      fields = draws.fields[pair];
+      first_of_last = fine.pair_of_first[value];
+      settled += settles;
+      due = (due - 1) | advance;
+    } while (due != 0);
+    // The attempt that opened two draws back goes on with its last two pieces.
+    source.state = state;
+    const int first = static_cast<int>(opened_pair) / Draws::second_size;
+    const int second = static_cast<int>(opened_pair) % Draws::second_size;
+    const int third = Draws::draw_of(static_cast<unsigned>(value), Draws::third_size);
     auto held = places[tables.place_in_list[0][first]].conflicts;
     for (const auto& added : {places[tables.place_in_list[1][second]].conflicts,
                               places[tables.place_in_list[2][third]].conflicts})
       for (std::size_t word = 0; word < held.size(); ++word) held[word] |= added[word];
     if (rest_succeeds<rule, 3>(source, tables, squares, held,
-                               std::make_integer_sequence<int, rule.pieces - 3>{}))
-      break;
-  } while (true);
-  squares[0] = first_list[first];
-  squares[1] = second_list[second];
-  squares[2] = third_list[third];
-  return attempts;
+                               std::make_integer_sequence<int, rule.pieces - 3>{})) {
+      const long attempts = static_cast<long>(settled / 3);
+      squares[0] = Draws::first_list[first];
+      squares[1] = Draws::second_list[second];
+      squares[2] = Draws::third_list[third];
+      return attempts;
+    }
+  }
 }
 
 // Every pair once more, straight from the slots.
@@ -371,7 +408,7 @@ void generate() {
     if constexpr (rule.first_piece_once) {
       attempts += run_attempts_in_pairs<rule>(source, tables, first_place, squares);
     } else if constexpr (std::is_same_v<Source, GeneratorSource>) {
-      attempts += run_attempts_drawing_ahead<rule>(source, tables, squares);
+      attempts += run_attempts_draw_by_draw<rule>(source, tables, squares);
     } else {
       attempts += run_attempts_from_lists<rule>(source, tables, squares);
     }
