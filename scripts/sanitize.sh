@@ -31,6 +31,11 @@ cat > "$suppressions" <<'SUPP'
 leak:libSDL2-2.0.so
 leak:libdbus-1.so
 leak:libGLX_mesa.so
+# The sanitizer's own: as a thread starts, glibc's answer to its question for the thread's
+# stack holds a block until the start is over, and a program that ends while its thread for
+# SIGINT and SIGTERM is still starting (without a display kerval ends at once) leaves it. No
+# block of the program's own is allocated under that frame.
+leak:GetThreadStackTopAndBottom
 SUPP
 
 status=0
