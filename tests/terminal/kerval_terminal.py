@@ -15,6 +15,7 @@ deadline that holds on a loaded machine; nothing sleeps for a fixed time to let 
 import ctypes
 import os
 import pty
+import re
 import select
 import shlex
 import shutil
@@ -37,6 +38,15 @@ WIDTH, HEIGHT = 640, 480
 
 # A wait's deadline, generous for a loaded machine; reaching it is a failure, never a pass.
 DEADLINE = 90
+
+
+# What a run whose terminal is hung up under it gets in its environment besides. A sanitizer
+# build asks for its leak check at exit to be left out there: the check stops every thread
+# with ptrace, and the SIGCONT that the hang-up sends kerval's process group as the shell above
+# it ends cancels that stop, so the check waits for good (tests/terminal/CMakeLists.txt).
+HANGUP_ENV = os.environ.get("KERVAL_HANGUP_ENV", "")
+if not re.fullmatch(r"([A-Z_]+=[\w=:,.-]*( |$))*", HANGUP_ENV):
+    sys.exit(f"KERVAL_HANGUP_ENV is not NAME=VALUE words: {HANGUP_ENV!r}")
 
 
 class Failure(Exception):
@@ -205,7 +215,7 @@ def signal_case(name, key=None, sig=None):
 def terminal_closed(run):
     """The terminal goes away under kerval (its tmux server killed, which hangs it up): kerval
     ends."""
-    run.start([])
+    run.start([], env_prefix=HANGUP_ENV)
     run.wait_for_text(MENU_LINE, "the text view")
     pid = run.kerval_pid()
     run.tmux("kill-server")
@@ -652,7 +662,8 @@ def over_ssh(kind, exact):
         # Again, and the connection dropped mid-puzzle: the client killed, so the server's
         # side hangs up the remote terminal.
         run.close_terminal_session()
-        run.start_terminal(kind, [*ssh, remote])
+        dropped = shlex.join(run.wrapper(["--puzzle", code], env_prefix=HANGUP_ENV))
+        run.start_terminal(kind, [*ssh, dropped])
         wait_for_screen(run, screens[0], "the puzzle over SSH, again", exact)
         run.type_text("1a")
         pid = run.kerval_pid()
