@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test, the real window included:
-# a bounded fuzz run and the whole suite under the sanitizers, the release build at -O3, then
-# the suite in build-test. Each of these builds stops at a warning, as the developer's does.
+# a bounded fuzz run and the whole suite under the sanitizers, then the suite in build-test,
+# built at -O3 as the release build is, whose optimiser warns of what -O2 does not see. Each of
+# these builds stops at a warning, as the developer's does.
 # A phase that stays silent says every 5 s that it is still at work, and the last line counts
 # every check that ran: each CTest test, and the fuzz run as one.
 set -euo pipefail
@@ -60,11 +61,6 @@ phase() {
 build="$kerval_root/build-test"
 phase "bounded fuzz run" check "$kerval_root/scripts/fuzz.sh" || true
 phase "suite under the sanitizers" check "$kerval_root/scripts/sanitize.sh" || true
-# The release build of the measurements, tests included, with warnings as errors: the
-# optimiser's warnings come only at -O3.
-if phase "configure build-rel" step configure rel-check "$kerval_root/build-rel"; then
-  phase "build build-rel" step cmake --build "$kerval_root/build-rel" || true
-fi
 if phase "configure build-test" step configure test "$build" &&
    phase "build build-test" step cmake --build "$build"; then
   phase "suite" check ctest --test-dir "$build" --output-on-failure -j "$(nproc)" || true
