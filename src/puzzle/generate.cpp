@@ -343,7 +343,8 @@ template <const auto& rule>
     std::uint64_t first_of_last = 0;  // the last draw as a first piece, ready for the next pair
     std::uint64_t value;
     do {
-      value = ((next_random_bits(state) >> 11) * std::uint64_t{Draws::fine}) >> 53;
+      value =
+          static_cast<std::uint64_t>(GeneratorSource::value(next_random_bits(state), Draws::fine));
       // Three when the countdown is at one, this draw settling the attempt: the countdown then
       // takes the advance, and otherwise goes down by one. In arithmetic rather than a choice,
       // which the compiler would make a jump.
