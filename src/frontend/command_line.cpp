@@ -1,14 +1,14 @@
 // Parsing the command line against the option table.
-#include "command_line.hpp"
+#include "frontend/command_line.hpp"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <ctime>
 #include <limits>
 
 #include "frontend/number_argument.hpp"
 #include "frontend/puzzle_choice.hpp"
+#include "platform/clock.hpp"
 #include "platform/display.hpp"
 #include "platform/standard_streams.hpp"
 #include "puzzle/daily.hpp"
@@ -40,7 +40,7 @@ std::string apply_seed(CommandLine& line, std::string_view number) {
 }
 
 std::string apply_daily(CommandLine& line, std::string_view date) {
-  const std::int64_t today = utc_day(std::time(nullptr));
+  const std::int64_t today = utc_day(clock_now().unix_seconds);
   line.daily = true;
   line.daily_day = today;
   if (date.empty()) return {};

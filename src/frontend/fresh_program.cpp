@@ -18,7 +18,6 @@ namespace kerval {
 void start_fresh_program() {
   reset_headless_platform();
   reset_board_model();
-  result_clock = wall_clock_seconds;
   unreadable_lines_told = false;
   result_code = {};
   result_started = 0;

@@ -2,7 +2,6 @@
 // end_program. Information goes to standard output; a bad command line gets one line on
 // standard error and status 2, and no window opens (refuse_start). What cannot be had (memory,
 // a thread) ends the program with one line naming it and status 1.
-#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <new>
@@ -18,7 +17,7 @@
 namespace {
 
 [[noreturn]] void cannot_go_on(const char* what) {
-  std::fprintf(stderr, "kerval: %s\n", what);
+  kerval::tell_error(what);
   std::exit(1);
 }
 

@@ -11,12 +11,12 @@
 #include "board/board.hpp"
 #include "frontend/game.hpp"
 #include "frontend/legend.hpp"
-#include "frontend/pointer.hpp"
+#include "frontend/pointer_mapping.hpp"
 #include "frontend/prompt.hpp"
 #include "frontend/puzzle_choice.hpp"
 #include "frontend/screen_description.hpp"
 #include "platform/platform.hpp"
-#include "platform/pointer.hpp"
+#include "platform/pointer_input.hpp"
 
 namespace kerval {
 

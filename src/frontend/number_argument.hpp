@@ -2,13 +2,14 @@
 // else one line on standard error and exit status 2. No sign, no blanks, no overflow.
 #pragma once
 
-#include <algorithm>
 #include <charconv>
-#include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <system_error>
+
+#include "platform/standard_streams.hpp"
 
 namespace kerval {
 
@@ -28,10 +29,8 @@ inline std::optional<unsigned long long> parse_number(std::string_view text, uns
 inline unsigned long long number_argument(const char* tool, const char* what, std::string_view text,
                                           unsigned long long low, unsigned long long high) {
   if (const auto value = parse_number(text, low, high)) return *value;
-  constexpr std::size_t shown = 40;
-  std::fprintf(stderr, "%s: %s must be a whole number from %llu to %llu, not '%.*s%s'\n", tool,
-               what, low, high, static_cast<int>(std::min(text.size(), shown)), text.data(),
-               text.size() > shown ? "..." : "");
+  tell_error_as(tool, std::string(what) + " must be a whole number from " + std::to_string(low) +
+                          " to " + std::to_string(high) + ", not " + quoted_text(text));
   std::exit(2);
 }
 

@@ -1,8 +1,7 @@
 // Which puzzle a game key starts: a seed from the clock's stream, the run's stream or the date.
 #include "frontend/puzzle_choice.hpp"
 
-#include <ctime>
-
+#include "platform/clock.hpp"
 #include "platform/random.hpp"
 #include "puzzle/daily.hpp"
 
@@ -21,7 +20,7 @@ PuzzleCode next_puzzle_code(Variant variant) {
   switch (puzzle_seeds) {
     case PuzzleSeeds::Run: return {variant, puzzle_seed_of_bits(next_random_bits(run_seed_stream))};
     case PuzzleSeeds::Daily:
-      daily_puzzle_day = daily_day.value_or(utc_day(std::time(nullptr)));
+      daily_puzzle_day = daily_day.value_or(utc_day(clock_now().unix_seconds));
       return daily_puzzle(*daily_puzzle_day, variant);
     case PuzzleSeeds::Clock: break;
   }

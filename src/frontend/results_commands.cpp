@@ -4,9 +4,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 
-#include "platform/journal.hpp"
+#include "platform/clock.hpp"
+#include "platform/journal_storage.hpp"
 #include "platform/standard_streams.hpp"
 #include "puzzle/daily.hpp"
 #include "results/dates.hpp"
@@ -18,10 +18,6 @@ namespace {
 
 // The biggest file taken for an import: far more results than a lifetime of play.
 constexpr std::size_t largest_import = 64 << 20;
-
-void tell_error(const std::string& message) {
-  std::fprintf(stderr, "kerval: %s\n", message.c_str());
-}
 
 // Reads a whole file to import; an error text when it is none to read.
 std::string read_import_file(const std::string& file, std::string& text) {
@@ -49,8 +45,8 @@ std::string read_import_file(const std::string& file, std::string& text) {
 }  // namespace
 
 WholeJournal read_whole_journal() {
-  const JournalLines lines = read_journal_lines();
-  WholeJournal journal{read_journal(lines.lines), lines.error};
+  const JournalText stored = read_journal_text();
+  WholeJournal journal{read_journal(split_lines(stored.text)), stored.error};
   if (journal.reading.unreadable > 0 && !unreadable_lines_told) {
     unreadable_lines_told = true;
     const int n = journal.reading.unreadable;
@@ -68,7 +64,7 @@ int print_statistics() {
     tell_error("--stats: " + journal.error);
     return 1;
   }
-  const std::int64_t today = utc_day(std::time(nullptr));
+  const std::int64_t today = utc_day(clock_now().unix_seconds);
   if (journal_place().empty()) {
     return print_checked(
                "kerval: no results are kept: neither XDG_DATA_HOME nor HOME names a folder\n")
@@ -108,8 +104,8 @@ int import_results(const std::string& file) {
                std::to_string(plan.new_lines.size()) + " new results were kept");
     return 1;
   }
-  std::printf("kerval: %s (journal %s)\n", import_summary(plan).c_str(), journal_place().c_str());
-  if (std::fflush(stdout) != 0) return 1;
+  if (!print_checked("kerval: " + import_summary(plan) + " (journal " + journal_place() + ")\n"))
+    return 1;
   return plan.refusals.empty() ? 0 : 1;
 }
 

@@ -5,7 +5,8 @@
 #include <optional>
 
 #include "frontend/results_commands.hpp"
-#include "platform/journal.hpp"
+#include "platform/clock.hpp"
+#include "platform/journal_storage.hpp"
 #include "puzzle/daily.hpp"
 #include "results/journal.hpp"
 #include "results/share.hpp"
@@ -15,11 +16,11 @@ namespace kerval {
 
 void start_result(PuzzleCode code) {
   result_code = code;
-  result_started = result_clock();
+  result_started = clock_now().unix_seconds;
 }
 
 void record_result(Outcome outcome) {
-  const std::time_t ended = result_clock();
+  const std::time_t ended = clock_now().unix_seconds;
   const std::int64_t today = utc_day(ended);
   Result result{ended, result_code, daily_day_of(result_code, today), outcome,
                 ended > result_started ? ended - result_started : 0};

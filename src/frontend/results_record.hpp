@@ -3,14 +3,10 @@
 
 #include <ctime>
 
-#include "platform/random.hpp"
 #include "puzzle/puzzle_code.hpp"
 #include "results/result_line.hpp"
 
 namespace kerval {
-
-// Where results read the time: the wall clock, or a test's clock.
-inline std::time_t (*result_clock)() = wall_clock_seconds;
 
 // The puzzle now played and when its board appeared, as start_result noted them.
 inline PuzzleCode result_code{};

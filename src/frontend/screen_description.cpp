@@ -37,7 +37,7 @@ bool is_placed(const PlacedFigure& placed) {
 }
 
 TextBlock games_block() {
-  TextBlock block{"Games", {}, {}};
+  TextBlock block{TextBlockKind::Games, "Games", {}, {}};
   for (Variant variant : all_variants)
     block.lines.push_back(std::string(game_screen(variant).menu_panel.key) + " - " +
                           variant_name(variant));
@@ -45,7 +45,7 @@ TextBlock games_block() {
 }
 
 TextBlock keys_block() {
-  TextBlock block{"Keys", {}, {}};
+  TextBlock block{TextBlockKind::Keys, "Keys", {}, {}};
   if (echoed_keys[0] != 0) block.lines.push_back(std::string("Column ") + echoed_keys[0]);
   if (echoed_keys[1] != 0) block.lines.push_back(std::string("Row ") + echoed_keys[1]);
   return block;
@@ -73,7 +73,7 @@ std::string square_text(Variant variant, Square square) {
 TextBlock board_block(Variant variant) {
   const BoardShape& shape = board_shape(variant);
   const BoardGeometry& geometry = board_geometry(variant);
-  TextBlock block{"Board", {}, {}};
+  TextBlock block{TextBlockKind::Board, "Board", {}, {}};
   if (solution_shown) block.lines.emplace_back("The solution is shown on the board.");
   TextTable& table = block.table;
   table.caption = std::string(variant_name(variant)) + " board";
@@ -103,15 +103,15 @@ std::string figure_line(Variant variant, int figure) {
 }
 
 TextBlock figures_block(Variant variant) {
-  TextBlock block{"Figures", {}, {}};
+  TextBlock block{TextBlockKind::Figures, "Figures", {}, {}};
   for (int figure = 1; figure <= board_shape(variant).figures; ++figure)
     block.lines.push_back(figure_line(variant, figure));
   return block;
 }
 
-const TextBlock* block_named(const std::vector<TextBlock>& blocks, const std::string& heading) {
+const TextBlock* block_of_kind(const std::vector<TextBlock>& blocks, TextBlockKind kind) {
   const auto found = std::find_if(blocks.begin(), blocks.end(),
-                                  [&](const TextBlock& block) { return block.heading == heading; });
+                                  [&](const TextBlock& block) { return block.kind == kind; });
   return found == blocks.end() ? nullptr : &*found;
 }
 
@@ -128,9 +128,9 @@ std::vector<std::string> news_between(const std::vector<TextBlock>& before,
                                       const std::vector<TextBlock>& after) {
   std::vector<std::string> news;
   for (const TextBlock& block : after) {
-    const TextBlock* old = block_named(before, block.heading);
-    if (old == nullptr && block.heading != "Screen" && block.heading != "Keys" &&
-        block.heading != "Board")
+    const TextBlock* old = block_of_kind(before, block.kind);
+    if (old == nullptr && block.kind != TextBlockKind::Screen &&
+        block.kind != TextBlockKind::Keys && block.kind != TextBlockKind::Board)
       continue;
     for (const std::string& line : block.lines) {
       const bool known = old != nullptr &&
@@ -145,7 +145,7 @@ std::vector<std::string> news_between(const std::vector<TextBlock>& before,
 
 void describe_program_screen() {
   std::vector<TextBlock> blocks;
-  blocks.push_back({"Screen", text_layer_lines(), {}});
+  blocks.push_back({TextBlockKind::Screen, "Screen", text_layer_lines(), {}});
   if (dialogue_prompt == Prompt::Menu) blocks.push_back(games_block());
   if (in_puzzle()) {
     const Variant variant = dialogue_variant;

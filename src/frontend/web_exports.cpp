@@ -1,8 +1,8 @@
 // What the page asks the program directly (browser build only): the games and today's code of
 // each, for the page's links to the daily puzzles.
-#include <ctime>
 #include <string>
 
+#include "platform/clock.hpp"
 #include "puzzle/daily.hpp"
 #include "puzzle/puzzle_code.hpp"
 
@@ -19,7 +19,8 @@ extern "C" [[gnu::used]] const char* kerval_daily_code(int game) {
   static std::string text;
   text.clear();
   if (game >= 0 && game < static_cast<int>(kerval::variant_count))
-    text = kerval::format_puzzle_code(kerval::daily_puzzle(
-        kerval::utc_day(std::time(nullptr)), kerval::all_variants[static_cast<std::size_t>(game)]));
+    text = kerval::format_puzzle_code(
+        kerval::daily_puzzle(kerval::utc_day(kerval::clock_now().unix_seconds),
+                             kerval::all_variants[static_cast<std::size_t>(game)]));
   return text.c_str();
 }

@@ -1,8 +1,8 @@
 // What the page's Results panel asks the program (browser build only): the statistics of a
 // journal and the merging of an import, by the same code as --stats and --import-results.
-#include <ctime>
 #include <string>
 
+#include "platform/clock.hpp"
 #include "puzzle/daily.hpp"
 #include "results/dates.hpp"
 #include "results/journal.hpp"
@@ -18,7 +18,7 @@ std::string answer;
 // The statistics table of a whole journal's text as of today (UTC), headed by its date; a
 // last line says how many lines could not be read, when any.
 extern "C" [[gnu::used]] const char* kerval_results_statistics(const char* journal) {
-  const std::int64_t today = kerval::utc_day(std::time(nullptr));
+  const std::int64_t today = kerval::utc_day(kerval::clock_now().unix_seconds);
   const kerval::JournalReading reading = kerval::read_journal(kerval::split_lines(journal));
   answer = "As of " + kerval::format_date(today) + " (UTC)\n\n" +
            kerval::format_statistics(kerval::compute_statistics(reading.results, today), today);

@@ -5,10 +5,10 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <vector>
 
 #include "platform/screen.hpp"
+#include "platform/standard_streams.hpp"
 
 namespace kerval {
 
@@ -24,7 +24,7 @@ bool write_screen_png(const std::string& path, int left, int top, int width, int
   height = std::clamp(height, 0, screen_height - top);
   scale = std::max(scale, 1);
   if (width == 0 || height == 0) {
-    std::fprintf(stderr, "%s: empty picture\n", path.c_str());
+    tell_error_as(path, "empty picture");
     return false;
   }
 
@@ -51,7 +51,7 @@ bool write_screen_png(const std::string& path, int left, int top, int width, int
   image.colormap_entries = static_cast<png_uint_32>(palette_rgb.size());
   const bool written = png_image_write_to_file(&image, path.c_str(), 0, indices.data(), out_width,
                                                colour_map.data()) != 0;
-  if (!written) std::fprintf(stderr, "%s: %s\n", path.c_str(), image.message);
+  if (!written) tell_error_as(path, image.message);
   png_image_free(&image);
   return written;
 }

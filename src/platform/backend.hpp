@@ -1,9 +1,13 @@
-// What a backend provides: the screen shown somewhere and keys read from somewhere. The SDL
-// window and the headless one used by tests and tools implement the same procedures; each
-// executable links exactly one of them.
+// Every procedure a backend supplies: these, and the journal's storage in
+// platform/journal_storage.hpp. The backends are the desktop's (the SDL window or the terminal,
+// chosen at start), the browser page's and the headless one of tests and tools; each executable
+// links exactly one. A backend hands keys to the key queue (platform/keyboard.hpp) and presses to
+// pointer_pressed (platform/pointer_input.hpp), which the layers above set.
 #pragma once
 
 #include <string_view>
+
+#include "platform/journal_storage.hpp"
 
 namespace kerval {
 

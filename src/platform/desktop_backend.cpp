@@ -4,10 +4,10 @@
 
 #include <cstdlib>
 
-#include "backend.hpp"
-#include "terminal_backend.hpp"
-#include "terminal_choice.hpp"
-#include "window_backend.hpp"
+#include "platform/backend.hpp"
+#include "platform/terminal_backend.hpp"
+#include "platform/terminal_choice.hpp"
+#include "platform/window_backend.hpp"
 
 namespace kerval {
 

@@ -1,14 +1,13 @@
 // What the desktop tells outside its window: each puzzle's code and a daily puzzle's share text
 // on standard output, and a refused start on standard error.
-#include <cstdio>
 #include <cstdlib>
 
 #include <string>
 
-#include "backend.hpp"
-#include "journal.hpp"
-#include "standard_streams.hpp"
-#include "window_backend.hpp"
+#include "platform/backend.hpp"
+#include "platform/journal_storage.hpp"
+#include "platform/standard_streams.hpp"
+#include "platform/window_backend.hpp"
 
 namespace kerval {
 
@@ -20,8 +19,7 @@ void window_show_puzzle_code(std::string_view code) {
 void show_share_text(std::string_view text) { print_during_play(text); }
 
 void backend_refuse_start(std::string_view message) {
-  std::fprintf(stderr, "kerval: %.*s (try 'kerval --help')\n", static_cast<int>(message.size()),
-               message.data());
+  tell_error(std::string(message) + " (try 'kerval --help')");
   std::exit(2);
 }
 

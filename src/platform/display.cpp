@@ -1,9 +1,9 @@
 // Screen modes and program exit, on top of whichever backend is linked.
-#include "display.hpp"
+#include "platform/display.hpp"
 
-#include "backend.hpp"
-#include "screen.hpp"
-#include "text.hpp"
+#include "platform/backend.hpp"
+#include "platform/screen.hpp"
+#include "platform/text.hpp"
 
 namespace kerval {
 

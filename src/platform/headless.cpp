@@ -1,15 +1,16 @@
 // The headless backend for tests and tools.
-#include "headless.hpp"
+#include "platform/headless.hpp"
 
-#include "backend.hpp"
-#include "display.hpp"
-#include "journal.hpp"
-#include "keyboard.hpp"
-#include "random.hpp"
-#include "screen.hpp"
-#include "terminal_choice.hpp"
-#include "text.hpp"
-#include "text_view.hpp"
+#include "platform/backend.hpp"
+#include "platform/clock.hpp"
+#include "platform/display.hpp"
+#include "platform/journal_storage.hpp"
+#include "platform/keyboard.hpp"
+#include "platform/random.hpp"
+#include "platform/screen.hpp"
+#include "platform/terminal_choice.hpp"
+#include "platform/text.hpp"
+#include "platform/text_view.hpp"
 
 namespace kerval {
 
@@ -56,7 +57,11 @@ bool append_journal_line(std::string_view line) {
   return true;
 }
 
-JournalLines read_journal_lines() { return {headless_journal, {}}; }
+JournalText read_journal_text() {
+  std::string text;
+  for (const std::string& line : headless_journal) text += line + '\n';
+  return {text, {}};
+}
 
 std::string journal_place() { return "(memory)"; }
 
@@ -82,7 +87,7 @@ void reset_headless_platform() {
   headless_journal_warnings.clear();
   headless_share_texts.clear();
   scripted_random_unit = nullptr;
-  seed_clock = wall_clock_seconds;
+  clock_source = system_clock_reading;
   random_state = unseeded_random_state;
   start_windowed = false;
   terminal_wanted = false;

@@ -6,11 +6,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "journal.hpp"
+#include "platform/journal_storage.hpp"
+#include "platform/standard_streams.hpp"
 
 namespace kerval {
 
@@ -101,8 +101,8 @@ bool append_journal_line(std::string_view line) {
   return kept;
 }
 
-JournalLines read_journal_lines() {
-  JournalLines journal;
+JournalText read_journal_text() {
+  JournalText journal;
   const std::string file = place().file;
   if (file.empty()) return journal;
   const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
@@ -110,7 +110,7 @@ JournalLines read_journal_lines() {
     if (errno != ENOENT) journal.error = "cannot read " + file + ": " + std::strerror(errno);
     return journal;
   }
-  std::string text;
+  std::string& text = journal.text;
   char buffer[65536];
   for (;;) {
     const ssize_t got = read(fd, buffer, sizeof buffer);
@@ -123,12 +123,9 @@ JournalLines read_journal_lines() {
     text.append(buffer, static_cast<std::size_t>(got));
   }
   close(fd);
-  journal.lines = split_lines(text);
   return journal;
 }
 
-void warn_about_journal(std::string_view message) {
-  std::fprintf(stderr, "kerval: %.*s\n", static_cast<int>(message.size()), message.data());
-}
+void warn_about_journal(std::string_view message) { tell_error(message); }
 
 }  // namespace kerval

@@ -1,10 +1,10 @@
 // The bounded key queue and poll_key.
-#include "keyboard.hpp"
+#include "platform/keyboard.hpp"
 
 #include <utility>
 
-#include "backend.hpp"
-#include "text_view.hpp"
+#include "platform/backend.hpp"
+#include "platform/text_view.hpp"
 
 namespace kerval {
 

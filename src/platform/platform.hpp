@@ -1,9 +1,9 @@
 // Everything the rest of the program uses of the platform, in one include.
 #pragma once
 
-#include "display.hpp"
-#include "keyboard.hpp"
-#include "random.hpp"
-#include "screen.hpp"
-#include "text.hpp"
-#include "text_view.hpp"
+#include "platform/display.hpp"
+#include "platform/keyboard.hpp"
+#include "platform/random.hpp"
+#include "platform/screen.hpp"
+#include "platform/text.hpp"
+#include "platform/text_view.hpp"

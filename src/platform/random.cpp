@@ -1,7 +1,7 @@
 // Seeding the random source.
-#include "random.hpp"
+#include "platform/random.hpp"
 
-#include <ctime>
+#include "platform/clock.hpp"
 
 namespace kerval {
 
@@ -15,8 +15,6 @@ void seed_random(std::uint64_t seed) {
   }
 }
 
-std::time_t wall_clock_seconds() { return std::time(nullptr); }
-
-void seed_random_from_clock() { seed_random(static_cast<std::uint64_t>(seed_clock())); }
+void seed_random_from_clock() { seed_random(static_cast<std::uint64_t>(clock_now().unix_seconds)); }
 
 }  // namespace kerval

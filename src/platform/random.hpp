@@ -1,10 +1,9 @@
-// The random source: xoshiro256** seeded from the clock's whole seconds.
+// The random source: xoshiro256** seeded from the clock's whole seconds (platform/clock.hpp).
 #pragma once
 
 #include <array>
 #include <bit>
 #include <cstdint>
-#include <ctime>
 
 namespace kerval {
 
@@ -20,13 +19,7 @@ inline double (*scripted_random_unit)() = nullptr;
 // Seeds the generator from one number, through splitmix64 as its authors advise.
 void seed_random(std::uint64_t seed);
 
-// The wall clock's whole seconds, from time().
-std::time_t wall_clock_seconds();
-
-// Where seed_random_from_clock reads the seconds: the wall clock, or a test's clock.
-inline std::time_t (*seed_clock)() = wall_clock_seconds;
-
-// Seeds from the whole seconds of the wall clock: two seedings in one second give one sequence.
+// Seeds from the whole seconds of clock_now(): two seedings in one second give one sequence.
 void seed_random_from_clock();
 
 // One step of xoshiro256** on a state: the next 64 random bits. Callers that draw many values

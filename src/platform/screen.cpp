@@ -1,5 +1,5 @@
 // Raster primitives on the palette-indexed screen; everything off-screen is dropped.
-#include "screen.hpp"
+#include "platform/screen.hpp"
 
 #include <algorithm>
 #include <bitset>

@@ -7,14 +7,14 @@
 #include <cstdlib>
 #include <optional>
 
-#include "display.hpp"
-#include "sdl_keys.hpp"
-#include "sdl_pointer.hpp"
-#include "sdl_signals.hpp"
-#include "sdl_video.hpp"
-#include "sdl_window.hpp"
-#include "sdl_x11_events.hpp"
-#include "window_backend.hpp"
+#include "platform/display.hpp"
+#include "platform/sdl_keys.hpp"
+#include "platform/sdl_pointer.hpp"
+#include "platform/sdl_signals.hpp"
+#include "platform/sdl_video.hpp"
+#include "platform/sdl_window.hpp"
+#include "platform/sdl_x11_events.hpp"
+#include "platform/window_backend.hpp"
 
 namespace kerval {
 

@@ -1,5 +1,5 @@
 // The SDL window's keys: SDL's key-down and text events turned into one queue entry per press.
-#include "sdl_keys.hpp"
+#include "platform/sdl_keys.hpp"
 
 #include <SDL.h>
 
@@ -7,8 +7,8 @@
 #include <array>
 #include <string>
 
-#include "keyboard.hpp"
-#include "sdl_window.hpp"
+#include "platform/keyboard.hpp"
+#include "platform/sdl_window.hpp"
 
 namespace kerval {
 

@@ -1,13 +1,13 @@
 // The pointer over the SDL window: when it shows, and which pixel of the picture a click hits.
-#include "sdl_pointer.hpp"
+#include "platform/sdl_pointer.hpp"
 
 #include <SDL.h>
 
 #include <cmath>
 
-#include "pointer.hpp"
-#include "screen.hpp"
-#include "sdl_window.hpp"
+#include "platform/pointer_input.hpp"
+#include "platform/screen.hpp"
+#include "platform/sdl_window.hpp"
 
 namespace kerval {
 

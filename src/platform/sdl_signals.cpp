@@ -1,7 +1,7 @@
 // End signals as SDL quit events: a thread of its own waits for them with sigwait, so nothing
 // runs inside a signal handler and the quit event wakes SDL_WaitEvent like any other event.
 // Should the program not have ended shortly after, the signal ends it the default way.
-#include "sdl_signals.hpp"
+#include "platform/sdl_signals.hpp"
 
 #include <SDL.h>
 #include <pthread.h>
@@ -9,10 +9,11 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <system_error>
 #include <thread>
+
+#include "platform/standard_streams.hpp"
 
 namespace kerval {
 
@@ -57,8 +58,8 @@ void post_quit_on_end_signals() {
   try {
     std::thread(wait_for_end_signals, end_signals).detach();
   } catch (const std::system_error& error) {
-    std::fprintf(stderr, "kerval: cannot start the thread that waits for SIGINT and SIGTERM: %s\n",
-                 error.code().message().c_str());
+    tell_error("cannot start the thread that waits for SIGINT and SIGTERM: " +
+               error.code().message());
     std::exit(1);
   }
 }

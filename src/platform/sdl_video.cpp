@@ -1,5 +1,5 @@
 // The video driver: a real display or a plain refusal, never an invisible window.
-#include "sdl_video.hpp"
+#include "platform/sdl_video.hpp"
 
 #include <SDL.h>
 
@@ -7,10 +7,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+#include "platform/standard_streams.hpp"
 
 namespace kerval {
 
@@ -42,17 +43,14 @@ std::string display_drivers() {
 }
 
 [[noreturn]] void no_display() {
-  std::fputs(
-      "kerval: no graphical display found; set DISPLAY (X11) or WAYLAND_DISPLAY (Wayland), "
-      "or name a video driver in SDL_VIDEODRIVER\n",
-      stderr);
+  tell_error(
+      "no graphical display found; set DISPLAY (X11) or WAYLAND_DISPLAY (Wayland), "
+      "or name a video driver in SDL_VIDEODRIVER");
   std::exit(1);
 }
 
 // What SDL itself logs reaches the user as the program's own line.
-void log_as_kerval(void*, int, SDL_LogPriority, const char* message) {
-  std::fprintf(stderr, "kerval: %s\n", message);
-}
+void log_as_kerval(void*, int, SDL_LogPriority, const char* message) { tell_error(message); }
 
 // A display connection takes a few file descriptors at once (SDL opens two to an X server).
 constexpr int display_descriptors = 4;
@@ -81,10 +79,10 @@ int descriptor_shortage() {
   const std::string reason = SDL_GetError();
   const int shortage = descriptor_shortage();
   if (shortage != 0) {
-    std::fprintf(stderr, "kerval: cannot open the display: %s (SDL: %s)\n", std::strerror(shortage),
-                 reason.c_str());
+    tell_error(std::string("cannot open the display: ") + std::strerror(shortage) +
+               " (SDL: " + reason + ")");
   } else if (reason.find("Out of memory") != std::string::npos) {
-    std::fprintf(stderr, "kerval: cannot open the display: SDL: %s\n", reason.c_str());
+    tell_error("cannot open the display: SDL: " + reason);
   } else {
     no_display();
   }
@@ -97,7 +95,7 @@ void start_video() {
   SDL_LogSetOutputFunction(log_as_kerval, nullptr);
   if (SDL_GetHint(SDL_HINT_VIDEODRIVER) != nullptr) {
     if (SDL_Init(SDL_INIT_VIDEO) == 0) return;
-    std::fprintf(stderr, "kerval: SDL: %s\n", SDL_GetError());
+    tell_error(std::string("SDL: ") + SDL_GetError());
     std::exit(1);
   }
   const std::string drivers = display_drivers();

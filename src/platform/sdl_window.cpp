@@ -1,5 +1,5 @@
 // The SDL window: full screen or windowed, the picture at a whole-number scale in it.
-#include "sdl_window.hpp"
+#include "platform/sdl_window.hpp"
 
 #include <SDL.h>
 
@@ -7,12 +7,12 @@
 #include <clocale>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
-#include "screen.hpp"
+#include "platform/screen.hpp"
+#include "platform/standard_streams.hpp"
 
 namespace kerval {
 
@@ -136,7 +136,7 @@ void open_window(std::string_view title) {
                                     SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
   if (sdl_window != nullptr) renderer = make_renderer();
   if (renderer == nullptr || !make_texture()) {
-    std::fprintf(stderr, "kerval: SDL: %s\n", SDL_GetError());
+    tell_error(std::string("SDL: ") + SDL_GetError());
     std::exit(1);
   }
   SDL_SetWindowMinimumSize(sdl_window, screen_width, screen_height);

@@ -1,7 +1,7 @@
 // The raw X events beside SDL's: the window's destruction comes through as an event, the X
 // errors about the gone window are the news that it is gone, and a key pressed twice in quick
 // succession is two presses.
-#include "sdl_x11_events.hpp"
+#include "platform/sdl_x11_events.hpp"
 
 #include <SDL.h>
 #include <SDL_syswm.h>

@@ -1,5 +1,5 @@
 // Standard streams held open from the start, and writes to standard output that report failure.
-#include "standard_streams.hpp"
+#include "platform/standard_streams.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -29,11 +29,17 @@ int write_whole(int fd, std::string_view text) {
   return 0;
 }
 
-void tell_error(const std::string& message) {
-  write_whole(STDERR_FILENO, "kerval: " + message + "\n");
+}  // namespace
+
+void tell_error_as(std::string_view tool, std::string_view message) {
+  std::string line(tool);
+  line += ": ";
+  line += message;
+  line += '\n';
+  write_whole(STDERR_FILENO, line);
 }
 
-}  // namespace
+void tell_error(std::string_view message) { tell_error_as("kerval", message); }
 
 void hold_standard_streams() {
   for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {

@@ -14,6 +14,14 @@ namespace kerval {
 // descriptor that cannot be had ends the program with status 1.
 void hold_standard_streams();
 
+// Writes "kerval: MESSAGE" and a newline to standard error in one write; a failed write is
+// ignored, for there is nowhere left to tell it. Every message to standard error goes through
+// here; outside text inside a message goes through quoted_text first.
+void tell_error(std::string_view message);
+
+// The same for a tool of the program's build, or about a file a tool writes: "WHO: MESSAGE".
+void tell_error_as(std::string_view tool, std::string_view message);
+
 // Writes text whole to standard output, as an option that only prints does: when the write
 // fails, "kerval: write error: REASON" on standard error and false. main returns 1 then.
 bool print_checked(std::string_view text);

@@ -1,6 +1,6 @@
 // The game in a terminal: raw keys, the picture as sixel or kitty graphics or the text view,
 // and the terminal handed back as it was on every way out.
-#include "terminal_backend.hpp"
+#include "platform/terminal_backend.hpp"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -18,12 +18,13 @@
 #include <string>
 #include <utility>
 
-#include "keyboard.hpp"
-#include "screen.hpp"
-#include "terminal_choice.hpp"
-#include "terminal_keys.hpp"
-#include "terminal_pictures.hpp"
-#include "terminal_query.hpp"
+#include "platform/keyboard.hpp"
+#include "platform/screen.hpp"
+#include "platform/standard_streams.hpp"
+#include "platform/terminal_choice.hpp"
+#include "platform/terminal_keys.hpp"
+#include "platform/terminal_pictures.hpp"
+#include "platform/terminal_query.hpp"
 
 namespace kerval {
 
@@ -98,7 +99,7 @@ void hand_back() {
 // One line on standard error with the terminal handed back first, and status 1.
 [[noreturn]] void cannot_serve(const std::string& message) {
   hand_back();
-  std::fprintf(stderr, "kerval: %s\n", message.c_str());
+  tell_error(message);
   std::exit(1);
 }
 

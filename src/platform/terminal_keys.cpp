@@ -1,10 +1,10 @@
 // Turning a terminal's bytes into keys: characters as they come, escape sequences by table.
-#include "terminal_keys.hpp"
+#include "platform/terminal_keys.hpp"
 
 #include <array>
 #include <cstdint>
 
-#include "keyboard.hpp"
+#include "platform/keyboard.hpp"
 
 namespace kerval {
 

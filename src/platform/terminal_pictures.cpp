@@ -1,5 +1,5 @@
 // Encoding the screen for a terminal: sixel through libsixel, kitty graphics through zlib.
-#include "terminal_pictures.hpp"
+#include "platform/terminal_pictures.hpp"
 
 #include <sixel.h>
 #include <zlib.h>
@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "screen.hpp"
+#include "platform/screen.hpp"
 
 namespace kerval {
 

@@ -1,5 +1,5 @@
 // Reading the terminal's replies to the queries: plain scanning, no regular expressions.
-#include "terminal_query.hpp"
+#include "platform/terminal_query.hpp"
 
 #include <cstddef>
 #include <string>

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "terminal_backend.hpp"
-#include "text_view.hpp"
+#include "platform/terminal_backend.hpp"
+#include "platform/text_view.hpp"
 
 namespace kerval {
 
@@ -13,19 +13,16 @@ namespace {
 // The description last written whole: its blocks' headings, plain lines and table values.
 std::vector<std::string> written_outline;
 
-// A cell's value: its text up to the first ", " (the rest are notes that the news tell).
-std::string cell_value(const std::string& cell) { return cell.substr(0, cell.find(", ")); }
-
 // What makes a screen new: other blocks, another board's counts, the solution shown. The
 // figures' state and the keys echoed are not: they change within a puzzle, and the news say it.
 std::vector<std::string> outline() {
   std::vector<std::string> parts;
   for (const TextBlock& block : text_view) {
     parts.push_back(block.heading);
-    if (block.heading == "Figures" || block.heading == "Keys") continue;
+    if (block.kind == TextBlockKind::Figures || block.kind == TextBlockKind::Keys) continue;
     for (const std::string& line : block.lines) parts.push_back(line);
     for (const auto& row : block.table.cells)
-      for (const std::string& cell : row) parts.push_back(cell_value(cell));
+      for (const std::string& cell : row) parts.emplace_back(cell_value(cell));
   }
   return parts;
 }

@@ -1,10 +1,10 @@
 // Printing on the text layer: opaque 8x16 cells from the code page 437 font.
-#include "text.hpp"
+#include "platform/text.hpp"
 
 #include <algorithm>
 
-#include "font_cp437.hpp"
-#include "screen.hpp"
+#include "platform/font_cp437.hpp"
+#include "platform/screen.hpp"
 
 namespace kerval {
 

@@ -1,14 +1,14 @@
 // The description of the screen: the text layer read out, and the description as terminal
 // lines and as JSON.
-#include "text_view.hpp"
+#include "platform/text_view.hpp"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 
-#include "font_cp437.hpp"
-#include "screen.hpp"
-#include "text.hpp"
+#include "platform/font_cp437.hpp"
+#include "platform/screen.hpp"
+#include "platform/text.hpp"
 
 namespace kerval {
 
@@ -37,9 +37,6 @@ void pad_to(std::string& out, std::string_view text, std::size_t width) {
   out.append(width - std::min(width, width_of(text)), ' ');
   out += text;
 }
-
-// A cell's value, shown in the grid, and its notes, listed under it.
-std::string_view cell_value(std::string_view cell) { return cell.substr(0, cell.find(", ")); }
 
 void append_table_lines(std::vector<std::string>& out, const TextTable& table) {
   std::size_t label_width = 0;
@@ -171,6 +168,20 @@ void append_json_table(std::string& out, const TextTable& table) {
 
 }  // namespace
 
+std::string_view text_block_kind_name(TextBlockKind kind) {
+  switch (kind) {
+    case TextBlockKind::Screen: return "screen";
+    case TextBlockKind::Games: return "games";
+    case TextBlockKind::Keys: return "keys";
+    case TextBlockKind::Board: return "board";
+    case TextBlockKind::Figures: return "figures";
+    case TextBlockKind::Verdict: return "verdict";
+  }
+  return "";
+}
+
+std::string_view cell_value(std::string_view cell) { return cell.substr(0, cell.find(", ")); }
+
 std::vector<std::string> text_view_lines() {
   std::vector<std::string> out;
   for (const TextBlock& block : text_view) {
@@ -187,7 +198,9 @@ std::string text_view_json() {
   out += std::to_string(text_view_serial);
   append_json_member(out, "blocks");
   append_json_array(out, text_view, [](std::string& json, const TextBlock& block) {
-    append_json_member(json, "heading", true);
+    append_json_member(json, "kind", true);
+    append_json_string(json, text_block_kind_name(block.kind));
+    append_json_member(json, "heading");
     append_json_string(json, block.heading);
     append_json_member(json, "lines");
     append_json_strings(json, block.lines);

@@ -1,11 +1,19 @@
 // The screen described in plain words beside the picture, for screen readers and text terminals.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace kerval {
+
+// What a block of the description is; readers choose by this, never by the heading's words.
+enum class TextBlockKind : std::uint8_t { Screen, Games, Keys, Board, Figures, Verdict };
+
+// The kind as the page's JSON names it: "screen", "games", "keys", "board", "figures",
+// "verdict".
+std::string_view text_block_kind_name(TextBlockKind kind);
 
 // A table of the description: headers for its columns and rows, a cell for each. A cell's
 // text up to its first ", " is its value (a count); the rest are notes on it.
@@ -18,7 +26,8 @@ struct TextTable {
 
 // One part of the description: a heading, plain lines, and a table where it has one.
 struct TextBlock {
-  std::string heading;  // e.g. "Screen", "Games", "Board", "Figures"
+  TextBlockKind kind;
+  std::string heading;  // the words shown, e.g. "Screen", "Games", "Board", "Figures"
   std::vector<std::string> lines;
   TextTable table;  // no rows when the block has no table
 };
@@ -37,6 +46,9 @@ inline unsigned text_view_serial = 0;
 // platform calls it before it presents a changed screen (so every backend sees a description
 // that matches the picture it shows).
 inline void (*describe_screen)() = nullptr;
+
+// A table cell's value, shown in the grid: its text up to the first ", " (the rest are notes).
+std::string_view cell_value(std::string_view cell);
 
 // The description as plain lines for a terminal: every block, tables as a grid of counts with
 // column letters and row labels.

@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <string>
 
-#include "backend.hpp"
-#include "keyboard.hpp"
-#include "pointer.hpp"
-#include "screen.hpp"
-#include "text_view.hpp"
+#include "platform/backend.hpp"
+#include "platform/keyboard.hpp"
+#include "platform/pointer_input.hpp"
+#include "platform/screen.hpp"
+#include "platform/text_view.hpp"
 
 // The page side lives in kerval_page.js (object kerval_page); these are the calls into it.
 // Their bodies are JavaScript, which the C++ formatter would break ("===" into "== =").

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "journal.hpp"
+#include "platform/journal_storage.hpp"
 
 // The page side lives in kerval_results.js (object kerval_results). Text goes across as UTF-8
 // bytes in wasm memory.
@@ -37,10 +37,10 @@ bool append_journal_line(std::string_view line) {
   return kerval_results_append(line.data(), static_cast<int>(line.size())) != 0;
 }
 
-JournalLines read_journal_lines() {
+JournalText read_journal_text() {
   std::string text(static_cast<std::size_t>(kerval_results_length()), '\0');
   kerval_results_copy(text.data(), static_cast<int>(text.size()));
-  return {split_lines(text), {}};
+  return {text, {}};
 }
 
 std::string journal_place() { return "the page's local storage"; }

@@ -1,5 +1,5 @@
 // Attack counting: every piece kind's moves as steps and rays, and one routine that adds them.
-#include "attacks.hpp"
+#include "puzzle/attacks.hpp"
 
 #include <span>
 

@@ -1,5 +1,5 @@
 // Puzzle generation: rejection sampling, one piece at a time, under each game's conflict rule.
-#include "generate.hpp"
+#include "puzzle/generate.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/journal.hpp"
+#include "platform/journal_storage.hpp"
 #include "results/result_line.hpp"
 
 namespace kerval {
@@ -18,7 +18,11 @@ struct JournalReading {
   int unreadable = 0;
 };
 
-// Reads the lines of a journal, as the storage gave them (without their newlines).
+// The lines of a text: split at newlines, a carriage return before one dropped, a last line
+// without its newline kept.
+std::vector<std::string> split_lines(std::string_view text);
+
+// Reads the lines of a journal (without their newlines).
 JournalReading read_journal(std::span<const std::string> lines);
 
 // What merging a text into a journal comes to.

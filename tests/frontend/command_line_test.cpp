@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "frontend/command_line.hpp"
+#include "platform/clock.hpp"
 #include "puzzle/daily.hpp"
 
 namespace kerval {
@@ -140,7 +141,9 @@ TEST(CommandLine, PuzzleOptionsCarryTheirPuzzleAndSeed) {
     EXPECT_EQ(parse({joined}).puzzle, code.puzzle);
   }
   EXPECT_TRUE(parse({"--daily"}).daily);
-  EXPECT_EQ(parse({"--daily"}).daily_day, utc_day(std::time(nullptr)));
+  clock_source = [] { return ClockReading{1'798'200'000, 0}; };  // 2026-12-25 12:00 UTC
+  EXPECT_EQ(parse({"--daily"}).daily_day, 20812);
+  clock_source = system_clock_reading;
   EXPECT_EQ(parse({"--daily", "2026-12-20"}).daily_day, 20807);  // 1797724800 s / 86400
   EXPECT_EQ(parse({"--daily=1970-01-01"}).daily_day, 0);
   EXPECT_TRUE(parse({"--stats"}).show_statistics);

@@ -8,6 +8,7 @@
 #include "board/board.hpp"
 #include "frontend/fresh_program.hpp"
 #include "frontend/menu.hpp"
+#include "platform/clock.hpp"
 #include "platform/headless.hpp"
 #include "platform/platform.hpp"
 #include "puzzle/generate.hpp"
@@ -130,11 +131,11 @@ TEST_F(MenuTest, OtherKeysAreIgnoredAndEscEndsTheProgramWithStatusZero) {
   }
 }
 
-// The clock a test sets: seed_clock reads it.
+// The clock a test sets: the menu's seeding reads it.
 std::time_t test_clock_seconds = 0;
 
 TEST_F(MenuTest, EachMenuPassSeedsFromTheClockSecond) {
-  seed_clock = [] { return test_clock_seconds; };
+  clock_source = [] { return ClockReading{test_clock_seconds, 0}; };
   const auto puzzle_after_menu_at = [](std::time_t second) {
     test_clock_seconds = second;
     draw_menu();

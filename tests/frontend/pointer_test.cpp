@@ -7,12 +7,12 @@
 #include "board/board.hpp"
 #include "frontend/fresh_program.hpp"
 #include "frontend/menu.hpp"
-#include "frontend/pointer.hpp"
+#include "frontend/pointer_mapping.hpp"
 #include "frontend/prompt.hpp"
 #include "game_name.hpp"
 #include "platform/headless.hpp"
 #include "platform/platform.hpp"
-#include "platform/pointer.hpp"
+#include "platform/pointer_input.hpp"
 #include "puzzle/puzzle_games.hpp"
 
 namespace kerval {

@@ -18,16 +18,17 @@
 #include "frontend/fresh_program.hpp"
 #include "frontend/menu.hpp"
 #include "frontend/play.hpp"
-#include "frontend/pointer.hpp"
+#include "frontend/pointer_mapping.hpp"
 #include "frontend/prompt.hpp"
 #include "frontend/puzzle_choice.hpp"
 #include "frontend/results_commands.hpp"
 #include "frontend/results_record.hpp"
 #include "frontend/screen_description.hpp"
+#include "platform/clock.hpp"
 #include "platform/display.hpp"
 #include "platform/headless.hpp"
 #include "platform/keyboard.hpp"
-#include "platform/pointer.hpp"
+#include "platform/pointer_input.hpp"
 #include "platform/random.hpp"
 #include "platform/screen.hpp"
 #include "platform/standard_streams.hpp"
@@ -98,7 +99,7 @@ const Global globals[] = {
     {"key_queue",              key_queue_state},
     {"random_state",           [] { return bytes_of(random_state); }},
     {"scripted_random_unit",   [] { return which(scripted_random_unit, static_cast<double (*)()>(nullptr), "null"); }},
-    {"seed_clock",             [] { return which(seed_clock, wall_clock_seconds, "the wall clock"); }},
+    {"clock_source",           [] { return which(clock_source, system_clock_reading, "the system clock"); }},
     {"start_windowed",         [] { return std::to_string(start_windowed); }},
     {"terminal_wanted",        [] { return std::to_string(terminal_wanted); }},
     {"terminal_way",           [] { return std::to_string(static_cast<int>(terminal_way)); }},
@@ -152,7 +153,6 @@ const Global globals[] = {
     {"daily_day",              [] { return daily_day ? std::to_string(*daily_day) : "none"; }},
     {"daily_puzzle_day",       [] { return daily_puzzle_day ? std::to_string(*daily_puzzle_day) : "none"; }},
     {"output_warned",          [] { return std::to_string(output_warned); }},
-    {"result_clock",           [] { return which(result_clock, wall_clock_seconds, "the wall clock"); }},
     {"result_code",            [] { return format_puzzle_code(result_code); }},
     {"result_started",         [] { return std::to_string(result_started); }},
     {"unreadable_lines_told",  [] { return std::to_string(unreadable_lines_told); }},
@@ -166,7 +166,7 @@ const Global globals[] = {
 constexpr const char* not_state[] = {"all_variants", "flood_fill(int, int, int, int)::visited",
                                      "flood_fill(int, int, int, int)::work"};
 
-std::time_t another_clock() { return 12345; }
+ClockReading another_clock() { return {12345, 3600}; }
 double another_unit() { return 0.5; }
 
 // Every global away from its start, partly by playing: a puzzle of each kind of seed, a wrong
@@ -186,7 +186,7 @@ void change_every_global() {
   text_background = 4;
   push_key("k");
   scripted_random_unit = another_unit;
-  seed_clock = another_clock;
+  clock_source = another_clock;
   start_windowed = true;
   terminal_wanted = true;
   terminal_way = TerminalWay::kitty;
@@ -227,7 +227,6 @@ void change_every_global() {
   daily_day = 20812;
   daily_puzzle_day = 20811;
   output_warned = true;
-  result_clock = another_clock;
   result_code = PuzzleCode{Variant::Makruk, 9};
   result_started = 77;
   unreadable_lines_told = true;

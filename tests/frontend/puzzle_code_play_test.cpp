@@ -2,7 +2,6 @@
 // and the seeded runs give the puzzles they promise, and the title names the puzzle on.
 #include <gtest/gtest.h>
 
-#include <ctime>
 #include <string>
 #include <vector>
 
@@ -15,6 +14,7 @@
 #include "frontend/puzzle_choice.hpp"
 #include "plain_generation.hpp"
 #include "plain_random.hpp"
+#include "platform/clock.hpp"
 #include "platform/headless.hpp"
 #include "platform/platform.hpp"
 #include "puzzle/daily.hpp"
@@ -190,15 +190,17 @@ TEST_F(PuzzleCodePlayTest, EveryClockSeededPuzzleIsThePuzzleOfTheCodeItTells) {
 }
 
 TEST_F(PuzzleCodePlayTest, TheDailyPuzzleOfAGameDoesNotDependOnWhatWasPlayedBefore) {
-  const std::int64_t before = utc_day(std::time(nullptr));
+  const auto christmas_noon = [] { return ClockReading{1'798'200'000, 0}; };
+  const std::int64_t before = 20812;  // 2026-12-25
+  clock_source = christmas_noon;
   puzzle_seeds = PuzzleSeeds::Daily;
   run({"1", "\x1b", "2", "\x1b", "1", "\x1b", "3"});
   const std::vector<std::string> after_others = headless_puzzle_codes;
   start_fresh_program();
+  clock_source = christmas_noon;
   puzzle_seeds = PuzzleSeeds::Daily;
   run({"3"});
   const std::vector<std::string> at_once = headless_puzzle_codes;
-  if (utc_day(std::time(nullptr)) != before) GTEST_SKIP() << "the UTC date changed meanwhile";
 
   ASSERT_EQ(after_others.size(), 7u);
   EXPECT_EQ(after_others[0], format_puzzle_code(daily_puzzle(before, Variant::Chess)));

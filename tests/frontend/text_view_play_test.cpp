@@ -86,9 +86,9 @@ int drawn_count(Variant variant, Square square) {
   return found;
 }
 
-const TextBlock* block(const std::string& heading) {
+const TextBlock* block(TextBlockKind kind) {
   for (const TextBlock& b : text_view)
-    if (b.heading == heading) return &b;
+    if (b.kind == kind) return &b;
   return nullptr;
 }
 
@@ -130,8 +130,8 @@ class TextViewPlayTest : public ::testing::Test {
       const std::string text = trimmed(cp437_to_utf8(shadow_row(row)));
       if (!text.empty()) rows.push_back(text);
     }
-    ASSERT_NE(block("Screen"), nullptr);
-    EXPECT_EQ(block("Screen")->lines, rows);
+    ASSERT_NE(block(TextBlockKind::Screen), nullptr);
+    EXPECT_EQ(block(TextBlockKind::Screen)->lines, rows);
     // Each line announced is a line of the description it came with.
     for (const std::string& line : text_view_news) {
       bool held = false;
@@ -163,7 +163,7 @@ class TextViewPlayTest : public ::testing::Test {
 
   void check_puzzle_description() {
     const BoardShape& shape = board_shape(variant);
-    const TextBlock* board = block("Board");
+    const TextBlock* board = block(TextBlockKind::Board);
     ASSERT_NE(board, nullptr);
     const TextTable& table = board->table;
     ASSERT_EQ(table.cells.size(), static_cast<std::size_t>(shape.rows));
@@ -189,17 +189,17 @@ class TextViewPlayTest : public ::testing::Test {
       EXPECT_EQ(table.column_headers[column - 1], std::string(1, 'A' + column - 1));
     EXPECT_EQ(board->lines.size(), typed.solution ? 1u : 0u);
 
-    ASSERT_NE(block("Figures"), nullptr);
+    ASSERT_NE(block(TextBlockKind::Figures), nullptr);
     std::vector<std::string> figures;
     for (int figure = 1; figure <= shape.figures; ++figure)
       figures.push_back(expected_figure_line(figure));
-    EXPECT_EQ(block("Figures")->lines, figures);
+    EXPECT_EQ(block(TextBlockKind::Figures)->lines, figures);
 
     std::vector<std::string> keys;
     if (typed.column) keys.push_back(std::string("Column ") + typed.column);
     if (typed.row) keys.push_back(std::string("Row ") + typed.row);
-    ASSERT_NE(block("Keys"), nullptr);
-    EXPECT_EQ(block("Keys")->lines, keys);
+    ASSERT_NE(block(TextBlockKind::Keys), nullptr);
+    EXPECT_EQ(block(TextBlockKind::Keys)->lines, keys);
   }
 
   // The keys of the whole answer, made once the puzzle's solution exists.
@@ -266,10 +266,11 @@ TEST_F(TextViewPlayTest, EveryDescriptionMatchesTheScreenItStandsBeside) {
       news.push_back(text_view_news);
       check_screen_block();
       if (at_menu) {
-        ASSERT_NE(block("Games"), nullptr);
-        EXPECT_EQ(block("Games")->lines, (std::vector<std::string>{"1 - Chess", "2 - Makruk",
-                                                                   "3 - Xiangqi", "4 - Shogi"}));
-        EXPECT_EQ(block("Board"), nullptr);
+        ASSERT_NE(block(TextBlockKind::Games), nullptr);
+        EXPECT_EQ(
+            block(TextBlockKind::Games)->lines,
+            (std::vector<std::string>{"1 - Chess", "2 - Makruk", "3 - Xiangqi", "4 - Shogi"}));
+        EXPECT_EQ(block(TextBlockKind::Board), nullptr);
         return;
       }
       check_puzzle_description();

@@ -100,15 +100,19 @@ def include_folders(root, files):
     return folders
 
 
-def resolve(root, path, quoted, name, folders, files):
-    """The tracked file an include names, or None for a header from outside the tree."""
-    candidates = [os.path.join(os.path.dirname(path), name)] if quoted else []
-    candidates += [os.path.join(folder, name) for folder in folders]
-    for candidate in candidates:
-        candidate = os.path.normpath(candidate).replace(os.sep, "/")
+def resolve(name, folders, files):
+    """The tracked file an include names through the include path, or None."""
+    for folder in folders:
+        candidate = os.path.normpath(os.path.join(folder, name)).replace(os.sep, "/")
         if candidate in files:
             return candidate
     return None
+
+
+def beside(path, name, files):
+    """The tracked file an include names beside the including file, or None."""
+    candidate = os.path.normpath(os.path.join(os.path.dirname(path), name)).replace(os.sep, "/")
+    return candidate if candidate in files else None
 
 
 def check_layers(root, files):
@@ -128,9 +132,13 @@ def check_layers(root, files):
             if ".." in name.split("/"):
                 faults.append(f"{where}: includes by a relative path; link the library instead")
                 continue
-            target = resolve(root, path, quoted, name, folders, file_set)
+            target = resolve(name, folders, file_set)
             if target is None:
-                if quoted:
+                if quoted and beside(path, name, file_set):
+                    # A tool that reads includes by path alone would find another file.
+                    faults.append(f"{where}: names no folder; write it from src/ or from a "
+                                  "folder the build puts on the include path")
+                elif quoted:
                     faults.append(f"{where}: names no file of the tree")
                 continue
             seen.add((path, target))

@@ -1,10 +1,11 @@
 // The random source: reproducible per seed, always within [0, 1).
 #include <gtest/gtest.h>
 
-#include <ctime>
+#include <array>
 #include <vector>
 
 #include "plain_random.hpp"
+#include "platform/clock.hpp"
 #include "platform/random.hpp"
 
 namespace kerval {
@@ -16,41 +17,19 @@ std::vector<double> sequence(int n) {
   return values;
 }
 
-TEST(RandomTest, TwoSeedingsInOneSecondGiveTheSameSequence) {
-  // Retry across a second boundary: both seedings must fall within one clock second.
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    const std::time_t before = std::time(nullptr);
-    seed_random_from_clock();
-    const auto first = sequence(100);
-    seed_random_from_clock();
-    const auto second = sequence(100);
-    if (std::time(nullptr) != before) continue;
-    EXPECT_EQ(first, second);
-    return;
-  }
-  FAIL() << "the clock second changed on every attempt";
-}
-
-// The menu seeds from the real clock: the seconds it reads are those time() gives around it,
-// and the state is the one seeding with those seconds gives. The seconds may change between
-// the readings, so any second in between will do.
-TEST(RandomTest, SeedingFromTheClockReadsTheWallClock) {
-  ASSERT_EQ(seed_clock, wall_clock_seconds) << "a new process seeds from the wall clock";
-  const std::time_t before = std::time(nullptr);
-  const std::time_t read = wall_clock_seconds();
+// The menu seeds from the whole seconds of the one clock: two seedings in one second give
+// one sequence, and the state is the one seeding with those seconds gives.
+TEST(RandomTest, SeedingFromTheClockSeedsWithItsSeconds) {
+  ASSERT_EQ(clock_source, system_clock_reading) << "a new process reads the system clock";
+  clock_source = [] { return ClockReading{1'798'192'800, -18000}; };
   seed_random_from_clock();
-  const std::array<std::uint64_t, 4> seeded = random_state;
-  const std::time_t after = std::time(nullptr);
-  EXPECT_GE(read, before);
-  EXPECT_LE(read, after);
-  bool from_a_second_between = false;
-  for (std::time_t second = before; second <= after; ++second) {
-    plain::Xoshiro reference(static_cast<std::uint64_t>(second));
-    std::array<std::uint64_t, 4> state = seeded;
-    from_a_second_between |= next_random_bits(state) == reference.next();
-  }
-  EXPECT_TRUE(from_a_second_between)
-      << "seeded from none of the seconds " << before << " to " << after;
+  std::array<std::uint64_t, 4> state = random_state;
+  plain::Xoshiro reference(1'798'192'800);
+  EXPECT_EQ(next_random_bits(state), reference.next()) << "the zone's offset is no part of a seed";
+  const auto first = sequence(100);
+  seed_random_from_clock();
+  EXPECT_EQ(sequence(100), first);
+  clock_source = system_clock_reading;
 }
 
 TEST(RandomTest, DifferentSecondsGiveDifferentSequences) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/headless.hpp"
@@ -49,9 +50,9 @@ TEST_F(TextViewTest, TheTextLayerGivesItsPrintedRowsTrimmedTopFirst) {
 
 // A board of two columns and two rows, with counts of two widths and a note on one square.
 std::vector<TextBlock> small_view() {
-  TextBlock board{"Board", {"Look"}, {}};
+  TextBlock board{TextBlockKind::Board, "Board", {"Look"}, {}};
   board.table = {"Tiny board", {"A", "B"}, {"10", "9"}, {{"1", "12"}, {"0, figure 1 King", "3"}}};
-  return {{"Screen", {"Prompt"}, {}}, board};
+  return {{TextBlockKind::Screen, "Screen", {"Prompt"}, {}}, board};
 }
 
 TEST_F(TextViewTest, TerminalLinesShowTheGridWithLettersOverItAndLabelsLeftOfIt) {
@@ -74,11 +75,27 @@ TEST_F(TextViewTest, JsonHoldsBlocksTableNewsAndSerial) {
   text_view_serial = 7;
   EXPECT_EQ(text_view_json(),
             "{\"serial\":7,\"blocks\":["
-            "{\"heading\":\"Screen\",\"lines\":[\"Prompt\"],\"table\":null},"
-            "{\"heading\":\"Board\",\"lines\":[\"Look\"],\"table\":{\"caption\":\"Tiny board\","
+            "{\"kind\":\"screen\",\"heading\":\"Screen\",\"lines\":[\"Prompt\"],"
+            "\"table\":null},"
+            "{\"kind\":\"board\",\"heading\":\"Board\",\"lines\":[\"Look\"],\"table\":{\"caption\":"
+            "\"Tiny board\","
             "\"columns\":[\"A\",\"B\"],\"rows\":[\"10\",\"9\"],"
             "\"cells\":[[\"1\",\"12\"],[\"0, figure 1 King\",\"3\"]]}}],"
             "\"news\":[\"Prompt\"]}");
+}
+
+// The page chooses how to render a block by its kind, whatever words its heading shows.
+TEST_F(TextViewTest, JsonNamesEachBlocksKind) {
+  const std::pair<TextBlockKind, std::string> kinds[] = {
+      {TextBlockKind::Screen, "screen"},   {TextBlockKind::Games, "games"},
+      {TextBlockKind::Keys, "keys"},       {TextBlockKind::Board, "board"},
+      {TextBlockKind::Figures, "figures"}, {TextBlockKind::Verdict, "verdict"}};
+  for (const auto& [kind, name] : kinds) {
+    text_view = {{kind, "Heading", {}, {}}};
+    EXPECT_NE(text_view_json().find("{\"kind\":\"" + name + "\",\"heading\":\"Heading\""),
+              std::string::npos)
+        << name;
+  }
 }
 
 TEST_F(TextViewTest, JsonStringsAreEscapedAndMalformedTextReplaced) {

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/journal.hpp"
+#include "platform/journal_storage.hpp"
 #include "results/journal.hpp"
 
 namespace {
@@ -40,12 +40,12 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (command == "read" && argc == 2) {
-    const kerval::JournalLines lines = kerval::read_journal_lines();
-    if (!lines.error.empty()) {
-      std::fprintf(stderr, "%s\n", lines.error.c_str());
+    const kerval::JournalText stored = kerval::read_journal_text();
+    if (!stored.error.empty()) {
+      std::fprintf(stderr, "%s\n", stored.error.c_str());
       return 1;
     }
-    const kerval::JournalReading reading = kerval::read_journal(lines.lines);
+    const kerval::JournalReading reading = kerval::read_journal(kerval::split_lines(stored.text));
     for (const kerval::Result& result : reading.results)
       std::printf("%d %d\n", static_cast<int>(result.ended - first_moment),
                   static_cast<int>(result.seconds));

@@ -11,6 +11,7 @@
 #include "frontend/prompt.hpp"
 #include "frontend/puzzle_choice.hpp"
 #include "frontend/results_record.hpp"
+#include "platform/clock.hpp"
 #include "platform/headless.hpp"
 #include "platform/platform.hpp"
 #include "puzzle/daily.hpp"
@@ -22,7 +23,7 @@ namespace {
 
 // The test's clock: 2026-12-25T10:00:00Z until a stage moves it.
 std::time_t now = 0;
-std::time_t test_clock() { return now; }
+ClockReading test_clock() { return {now, 0}; }
 constexpr std::time_t start_moment = 1798192800;
 
 // The keys that place figure k on the square the hidden placement gives figure `on`.
@@ -53,7 +54,7 @@ class ResultsPlayTest : public ::testing::Test {
     start_fresh_program();
     set_graphics_mode();
     now = start_moment;
-    result_clock = test_clock;
+    clock_source = test_clock;
     puzzle_seeds = PuzzleSeeds::Clock;
     daily_day.reset();
   }

@@ -1,5 +1,5 @@
 // Presses on the screen become keys, read from the dialogue's prompt and the screens' geometry.
-#include "frontend/pointer.hpp"
+#include "frontend/pointer_mapping.hpp"
 
 #include <algorithm>
 #include <array>

@@ -1,10 +1,10 @@
-// The player's journal of results as the platform keeps it: a file on the desktop, the page's
-// local storage in the browser. Only ever appended to; nothing here rewrites or deletes it.
+// The journal's storage, supplied by each backend beside backend.hpp: a file on the desktop,
+// the page's local storage in the browser, memory in tests. Only ever appended to; nothing
+// here rewrites or deletes it.
 #pragma once
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace kerval {
 
@@ -12,16 +12,13 @@ namespace kerval {
 // kept; the platform has then told the player once in the program's run.
 bool append_journal_line(std::string_view line);
 
-// Every line of the journal as it stands, without newlines; a last line cut short is one too.
-struct JournalLines {
-  std::vector<std::string> lines;
+// The journal as it stands, every byte of it; the results layer reads its lines
+// (split_lines in results/journal.hpp).
+struct JournalText {
+  std::string text;
   std::string error;  // why the journal could not be read; empty when it could (or is absent)
 };
-JournalLines read_journal_lines();
-
-// The lines of a text: split at newlines, a carriage return before one dropped, a last line
-// without its newline kept.
-std::vector<std::string> split_lines(std::string_view text);
+JournalText read_journal_text();
 
 // Where the journal is kept, as the player is told it ("" when there is no place for it).
 std::string journal_place();
