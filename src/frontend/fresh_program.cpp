@@ -11,6 +11,7 @@
 #include "frontend/results_record.hpp"
 #include "platform/headless.hpp"
 #include "platform/standard_streams.hpp"
+#include "platform/translation.hpp"
 #include "puzzle/generate.hpp"
 
 namespace kerval {
@@ -18,6 +19,7 @@ namespace kerval {
 void start_fresh_program() {
   reset_headless_platform();
   reset_board_model();
+  reset_translations();
   unreadable_lines_told = false;
   result_code = {};
   result_started = 0;

@@ -13,6 +13,7 @@
 #include "frontend/results_commands.hpp"
 #include "platform/display.hpp"
 #include "platform/standard_streams.hpp"
+#include "platform/translation.hpp"
 
 namespace {
 
@@ -25,6 +26,7 @@ namespace {
 
 int main(int argc, char** argv) {
   kerval::hold_standard_streams();
+  kerval::start_translations();
   const std::vector<std::string_view> arguments = kerval::command_line_arguments(argc, argv);
   kerval::CommandLine line = kerval::parse_command_line(arguments);
   if (!line.error.empty()) {

@@ -35,6 +35,7 @@
 #include "platform/terminal_choice.hpp"
 #include "platform/text.hpp"
 #include "platform/text_view.hpp"
+#include "platform/translation.hpp"
 #include "puzzle/generate.hpp"
 
 // The program's globals are those of namespace kerval: this file keeps its own outside it, so
@@ -118,6 +119,7 @@ const Global globals[] = {
     {"text_view",              [] { return std::to_string(text_view.size()); }},
     {"text_view_news",         [] { return strings(text_view_news); }},
     {"text_view_serial",       [] { return std::to_string(text_view_serial); }},
+    {"translation_catalogues", [] { return std::to_string(translation_catalogues.size()); }},
     {"describe_screen",        [] { return which(describe_screen, describe_program_screen, "describe_program_screen"); }},
     // board model
     {"square_numbers_8x8",     [] { return bytes_of(square_numbers_8x8); }},
@@ -227,6 +229,7 @@ void change_every_global() {
   daily_day = 20812;
   daily_puzzle_day = 20811;
   output_warned = true;
+  translation_catalogues.emplace_back();
   result_code = PuzzleCode{Variant::Makruk, 9};
   result_started = 77;
   unreadable_lines_told = true;

@@ -1,0 +1,24 @@
+# Writes the template of every message the program marks (tr, tr_context, tr_plural and their
+# _noop marks) from the sources under src/: cmake -DROOT=... -DOUT=... -P make_pot.cmake.
+# Locations name the file alone, so that moving a line elsewhere in it changes nothing here.
+if(NOT ROOT OR NOT OUT)
+  message(FATAL_ERROR "usage: cmake -DROOT=SOURCE_ROOT -DOUT=FILE -P make_pot.cmake")
+endif()
+find_program(XGETTEXT xgettext REQUIRED)
+file(GLOB_RECURSE sources RELATIVE ${ROOT} ${ROOT}/src/*.cpp ${ROOT}/src/*.hpp)
+list(SORT sources)
+execute_process(
+  COMMAND ${XGETTEXT} --language=C++ --from-code=UTF-8 --sort-output --add-location=file
+          --package-name=kerval --force-po --add-comments=TRANSLATORS:
+          --keyword --keyword=tr --keyword=tr_context:1c,2 --keyword=tr_plural:1,2
+          --keyword=tr_context_plural:1c,2,3 --keyword=tr_noop --keyword=tr_context_noop:1c,2
+          --output=${OUT} ${sources}
+  WORKING_DIRECTORY ${ROOT} RESULT_VARIABLE status ERROR_VARIABLE told)
+# Its only warning on a good run asks for a bug address that the header does without.
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "xgettext failed: ${told}")
+endif()
+# The creation date alone would change the file at every run.
+file(READ ${OUT} template)
+string(REGEX REPLACE "\"POT-Creation-Date: [^\"]*\"\n" "" template "${template}")
+file(WRITE ${OUT} "${template}")
