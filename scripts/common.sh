@@ -46,7 +46,7 @@ configure() {
 
 # What building the game needs.
 build_packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libx11-dev libpng-dev
-                zlib1g-dev libsixel-dev)
+                zlib1g-dev libsixel-dev gettext)
 
 # What building and running every test needs besides.
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool openbox wmctrl x11-utils
