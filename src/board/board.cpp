@@ -80,4 +80,13 @@ Pixel cell_origin(Variant variant, int column, int row) {
   return {board.left + square_size * (column - 1), board.top + square_size * (row - 1)};
 }
 
+std::string game_names_joined(std::string_view last_join) {
+  std::string names;
+  for (std::size_t i = 0; i < variant_count; ++i) {
+    if (i != 0) names += i + 1 == variant_count ? last_join : ", ";
+    names += variant_name(all_variants[i]);
+  }
+  return names;
+}
+
 }  // namespace kerval

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "board/board_geometry.hpp"
 #include "board/colour_settings.hpp"
@@ -98,10 +100,23 @@ inline constexpr auto game_boards = std::to_array<GameBoard>({
 // clang-format on
 static_assert(game_boards.size() == variant_count, "one row per game");
 
+// The most figures a game hides: the length of the player's placement and of every list that
+// holds a game's figures.
+inline constexpr int most_figures = [] {
+  int most = 0;
+  for (const GameBoard& game : game_boards)
+    most = game.shape.figures > most ? game.shape.figures : most;
+  return most;
+}();
+
 // A game's name, for messages, measurements and test names.
 constexpr const char* variant_name(Variant variant) {
   return game_boards[static_cast<std::size_t>(variant)].name;
 }
+
+// Every game's name in menu order, the last two joined by `last_join`: with " or ", "Chess,
+// Makruk, Xiangqi or Shogi".
+std::string game_names_joined(std::string_view last_join);
 
 // The size of a game's board and how many figures it hides.
 constexpr const BoardShape& board_shape(Variant variant) {
@@ -137,22 +152,27 @@ void build_square_numbers();
 // Every on-board count of every game's grid back to 0.
 void clear_count_grids();
 
-// The solution: seven slots, one per piece role across the games, numbered 1 to 7.
+// The slots of a solution: one per piece role across the games, numbered 1 to slot_count (the
+// rosters name each figure's; puzzle_games.hpp checks them against this).
+inline constexpr int slot_count = 7;
+
+// The solution, by slot.
 struct HiddenPlacement {
-  std::array<Square, 7> slots{};
+  std::array<Square, slot_count> slots{};
   Square& operator[](int slot) { return slots[slot - 1]; }
   const Square& operator[](int slot) const { return slots[slot - 1]; }
 };
 inline HiddenPlacement hidden_placement;
 
-// The player's answer: per figure (1 to 5) a column and a labelled row, 0 meaning not given.
+// The player's answer: per figure (1 to most_figures) a column and a labelled row, 0 meaning
+// not given.
 struct PlacedFigure {
   std::int32_t column = 0;
   std::int32_t labelled_row = 0;
   friend bool operator==(const PlacedFigure&, const PlacedFigure&) = default;
 };
 struct PlayerPlacement {
-  std::array<PlacedFigure, 5> figures{};
+  std::array<PlacedFigure, most_figures> figures{};
   PlacedFigure& operator[](int figure) { return figures[figure - 1]; }
   const PlacedFigure& operator[](int figure) const { return figures[figure - 1]; }
   friend bool operator==(const PlayerPlacement&, const PlayerPlacement&) = default;

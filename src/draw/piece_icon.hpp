@@ -1,5 +1,7 @@
-// The thirteen piece icons; shared by the rosters, the legend and the drawing code.
+// The piece icons; shared by the rosters, the legend and the drawing code.
 #pragma once
+
+#include <cstddef>
 
 namespace kerval {
 
@@ -16,7 +18,10 @@ enum class PieceIcon {
   LanceIcon,
   DragonIcon,
   HorseIcon,
-  ShellIcon,
+  ShellIcon,  // the last: piece_icon_count counts up to it
 };
+
+// How many icons there are.
+inline constexpr std::size_t piece_icon_count = static_cast<std::size_t>(PieceIcon::ShellIcon) + 1;
 
 }  // namespace kerval

@@ -102,7 +102,7 @@ CommandLine parse_command_line(std::span<const std::string_view> arguments) {
     if (option == nullptr) return fail("unknown option " + quoted_text(name));
     for (const Option* earlier : given) {
       if (earlier == option) return fail(std::string(name) + " is given twice");
-      if (option->group != OptionGroup::none && earlier->group == option->group)
+      if (option->group != OptionGroup::None && earlier->group == option->group)
         return fail(std::string(earlier->name) + " and " + std::string(name) +
                     " exclude each other");
     }
@@ -144,9 +144,8 @@ void start_as_asked(const CommandLine& line) {
 }
 
 std::string help_text() {
-  std::string text =
-      "Usage: kerval [OPTION]...\n"
-      "A keyboard-driven deduction puzzle for Chess, Makruk, Xiangqi and Shogi.\n\n";
+  std::string text = "Usage: kerval [OPTION]...\nA keyboard-driven deduction puzzle for " +
+                     game_names_joined(" and ") + ".\n\n";
   for (const Option& option : options) {
     std::string left = "  ";
     left.append(option.name);

@@ -25,14 +25,14 @@ struct CommandLine {
   std::int64_t daily_day = 0;         // that day, UTC days since 1970-01-01 (today unless given)
   std::optional<std::uint64_t> seed;  // --seed: every puzzle of the run from this one number
   bool terminal = false;              // --terminal: play in this terminal even beside a display
-  TerminalWay terminal_way = TerminalWay::ask;  // --terminal=WAY: how the terminal shows it
+  TerminalWay terminal_way = TerminalWay::Ask;  // --terminal=WAY: how the terminal shows it
   bool show_statistics = false;                 // --stats
   std::string import_file;  // --import-results: the journal to merge into the player's
   std::string error;
 };
 
 // Options of one group exclude each other: at most one of them on a command line.
-enum class OptionGroup { none, information, display, puzzles };
+enum class OptionGroup { None, Information, Display, Puzzles };
 
 struct Option {
   std::string_view name;        // with its leading "--"
@@ -61,27 +61,27 @@ std::string apply_terminal(CommandLine& line, std::string_view way);
 // The options, sized by their rows, so that no empty option can fill a gap.
 // clang-format off
 inline constexpr auto options = std::to_array<Option>({
-    {"--help", "", OptionGroup::information, "show this help and exit",
+    {"--help", "", OptionGroup::Information, "show this help and exit",
      [](CommandLine& line, std::string_view) { line.show_help = true; return std::string(); }},
-    {"--version", "", OptionGroup::information, "show the version and exit",
+    {"--version", "", OptionGroup::Information, "show the version and exit",
      [](CommandLine& line, std::string_view) { line.show_version = true; return std::string(); }},
-    {"--window", "", OptionGroup::display, "start in a window at the largest whole scale",
+    {"--window", "", OptionGroup::Display, "start in a window at the largest whole scale",
      [](CommandLine& line, std::string_view) { line.windowed = true; return std::string(); }},
-    {"--fullscreen", "", OptionGroup::display, "start full screen (the default)",
+    {"--fullscreen", "", OptionGroup::Display, "start full screen (the default)",
      [](CommandLine& line, std::string_view) { line.windowed = false; return std::string(); }},
-    {"--puzzle", "CODE", OptionGroup::puzzles, "start with the puzzle of that code, e.g. X-ZVEBN63P9",
+    {"--puzzle", "CODE", OptionGroup::Puzzles, "start with the puzzle of that code, e.g. X-ZVEBN63P9",
      apply_puzzle_code},
-    {"--daily", "[DATE]", OptionGroup::puzzles,
+    {"--daily", "[DATE]", OptionGroup::Puzzles,
      "each game key gives that game's daily puzzle of today or DATE (UTC)",
      apply_daily, true},
-    {"--seed", "N", OptionGroup::puzzles, "every puzzle of the run from the number N (0 to 2^64-1)",
+    {"--seed", "N", OptionGroup::Puzzles, "every puzzle of the run from the number N (0 to 2^64-1)",
      apply_seed},
-    {"--stats", "", OptionGroup::information, "show the statistics of your results and exit",
+    {"--stats", "", OptionGroup::Information, "show the statistics of your results and exit",
      [](CommandLine& line, std::string_view) { line.show_statistics = true; return std::string(); }},
-    {"--import-results", "FILE", OptionGroup::information,
+    {"--import-results", "FILE", OptionGroup::Information,
      "merge the results in FILE (e.g. exported from the page) into yours and exit",
      [](CommandLine& line, std::string_view file) { line.import_file = file; return std::string(); }},
-    {"--terminal", "[WAY]", OptionGroup::display,
+    {"--terminal", "[WAY]", OptionGroup::Display,
      "play in this terminal; WAY sixel, kitty or text (else the terminal is asked)",
      apply_terminal, true},
 });

@@ -9,7 +9,7 @@ namespace kerval {
 // calls back (a pointer press, the description of the screen).
 void start_program();
 
-// Draws the whole menu screen from nothing (steps 1 to 9 of a pass).
+// Draws the whole menu screen from nothing: the first part of a pass, before it waits for a key.
 void draw_menu();
 
 // One menu pass: draws the menu, then polls until a game key or Esc and acts on it.

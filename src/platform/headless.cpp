@@ -91,7 +91,7 @@ void reset_headless_platform() {
   random_state = unseeded_random_state;
   start_windowed = false;
   terminal_wanted = false;
-  terminal_way = TerminalWay::ask;
+  terminal_way = TerminalWay::Ask;
 }
 
 }  // namespace kerval

@@ -6,13 +6,18 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+// Xlib is optional in the build (KERVAL_X11 where CMake found it); without it, or without SDL's
+// X11 driver, the watch does nothing.
+#if defined(KERVAL_X11) && defined(SDL_VIDEO_DRIVER_X11)
+#define KERVAL_WATCH_X11 1
 #include <X11/XKBlib.h>
+#endif
 
 #include <array>
 
 namespace kerval {
 
-#if defined(SDL_VIDEO_DRIVER_X11)
+#if defined(KERVAL_WATCH_X11)
 
 namespace {
 

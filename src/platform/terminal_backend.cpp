@@ -43,12 +43,12 @@ constexpr int smallest_columns = 40;
 constexpr int smallest_rows = 12;
 
 // How the game is shown: chosen once, when the terminal opens.
-enum class Shown { pictures_sixel, pictures_kitty, text };
+enum class Shown { SixelPictures, KittyPictures, Text };
 
 // The terminal is in use (raw, and perhaps showing pictures), how it shows the game, and the
 // whole factor each screen pixel is blown up by.
 bool open = false;
-Shown shown = Shown::text;
+Shown shown = Shown::Text;
 int scale = 1;
 
 // The terminal's mode as it was found, put back on every way out.
@@ -85,7 +85,7 @@ void on_signal(int signal) {
 // Puts the terminal back: the found mode, the cursor shown. Safe to call more than once and
 // from an exit handler.
 void hand_back() {
-  if (open && shown != Shown::text) {
+  if (open && shown != Shown::Text) {
     // The cursor below the picture, so that the picture stays readable above the shell; the
     // cursor shown and the title the terminal had before.
     const std::string below = "\x1b[" + std::to_string(picture_rows + 2) + ";1H\x1b[?25h\x1b[23;0t";
@@ -197,16 +197,16 @@ void fit_picture() {
 void choose_what_is_shown() {
   const char* term = std::getenv("TERM");
   const bool dumb = term == nullptr || std::strcmp(term, "dumb") == 0;
-  shown = Shown::text;
-  if (terminal_way == TerminalWay::text || (terminal_way == TerminalWay::ask && dumb)) return;
+  shown = Shown::Text;
+  if (terminal_way == TerminalWay::Text || (terminal_way == TerminalWay::Ask && dumb)) return;
   answers = ask_terminal();
-  if (terminal_way == TerminalWay::sixel || (terminal_way == TerminalWay::ask && answers.sixel))
-    shown = Shown::pictures_sixel;
+  if (terminal_way == TerminalWay::Sixel || (terminal_way == TerminalWay::Ask && answers.sixel))
+    shown = Shown::SixelPictures;
   // Where a terminal takes both, kitty graphics: their colours are exact, sixel's in percent.
-  if (terminal_way == TerminalWay::kitty || (terminal_way == TerminalWay::ask && answers.kitty))
-    shown = Shown::pictures_kitty;
+  if (terminal_way == TerminalWay::Kitty || (terminal_way == TerminalWay::Ask && answers.kitty))
+    shown = Shown::KittyPictures;
   // A terminal too small for the plain picture shows text, unless pictures were named.
-  if (terminal_way == TerminalWay::ask && fitting_scale(terminal_size()) == 0) shown = Shown::text;
+  if (terminal_way == TerminalWay::Ask && fitting_scale(terminal_size()) == 0) shown = Shown::Text;
 }
 
 // Moves a run of waiting bytes into the key queue while it has room.
@@ -253,7 +253,7 @@ std::string code_line() {
 // The picture in the terminal's own form, at the top left.
 void present_picture() {
   std::string bytes = "\x1b[H";
-  bytes += shown == Shown::pictures_sixel ? sixel_picture(scale) : kitty_picture(scale);
+  bytes += shown == Shown::SixelPictures ? sixel_picture(scale) : kitty_picture(scale);
   bytes += code_line();
   if (!write_to_terminal(bytes)) terminal_end_program();
 }
@@ -293,14 +293,14 @@ void terminal_open() {
   open = true;
   choose_what_is_shown();
   // Pictures: the cursor hidden, the screen cleared, the terminal's title kept for the end.
-  if (shown != Shown::text && !write_to_terminal("\x1b[22;0t\x1b[?25l\x1b[H\x1b[2J"))
+  if (shown != Shown::Text && !write_to_terminal("\x1b[22;0t\x1b[?25l\x1b[H\x1b[2J"))
     terminal_end_program();
   redraw_needed = true;
 }
 
 void terminal_present() {
   if (!open) return;
-  if (shown == Shown::text) {
+  if (shown == Shown::Text) {
     // The description matches this screen: the caller wrote it just before presenting.
     if (screen_changed) write_text_view();
     screen_changed = false;
@@ -333,7 +333,7 @@ void terminal_wait_for_event() {
 }
 
 void terminal_set_window_title(std::string_view title) {
-  if (!open || shown == Shown::text) return;
+  if (!open || shown == Shown::Text) return;
   // The title as printable ASCII only, so that no byte of it can end the sequence or start
   // another on any terminal: a character beyond ASCII (the dash before a puzzle's code) is
   // written "-", a control byte "?".
@@ -353,7 +353,7 @@ void terminal_set_window_title(std::string_view title) {
 void terminal_show_puzzle_code(std::string_view code) {
   puzzle_code = code;
   if (!open) return;
-  if (shown == Shown::text) {
+  if (shown == Shown::Text) {
     if (!code.empty()) write_to_terminal("puzzle " + puzzle_code + "\r\n");
   } else {
     write_to_terminal(code_line());

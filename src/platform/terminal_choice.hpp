@@ -8,7 +8,7 @@
 namespace kerval {
 
 // How the terminal shows the game: asked of the terminal, or named on the command line.
-enum class TerminalWay { ask, sixel, kitty, text };
+enum class TerminalWay { Ask, Sixel, Kitty, Text };
 
 // The ways a command line may name, by name.
 struct TerminalWayName {
@@ -16,13 +16,13 @@ struct TerminalWayName {
   TerminalWay way;
 };
 inline constexpr std::array<TerminalWayName, 3> terminal_way_names = {{
-    {"sixel", TerminalWay::sixel},
-    {"kitty", TerminalWay::kitty},
-    {"text", TerminalWay::text},
+    {"sixel", TerminalWay::Sixel},
+    {"kitty", TerminalWay::Kitty},
+    {"text", TerminalWay::Text},
 }};
 
 // The terminal was asked for even where a display exists; and the way it was asked to show.
 inline bool terminal_wanted = false;
-inline TerminalWay terminal_way = TerminalWay::ask;
+inline TerminalWay terminal_way = TerminalWay::Ask;
 
 }  // namespace kerval

@@ -31,8 +31,8 @@ template <std::size_t Words>
 struct GenerationRule {
   Variant variant;
   int pieces;
-  std::array<int, 5> slots;
-  std::array<std::span<const Square>, 5> square_lists;
+  std::array<int, most_figures> slots;
+  std::array<std::span<const Square>, most_figures> square_lists;
   bool first_piece_once;  // drawn before the attempts and never again
   bool distinct_lines;    // the final pass also wants five columns and five grid rows
   const ConflictMasks<Words>& conflicts;
@@ -40,8 +40,8 @@ struct GenerationRule {
 
 // The General, the Advisor and the Elephant come from their lists; the Horse and the Chariot
 // get a column and a grid row.
-constexpr std::array<std::span<const Square>, 5> xiangqi_lists = {general_squares, advisor_squares,
-                                                                  elephant_squares};
+constexpr std::array<std::span<const Square>, most_figures> xiangqi_lists = {
+    general_squares, advisor_squares, elephant_squares};
 
 // clang-format off
 //                                       game         pieces  slot order       lists          once   lines  differences
@@ -121,7 +121,7 @@ struct AttemptTables {
 };
 
 // The squares of the attempt under way, by piece; written to the slots when it succeeds.
-using PieceSquares = std::array<Square, 5>;
+using PieceSquares = std::array<Square, most_figures>;
 
 // A game whose pieces all get a column and a row draws the same pair of values for each
 // piece, whichever piece it is. So the attempts run as one loop over pairs, free of branches:
@@ -146,7 +146,7 @@ template <const auto& rule, class Source>
       place_of_draws[at].itself.fill(~0ULL);
   }
   auto held = first.itself;
-  std::array<std::uint8_t, 5> drawn{};
+  std::array<std::uint8_t, most_figures> drawn{};
   int piece = 1;
   long conflicts = 0;
   do {

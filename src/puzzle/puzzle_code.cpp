@@ -16,13 +16,11 @@ char game_letter(Variant variant) { return puzzle_game(variant).letter; }
 // "C, M, X or S (Chess, Makruk, Xiangqi, Shogi)": the letters a code may start with.
 std::string game_letter_list() {
   std::string letters;
-  std::string names;
   for (std::size_t i = 0; i < variant_count; ++i) {
     const char* separator = i == 0 ? "" : i + 1 == variant_count ? " or " : ", ";
     letters += separator + std::string(1, puzzle_games[i].letter);
-    names += (i == 0 ? "" : ", ") + std::string(variant_name(all_variants[i]));
   }
-  return letters + " (" + names + ")";
+  return letters + " (" + game_names_joined(", ") + ")";
 }
 
 constexpr int no_value = -1;

@@ -86,6 +86,18 @@ constexpr bool puzzle_games_apart() {
 }
 static_assert(puzzle_games_apart(), "every game has a letter and a daily seed of its own");
 
+// Whether every figure's slot is one of the solution's, and no two figures of a game share one.
+constexpr bool slots_in_the_solution() {
+  for (const PuzzleGame& game : puzzle_games)
+    for (std::size_t k = 0; k < game.roster.size(); ++k) {
+      if (game.roster[k].slot < 1 || game.roster[k].slot > slot_count) return false;
+      for (std::size_t j = 0; j < k; ++j)
+        if (game.roster[j].slot == game.roster[k].slot) return false;
+    }
+  return true;
+}
+static_assert(slots_in_the_solution(), "a roster's slots are the solution's, one figure each");
+
 constexpr const PuzzleGame& puzzle_game(Variant variant) {
   return puzzle_games[static_cast<std::size_t>(variant)];
 }

@@ -10,7 +10,7 @@ namespace kerval {
 
 bool placement_explains_counts(Variant variant) {
   const int figures = board_shape(variant).figures;
-  std::array<Square, 5> squares{};
+  std::array<Square, most_figures> squares{};
   for (int figure = 1; figure <= figures; ++figure) {
     const PlacedFigure& placed = player_placement[figure];
     squares[figure - 1] = {placed.column, label_row_to_grid_row(variant, placed.labelled_row)};

@@ -66,8 +66,7 @@ ResultReading read_result_line(std::string_view line) {
   result.ended = *ended;
   const auto variant = variant_named(fields[2]);
   if (!variant)
-    return refused("the game " + quoted_text(fields[2]) +
-                   " is not Chess, Makruk, Xiangqi or Shogi");
+    return refused("the game " + quoted_text(fields[2]) + " is not " + game_names_joined(" or "));
   const CodeReading code = read_puzzle_code(fields[3]);
   if (!code.code || format_puzzle_code(*code.code) != fields[3])
     return refused("the puzzle code " + quoted_text(fields[3]) + " does not read: " +

@@ -19,16 +19,16 @@ bool counts_for_streak(const Result& result) {
          *result.daily == utc_day(static_cast<std::time_t>(result.ended));
 }
 
-void count_result(Figures& figures, const Result& result) {
-  ++figures.finished;
+void count_result(Tallies& tallies, const Result& result) {
+  ++tallies.finished;
   switch (result.outcome) {
     case Outcome::Solved:
-      ++figures.solved;
-      figures.solved_seconds += result.seconds;
-      figures.best_time = std::min(figures.best_time.value_or(result.seconds), result.seconds);
+      ++tallies.solved;
+      tallies.solved_seconds += result.seconds;
+      tallies.best_time = std::min(tallies.best_time.value_or(result.seconds), result.seconds);
       break;
-    case Outcome::Revealed: ++figures.revealed; break;
-    case Outcome::Missed: ++figures.missed; break;
+    case Outcome::Revealed: ++tallies.revealed; break;
+    case Outcome::Missed: ++tallies.missed; break;
   }
 }
 
@@ -42,7 +42,7 @@ std::string padded(std::string text, std::size_t width) {
   return text;
 }
 
-std::string figures_row(const char* name, const Figures& f) {
+std::string tallies_row(const char* name, const Tallies& f) {
   std::string row = name;
   row.resize(9, ' ');
   row += padded(std::to_string(f.finished), 8) + padded(std::to_string(f.solved), 7) +
@@ -83,7 +83,7 @@ Statistics compute_statistics(std::span<const Result> results, std::int64_t toda
   std::stable_sort(by_time.begin(), by_time.end(),
                    [](const Result* a, const Result* b) { return a->ended < b->ended; });
   for (const Result* result : by_time) {
-    Figures& game = statistics.games[static_cast<int>(result->code.variant)];
+    Tallies& game = statistics.games[static_cast<int>(result->code.variant)];
     count_result(game, *result);
     count_result(statistics.total, *result);
     const std::int64_t index = result->daily ? *result->daily - (today - week_days + 1) : -1;
@@ -107,8 +107,8 @@ std::string format_statistics(const Statistics& statistics, std::int64_t today) 
   std::string text =
       "Game     Finished Solved Revealed Missed Success   Mean   Best  Streak  Longest\n";
   for (Variant variant : all_variants)
-    text += figures_row(variant_name(variant), statistics.games[static_cast<int>(variant)]);
-  text += figures_row("Total", statistics.total);
+    text += tallies_row(variant_name(variant), statistics.games[static_cast<int>(variant)]);
+  text += tallies_row("Total", statistics.total);
   text += "\nDaily puzzles of the last " + std::to_string(week_days) + " days (UTC):\n";
   std::string header = "        ";
   for (int i = 0; i < week_days; ++i)

@@ -15,8 +15,8 @@ namespace kerval {
 // How many days the statistics show one by one, today the last of them.
 inline constexpr int week_days = 7;
 
-// The figures of one game, or of all games together.
-struct Figures {
+// The tallies of one game, or of all games together.
+struct Tallies {
   int finished = 0;
   int solved = 0;
   int revealed = 0;
@@ -32,10 +32,10 @@ struct Figures {
   std::array<int, week_days> week_solved{};
 };
 
-// The figures of each game in menu order, then of all games together.
+// The tallies of each game in menu order, then of all games together.
 struct Statistics {
-  std::array<Figures, all_variants.size()> games;
-  Figures total;
+  std::array<Tallies, all_variants.size()> games;
+  Tallies total;
 };
 
 // The daily streak of a game up to `today`: consecutive UTC dates, ending today or yesterday,

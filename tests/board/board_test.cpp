@@ -6,6 +6,12 @@
 namespace kerval {
 namespace {
 
+// The messages that name every game (help, refusals) list them in menu order.
+TEST(BoardTest, TheGamesNamedTogetherStandInMenuOrder) {
+  EXPECT_EQ(game_names_joined(" or "), "Chess, Makruk, Xiangqi or Shogi");
+  EXPECT_EQ(game_names_joined(", "), "Chess, Makruk, Xiangqi, Shogi");
+}
+
 TEST(BoardTest, SquareNumbersFollowEachBoardsOrder) {
   build_square_numbers();
   struct Case {

@@ -152,12 +152,12 @@ TEST(CommandLine, PuzzleOptionsCarryTheirPuzzleAndSeed) {
   EXPECT_EQ(parse({"--seed", "0"}).seed, 0u);
   EXPECT_FALSE(parse({}).terminal);
   EXPECT_TRUE(parse({"--terminal"}).terminal);
-  EXPECT_EQ(parse({"--terminal"}).terminal_way, TerminalWay::ask);
-  EXPECT_EQ(parse({"--terminal=sixel"}).terminal_way, TerminalWay::sixel);
-  EXPECT_EQ(parse({"--terminal=kitty"}).terminal_way, TerminalWay::kitty);
-  EXPECT_EQ(parse({"--terminal=text"}).terminal_way, TerminalWay::text);
-  EXPECT_EQ(parse({"--terminal", "text"}).terminal_way, TerminalWay::text);
-  EXPECT_EQ(parse({"--terminal", "--seed", "1"}).terminal_way, TerminalWay::ask);
+  EXPECT_EQ(parse({"--terminal"}).terminal_way, TerminalWay::Ask);
+  EXPECT_EQ(parse({"--terminal=sixel"}).terminal_way, TerminalWay::Sixel);
+  EXPECT_EQ(parse({"--terminal=kitty"}).terminal_way, TerminalWay::Kitty);
+  EXPECT_EQ(parse({"--terminal=text"}).terminal_way, TerminalWay::Text);
+  EXPECT_EQ(parse({"--terminal", "text"}).terminal_way, TerminalWay::Text);
+  EXPECT_EQ(parse({"--terminal", "--seed", "1"}).terminal_way, TerminalWay::Ask);
   EXPECT_FALSE(parse({"--terminal=bogus"}).terminal) << "a refused command line asks for nothing";
   const CommandLine refused = parse({"--puzzle", "X-ZVEBN63P9", "--bogus"});
   EXPECT_FALSE(refused.puzzle) << "a refused command line asks for nothing";

@@ -191,7 +191,7 @@ void change_every_global() {
   clock_source = another_clock;
   start_windowed = true;
   terminal_wanted = true;
-  terminal_way = TerminalWay::kitty;
+  terminal_way = TerminalWay::Kitty;
   pointer_pressed = nullptr;
   headless_script = {"x"};
   headless_feeder = [] {};

@@ -18,8 +18,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from tracked_files import tracked_files  # noqa: E402
 
 # What each folder may include, by folder prefix; the longest prefix that matches a file is its
-# layer. src/ is platform <- board <- draw, puzzle <- frontend: draw and puzzle stand side by
-# side and include neither each other nor anything above them.
+# layer. The map of the layers is HACKING.md's "The layers", which shows this table.
 SRC_LAYERS = ["src/platform", "src/board", "src/draw", "src/puzzle", "src/results", "src/picture",
               "src/frontend"]
 # clang-format off

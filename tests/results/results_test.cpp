@@ -265,7 +265,7 @@ TEST(Statistics, CountsSharesAndTimesOfEachGameAndInTotal) {
       free_missed,
   };
   const Statistics s = compute_statistics(results, day_of("2026-12-25"));
-  const Figures& x = s.games[static_cast<int>(X)];
+  const Tallies& x = s.games[static_cast<int>(X)];
   EXPECT_EQ(x.finished, 4);
   EXPECT_EQ(x.solved, 2);
   EXPECT_EQ(x.revealed, 1);
