@@ -11,58 +11,10 @@
 
 #include "platform/random.hpp"
 #include "puzzle/conflict_masks.hpp"
-#include "puzzle/puzzle_games.hpp"
-#include "puzzle/xiangqi_regions.hpp"
+#include "puzzle/generation_rules.hpp"
 
 namespace kerval {
 namespace {
-
-// The masks of each list, one word for the 64 squares of the 8x8 board, two for the others.
-constexpr auto chess_conflict_masks =
-    conflict_masks<1>(difference_table(chess_forbidden_differences));
-constexpr auto xiangqi_conflict_masks =
-    conflict_masks<2>(difference_table(xiangqi_forbidden_differences));
-constexpr auto shogi_conflict_masks =
-    conflict_masks<2>(difference_table(shogi_forbidden_differences));
-
-// How one game draws its pieces. Pieces are drawn in slot order; a piece without a square list
-// gets a column and then a grid row.
-template <std::size_t Words>
-struct GenerationRule {
-  Variant variant;
-  int pieces;
-  std::array<int, most_figures> slots;
-  std::array<std::span<const Square>, most_figures> square_lists;
-  bool first_piece_once;  // drawn before the attempts and never again
-  bool distinct_lines;    // the final pass also wants five columns and five grid rows
-  const ConflictMasks<Words>& conflicts;
-};
-
-// The General, the Advisor and the Elephant come from their lists; the Horse and the Chariot
-// get a column and a grid row.
-constexpr std::array<std::span<const Square>, most_figures> xiangqi_lists = {
-    general_squares, advisor_squares, elephant_squares};
-
-// clang-format off
-//                                       game         pieces  slot order       lists          once   lines  differences
-constexpr GenerationRule<1> chess_rule   = {Variant::Chess,   5, {1, 2, 3, 4, 5}, {},            true,  false, chess_conflict_masks};
-constexpr GenerationRule<1> makruk_rule  = {Variant::Makruk,  4, {1, 2, 4, 5},    {},            true,  false, chess_conflict_masks};
-constexpr GenerationRule<2> xiangqi_rule = {Variant::Xiangqi, 5, {1, 2, 3, 4, 5}, xiangqi_lists, false, true,  xiangqi_conflict_masks};
-constexpr GenerationRule<2> shogi_rule   = {Variant::Shogi,   5, {1, 3, 5, 6, 7}, {},            true,  true,  shogi_conflict_masks};
-// clang-format on
-
-// A rule draws the figures of its game's roster, in the roster's order.
-template <std::size_t Words>
-constexpr bool follows_roster(const GenerationRule<Words>& rule) {
-  const std::span<const Figure> figures = roster(rule.variant);
-  if (rule.pieces != static_cast<int>(figures.size())) return false;
-  for (std::size_t k = 0; k < figures.size(); ++k)
-    if (rule.slots[k] != figures[k].slot) return false;
-  return true;
-}
-static_assert(follows_roster(chess_rule) && follows_roster(makruk_rule) &&
-                  follows_roster(xiangqi_rule) && follows_roster(shogi_rule),
-              "each game's rule draws its roster's figures");
 
 // floor(u * n), exactly: the product may round up onto the next whole number (for the
 // largest value below 1 and n = 8 it rounds to 8 itself, and adding a base first would round
@@ -100,8 +52,18 @@ struct GeneratorSource {
 template <const auto& rule>
 struct AttemptTables {
   static constexpr BoardShape shape = board_shape(rule.variant);
+  // The longest square list of the rule (Xiangqi's General: both palaces, 18 squares).
+  static constexpr std::size_t longest_list = [] {
+    std::size_t longest = 0;
+    for (const auto& list : rule.square_lists)
+      longest = list.size() > longest ? list.size() : longest;
+    return longest;
+  }();
+  // A place is a byte: the masks' places must all have one.
+  static_assert(std::remove_cvref_t<decltype(rule.conflicts)>::places <= 256,
+                "every place of the masks fits a byte");
   std::array<std::uint8_t, shape.columns * shape.rows> place_of_draws;
-  std::array<std::array<std::uint8_t, 18>, 5> place_in_list{};
+  std::array<std::array<std::uint8_t, longest_list>, most_figures> place_in_list{};
 
   explicit AttemptTables(const SquareNumberTable& numbers) {
     int smallest = numbers.at(1, 1);
@@ -256,6 +218,43 @@ template <const auto& rule, class Source>
 // pieces fit, about one in fourteen; its last two pieces are then drawn one by one as before.
 // These are the look-ups of that loop: by fine value, built with the program, and by pair of
 // pieces, built as each generation starts.
+//
+// The loop's names (run_attempts_draw_by_draw):
+//   due     draws still to make until the attempt under way is settled: 3, 2 or 1 at the top of
+//           the loop, 0 to leave it.
+//   pair    the last two draws as a first and a second piece (the General and the Advisor), by
+//           their index first * second_size + second; opened_pair the pair before it.
+//   fields  fields[pair]: two bits per third piece (Elephant), the advance of an attempt that
+//           opened with that pair: 2 when the pair does not fit (the attempt took two draws,
+//           and the next one opens on the settling draw itself), 3 when this third piece does
+//           not fit them (three draws), 0 when all three fit. Never 1.
+//   settles 3 on the draw that settles the attempt (due == 1), else 0: the mask that lets the
+//           advance through, and three more in the count of settled attempts.
+// A trace of three attempts: the first fails at its Advisor, the second at its Elephant, the
+// third fits its three first pieces.
+//   draw  due  the draw                                   settles  advance  due after
+//   0     3    attempt 1's General                        0        -        2
+//   1     2    attempt 1's Advisor, which does not fit    0        -        1
+//   2     1    settles attempt 1; attempt 2's General     3        2        2
+//   3     2    attempt 2's Advisor                        0        -        1
+//   4     1    attempt 2's Elephant, which does not fit   3        3        3
+//   5     3    attempt 3's General                        0        -        2
+//   6     2    attempt 3's Advisor                        0        -        1
+//   7     1    attempt 3's Elephant, which fits           3        0        0: the loop ends
+// The arithmetic holds only while these do:
+//   - due is 1, 2 or 3 at the top of the loop, so (due - 2) >> 62 is 3 exactly when due is 1
+//     (1 - 2 wraps to all ones) and 0 for 2 and 3;
+//   - a field is 0, 2 or 3, and is let through only when due is 1, when due - 1 is 0: so
+//     (due - 1) | advance is due - 1 or the advance, never a mix of both;
+//   - the indices fit their bytes and the fields their word (the static_asserts below).
+// The scripted source keeps the per-call loop (run_attempts_from_lists): a test's values come
+// one call at a time, as unit values, not as generator steps this loop can take in registers;
+// and that loop, written piece by piece, is what this one is held to. The
+// tests that hold it: GenerationTest.UnscriptedGenerationDrawsWhatRandomUnitGives (this loop
+// against the per-call one on the generator's own values, draw counts and state after),
+// GenerationTest.MakesTheSameDrawsAsThePlainProcedure (the per-call loop against the tests'
+// plain procedure), GenerationTest.ThousandsOfPuzzlesMeetEveryGuarantee, and the published
+// codes in PuzzleCodePlayTest.ThePublishedDailyCodesOpenThePuzzlesOfTheirSeeds.
 template <const auto& rule>
 struct DrawByDraw {
   static constexpr std::span<const Square> first_list = std::get<0>(rule.square_lists);
@@ -268,7 +267,14 @@ struct DrawByDraw {
   static constexpr int fine = std::lcm(
       std::lcm(std::lcm(first_size, second_size), std::lcm(third_size, shape.columns)), shape.rows);
   static_assert(fine < 2048, "a fine value times the draw's 53 bits fits 64 bits");
-  static_assert(2 * third_size <= 32, "one two-bit field per third piece");
+  static_assert(fine % first_size == 0 && fine % second_size == 0 && fine % third_size == 0 &&
+                    fine % shape.columns == 0 && fine % shape.rows == 0,
+                "one floored division of a fine value gives the draw of any piece");
+  static_assert(2 * third_size <= 32, "one two-bit field per third piece, in 32 bits");
+  static_assert(first_size * second_size <= 256,
+                "a pair's index, and a first piece's part of it, fit pair_of_first's bytes");
+  static_assert(second_size <= 256 && 2 * (third_size - 1) < 256,
+                "a second piece and a third's shift fit their bytes");
 
   // By fine value: the draw as a first piece (times the second list's size, the pair's
   // first index), as a second piece, and as a third (the shift to its field).
