@@ -66,7 +66,8 @@ inline constexpr std::array<LegendColumn, 1> xiangqi_legend = {
 inline constexpr std::array<LegendColumn, 2> shogi_legend = {
     {{408, 300, 59, shogi_left_legend_entries}, {528, 250, 74, shogi_right_legend_entries}}};
 
-// The icon each figure wears, in the order of the game's roster.
+// The icon each figure wears, in the order of the game's roster. Kept on purpose (HACKING.md):
+// the figure column follows this order, not the legend's.
 inline constexpr std::array<PieceIcon, 5> chess_figure_icons = {KingIcon, QueenIcon, BishopIcon,
                                                                 KnightIcon, RookIcon};
 inline constexpr std::array<PieceIcon, 4> makruk_figure_icons = {KingIcon, QueenIcon, KnightIcon,

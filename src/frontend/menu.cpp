@@ -83,6 +83,9 @@ void start_program() {
 }
 
 void draw_menu() {
+  // Kept on purpose (HACKING.md): the screen is cleared here and again by set_graphics_mode,
+  // and every pass seeds from the clock's whole second, so menus within one second give one
+  // puzzle.
   clear_screen();
   clear_count_grids();
   seed_random_from_clock();

@@ -107,6 +107,8 @@ void echo(Pixel cell, char character) {
   draw_large_glyph(character);
 }
 
+// Kept on purpose (HACKING.md): Enter shows the solution at any prompt, mid-placement too, and
+// the puzzle goes on.
 void show_solution_on_enter(Variant variant) {
   solution_shown_by_enter = true;
   reveal_solution(variant);
@@ -136,7 +138,7 @@ std::string read_coordinate_key(Variant variant, int (*value_of)(Variant, const 
     std::string key = poll_key();
     if (value_of(variant, key) != 0) return key;
     if (key == enter_key) show_solution_on_enter(variant);
-    if (key == escape_key) end_program();
+    if (key == escape_key) end_program();  // Kept on purpose (HACKING.md): not only the puzzle.
   }
 }
 
@@ -156,6 +158,7 @@ void read_row(Variant variant) {
   echoed_keys[1] = key[0];
 }
 
+// Kept on purpose (HACKING.md): the square may hold another figure; the verdict refuses that.
 void place_selected_figure(Variant variant) {
   const PlacedFigure& placed = player_placement[selected_figure];
   const Square square = {placed.column, label_row_to_grid_row(variant, placed.labelled_row)};
@@ -208,7 +211,7 @@ void draw_counts(Variant variant) {
       const int count = grid.at(column, row);
       if (count >= 0 && count <= figures) draw_small_glyph(static_cast<char>('0' + count));
     }
-    print_newline();
+    print_newline();  // Kept on purpose (HACKING.md): the text cursor moves a line per board row.
   }
   label_colour = 7;
 }

@@ -21,6 +21,7 @@ bool take_key(std::string& key) {
 }  // namespace
 
 void push_key(std::string key) {
+  // Kept on purpose (HACKING.md): a full queue drops its oldest key, not the new one.
   if (key_queue.count == key_queue_capacity) {
     key_queue.first = (key_queue.first + 1) % key_queue_capacity;
     --key_queue.count;

@@ -14,6 +14,7 @@ bool placement_explains_counts(Variant variant) {
   for (int figure = 1; figure <= figures; ++figure) {
     const PlacedFigure& placed = player_placement[figure];
     squares[figure - 1] = {placed.column, label_row_to_grid_row(variant, placed.labelled_row)};
+    // Kept on purpose (HACKING.md): two figures may share a square until here.
     for (int earlier = 0; earlier < figure - 1; ++earlier)
       if (squares[earlier] == squares[figure - 1]) return false;
   }
