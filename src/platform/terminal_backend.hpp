@@ -18,6 +18,9 @@ void terminal_show_puzzle_code(std::string_view code);
 // wrote (everything, the first time), as plain lines.
 void write_text_view();
 
+// The next text view is written whole, as on a new screen: the terminal shows nothing of it.
+void restart_text_view();
+
 // Writes all of the bytes to the terminal; false once the terminal is gone.
 bool write_to_terminal(std::string_view bytes);
 

@@ -1,6 +1,7 @@
 // Turning a terminal's bytes into keys: characters as they come, escape sequences by table.
 #include "platform/terminal_keys.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -72,9 +73,12 @@ void take_sequence(const std::string& sequence) {
     }
   }
   if (final_byte != '~' || sequence[1] != '[') return;
+  // The number held below a bound any key's is under, however many digits come: a longer one
+  // names no key, and must not overflow on its way there.
+  constexpr int beyond_every_key = 1000;
   int number = 0;
   for (std::size_t i = 2; i + 1 < sequence.size() && sequence[i] >= '0' && sequence[i] <= '9'; ++i)
-    number = number * 10 + (sequence[i] - '0');
+    number = std::min(number * 10 + (sequence[i] - '0'), beyond_every_key);
   for (const NumberKey& key : number_keys) {
     if (key.number == number) {
       push_key(extended_key(key.code));

@@ -19,7 +19,7 @@ bool read_control(std::string_view text, std::size_t begin, std::string_view pre
     const char c = text[i];
     if (c >= '0' && c <= '9') {
       numbers.back() = numbers.back() * 10 + (c - '0');
-      if (numbers.back() > 1000000) return false;
+      if (numbers.back() > largest_answer) return false;
     } else if (c == ';') {
       numbers.push_back(0);
     } else {
@@ -44,6 +44,11 @@ TerminalAnswers read_terminal_answers(std::string_view replies) {
     if (read_control(replies, at, "4;", 't', numbers) && numbers.size() == 2) {
       answers.pixel_height = numbers[0];
       answers.pixel_width = numbers[1];
+    }
+    // "Esc [ ? 2 ; 0 ; width ; height S": the sixel geometry, read with success.
+    if (read_control(replies, at, "?2;0;", 'S', numbers) && numbers.size() == 2) {
+      answers.graphics_width = numbers[0];
+      answers.graphics_height = numbers[1];
     }
   }
   return answers;

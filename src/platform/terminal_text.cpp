@@ -28,23 +28,26 @@ std::vector<std::string> outline() {
 }
 
 // A line as the terminal gets it: any control byte shown as '?', so that nothing in it can
-// move the cursor or change the terminal's state; then the line's end in raw mode.
+// move the cursor or change the terminal's state; then the line's end, which the terminal's
+// output processing sends as carriage return and line feed.
 void append_line(std::string& out, const std::string& line) {
   for (const char c : line) {
     const auto byte = static_cast<unsigned char>(c);
     out += byte < ' ' || byte == 0x7f ? '?' : c;
   }
-  out += "\r\n";
+  out += '\n';
 }
 
 }  // namespace
+
+void restart_text_view() { written_outline.clear(); }
 
 void write_text_view() {
   std::string out;
   std::vector<std::string> now = outline();
   if (now != written_outline) {
     written_outline = std::move(now);
-    out += "\r\n";
+    out += '\n';
     for (const std::string& line : text_view_lines()) append_line(out, line);
   } else {
     for (const std::string& line : text_view_news) append_line(out, line);

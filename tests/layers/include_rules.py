@@ -53,12 +53,12 @@ SDL_INCLUDE_ALLOWED = re.compile(
     r"^(src/platform/[^/]+\.(c|cc|cpp|cxx)|tests/e2e/[^/]+|bench/bare_window/[^/]+)$")
 SDL_BUILD_ALLOWED = {"src/platform/CMakeLists.txt", "tests/e2e/CMakeLists.txt",
                      "bench/bare_window/CMakeLists.txt"}
-# libsixel: the platform's sources, and the test of the terminal's pictures, which decodes them.
+# libsixel: only the test of the terminal's pictures, which decodes them (the program writes its
+# sixel itself).
 SIXEL_INCLUDE = re.compile(r'^\s*#\s*include\s*[<"](sixel/)?sixel\.h[>"]')
 SIXEL_BUILD = re.compile(r"libsixel|PkgConfig::SIXEL|SIXEL_(LIBRARIES|INCLUDE_DIRS|LINK_LIBRARIES)")
-SIXEL_INCLUDE_ALLOWED = re.compile(
-    r"^(src/platform/[^/]+\.(c|cc|cpp|cxx)|tests/platform/terminal_pictures_test\.cpp)$")
-SIXEL_BUILD_ALLOWED = {"src/platform/CMakeLists.txt", "tests/platform/CMakeLists.txt"}
+SIXEL_INCLUDE_ALLOWED = re.compile(r"^tests/platform/terminal_pictures_test\.cpp$")
+SIXEL_BUILD_ALLOWED = {"tests/platform/CMakeLists.txt"}
 
 # Each library kept inside the platform: how it is included and built, where that may happen,
 # and a file that must be seen including it (so that a scan that saw nothing cannot pass).
@@ -67,7 +67,7 @@ KEPT_LIBRARIES = {
     "sdl":   ("SDL", SDL_INCLUDE, SDL_BUILD, SDL_INCLUDE_ALLOWED, SDL_BUILD_ALLOWED,
               "src/platform/sdl_backend.cpp"),
     "sixel": ("libsixel", SIXEL_INCLUDE, SIXEL_BUILD, SIXEL_INCLUDE_ALLOWED, SIXEL_BUILD_ALLOWED,
-              "src/platform/terminal_pictures.cpp"),
+              "tests/platform/terminal_pictures_test.cpp"),
 }
 # clang-format on
 

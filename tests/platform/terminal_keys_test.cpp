@@ -59,6 +59,8 @@ const std::vector<KeyCase> key_cases = {
     {"\x1b[200~1A8\x1b[201~",  {"1", "A", "8"}},        // a bracketed paste's marks are no keys
     {"\xc3\xa9z",              {"z"}},                  // characters beyond ASCII are no keys
     {"\x01\x1a",               {}},                     // nor are other control bytes
+    {"\x1b[99999999999~x",     {"x"}},                  // a number past every int names no key
+    {"\x1b[4294967299~",       {}},                     // 2^32 + 3, not Delete (3) wrapped round
 };
 // clang-format on
 
@@ -140,6 +142,7 @@ struct AnswerCase {
   std::string replies;
   bool answered, sixel, kitty;
   int pixel_width, pixel_height;
+  int graphics_width = 0, graphics_height = 0;
 };
 
 // clang-format off
@@ -155,6 +158,12 @@ const std::vector<AnswerCase> answer_cases = {
     {"\x1b_Gi=31;OK\x1b\\\x1b[4;1000;1300t\x1b[?62;c",              true,    false, true,  1300, 1000},
     {"\x1b_Gi=31;EINVAL:bad\x1b\\\x1b[?62;c",                       true,    false, false, 0,    0},
     {"x\x1b[4;480;640t\x1b[?65;4;1c",                               true,    true,  false, 640,  480},
+    {"\x1b[4;1000000;1000000t\x1b[?62c",                            true,    false, false, 1000000, 1000000},
+    {"\x1b[4;1000001;640t\x1b[?62c",                                true,    false, false, 0,    0},  // past the bound
+    {"\x1b[4;99999999999999;640t\x1b[?62c",                         true,    false, false, 0,    0},
+    // the largest sixel image, as xterm answers it (success 0), and a refusal (3)
+    {"\x1b[?2;0;1000;1000S\x1b[?63;4c",                             true,    true,  false, 0,    0,    1000, 1000},
+    {"\x1b[?2;3;0S\x1b[?63;4c",                                     true,    true,  false, 0,    0,    0,    0},
 };
 // clang-format on
 
@@ -167,6 +176,8 @@ TEST(TerminalQuery, EveryCaseOfTheTable) {
     EXPECT_EQ(answers.kitty, c.kitty);
     EXPECT_EQ(answers.pixel_width, c.pixel_width);
     EXPECT_EQ(answers.pixel_height, c.pixel_height);
+    EXPECT_EQ(answers.graphics_width, c.graphics_width);
+    EXPECT_EQ(answers.graphics_height, c.graphics_height);
   }
 }
 
