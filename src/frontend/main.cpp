@@ -2,9 +2,11 @@
 // end_program. Information goes to standard output; a bad command line gets one line on
 // standard error and status 2, and no window opens (refuse_start). What cannot be had (memory,
 // a thread) ends the program with one line naming it and status 1.
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <new>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 
@@ -24,26 +26,40 @@ namespace {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  kerval::hold_standard_streams();
-  kerval::start_translations();
-  const std::vector<std::string_view> arguments = kerval::command_line_arguments(argc, argv);
-  kerval::CommandLine line = kerval::parse_command_line(arguments);
+namespace kerval {
+namespace {
+
+// Everything the command line asks, from reading it to the end of play.
+int run(int argc, char** argv) {
+  const std::vector<std::string_view> arguments = command_line_arguments(argc, argv);
+  CommandLine line = parse_command_line(arguments);
   if (!line.error.empty()) {
     // The desktop ends here; the page shows the message and starts as if given nothing.
-    kerval::refuse_start(line.error);
+    refuse_start(line.error);
     line = {};
   }
   if (line.show_help || line.show_version) {
-    const std::string text = line.show_help ? kerval::help_text() : kerval::version_text();
-    return kerval::print_checked(text) ? 0 : 1;
+    const std::string text = line.show_help ? help_text() : version_text();
+    return print_checked(text) ? 0 : 1;
   }
-  if (line.show_statistics) return kerval::print_statistics();
-  if (!line.import_file.empty()) return kerval::import_results(line.import_file);
-  kerval::start_as_asked(line);
+  if (line.show_statistics) return print_statistics();
+  if (!line.import_file.empty()) return import_results(line.import_file);
+  start_as_asked(line);
+  run_program();
+}
+
+}  // namespace
+}  // namespace kerval
+
+int main(int argc, char** argv) {
+  kerval::hold_standard_streams();
+  kerval::start_translations();
+  // Every command runs inside: a journal or a file that takes all memory ends in one line.
   try {
-    kerval::run_program();
+    return kerval::run(argc, argv);
   } catch (const std::bad_alloc&) {
+    cannot_go_on("cannot go on: out of memory");
+  } catch (const std::length_error&) {
     cannot_go_on("cannot go on: out of memory");
   } catch (const std::system_error& error) {
     cannot_go_on((std::string("cannot go on: ") + error.what()).c_str());

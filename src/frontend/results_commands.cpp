@@ -1,10 +1,7 @@
 // --stats and --import-results: the journal read, shown or merged into, no display opened.
 #include "frontend/results_commands.hpp"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-
+#include "platform/bounded_file.hpp"
 #include "platform/clock.hpp"
 #include "platform/journal_storage.hpp"
 #include "platform/standard_streams.hpp"
@@ -14,39 +11,9 @@
 
 namespace kerval {
 
-namespace {
-
-// The biggest file taken for an import: far more results than a lifetime of play.
-constexpr std::size_t largest_import = 64 << 20;
-
-// Reads a whole file to import; an error text when it is none to read.
-std::string read_import_file(const std::string& file, std::string& text) {
-  const std::string name = quoted_text(file);
-  auto failure = [&name](int error) {
-    if (error == EISDIR) return name + " is a directory, not a file of results";
-    return "cannot read " + name + ": " + std::strerror(error);
-  };
-  std::FILE* stream = std::fopen(file.c_str(), "rb");
-  if (stream == nullptr) return failure(errno);
-  char buffer[65536];
-  std::size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, stream)) > 0) {
-    text.append(buffer, got);
-    if (text.size() > largest_import) {
-      std::fclose(stream);
-      return name + " is too large for a file of results";
-    }
-  }
-  const int error = std::ferror(stream) ? errno : 0;
-  std::fclose(stream);
-  return error != 0 ? failure(error) : std::string();
-}
-
-}  // namespace
-
 WholeJournal read_whole_journal() {
-  const JournalText stored = read_journal_text();
-  WholeJournal journal{read_journal(split_lines(stored.text)), stored.error};
+  const JournalText text = read_journal_text();
+  WholeJournal journal{read_journal(text.text), text.error};
   if (journal.reading.unreadable > 0 && !unreadable_lines_told) {
     unreadable_lines_told = true;
     const int n = journal.reading.unreadable;
@@ -65,22 +32,22 @@ int print_statistics() {
     return 1;
   }
   const std::int64_t today = utc_day(clock_now().unix_seconds);
+  std::string place = " in " + journal_place();
   if (journal_place().empty()) {
-    return print_checked(
-               "kerval: no results are kept: neither XDG_DATA_HOME nor HOME names a folder\n")
-               ? 0
-               : 1;
+    warn_about_journal("no results are kept: neither XDG_DATA_HOME nor HOME names a folder");
+    place.clear();
   }
-  const auto& results = journal.reading.results;
-  std::string text = "Results in " + journal_place() + " as of " + format_date(today) +
-                     " (UTC)\n\n" + format_statistics(compute_statistics(results, today), today);
+  const std::string text =
+      "Results" + place + " as of " + format_date(today) + " (UTC)\n\n" +
+      format_statistics(compute_statistics(journal.reading.results, today), today);
   return print_checked(text) ? 0 : 1;
 }
 
 int import_results(const std::string& file) {
-  std::string text;
-  if (const std::string error = read_import_file(file, text); !error.empty()) {
-    tell_error("--import-results: " + error);
+  const std::string name = quoted_text(file);
+  const FileText read = read_regular_file(file, largest_journal_text);
+  if (!read.refusal.empty()) {
+    tell_error("--import-results: " + name + " " + read.refusal);
     return 2;
   }
   const WholeJournal journal = read_whole_journal();
@@ -88,25 +55,24 @@ int import_results(const std::string& file) {
     tell_error("--import-results: " + journal.error);
     return 1;
   }
-  const ImportPlan plan = plan_import(journal.reading.results, text);
+  const ImportPlan plan = plan_import(journal.reading.results, read.text);
   if (!plan.refused_whole.empty()) {
-    tell_error("--import-results: " + quoted_text(file) + ": " + plan.refused_whole);
+    tell_error("--import-results: " + name + ": " + plan.refused_whole);
     return 2;
   }
-  for (const std::string& refusal : plan.refusals) tell_error(quoted_text(file) + " " + refusal);
-  std::size_t kept = 0;
-  for (const std::string& line : plan.new_lines) {
-    if (!append_journal_line(line)) break;
-    ++kept;
-  }
-  if (kept < plan.new_lines.size()) {
+  for (const std::string& refusal : plan.refusals) tell_error(name + " " + refusal);
+  if (plan.refused > plan.refusals.size())
+    tell_error(name + ": " + std::to_string(plan.refused - plan.refusals.size()) +
+               " more lines refused");
+  const std::size_t kept = plan.new_count == 0 ? 0 : append_journal_lines(plan.new_lines);
+  if (kept < plan.new_count) {
     tell_error("--import-results: " + std::to_string(kept) + " of " +
-               std::to_string(plan.new_lines.size()) + " new results were kept");
+               std::to_string(plan.new_count) + " new results were kept");
     return 1;
   }
   if (!print_checked("kerval: " + import_summary(plan) + " (journal " + journal_place() + ")\n"))
     return 1;
-  return plan.refusals.empty() ? 0 : 1;
+  return plan.refused == 0 ? 0 : 1;
 }
 
 }  // namespace kerval

@@ -19,7 +19,7 @@ std::string answer;
 // last line says how many lines could not be read, when any.
 extern "C" [[gnu::used]] const char* kerval_results_statistics(const char* journal) {
   const std::int64_t today = kerval::utc_day(kerval::clock_now().unix_seconds);
-  const kerval::JournalReading reading = kerval::read_journal(kerval::split_lines(journal));
+  const kerval::JournalReading reading = kerval::read_journal(journal);
   answer = "As of " + kerval::format_date(today) + " (UTC)\n\n" +
            kerval::format_statistics(kerval::compute_statistics(reading.results, today), today);
   if (reading.unreadable > 0)
@@ -33,12 +33,16 @@ extern "C" [[gnu::used]] const char* kerval_results_statistics(const char* journ
 // "summary TEXT".
 extern "C" [[gnu::used]] const char* kerval_results_import(const char* journal,
                                                            const char* incoming, int length) {
-  const kerval::JournalReading reading = kerval::read_journal(kerval::split_lines(journal));
+  const kerval::JournalReading reading = kerval::read_journal(journal);
   const kerval::ImportPlan plan =
       kerval::plan_import(reading.results, std::string_view(incoming, length));
   answer.clear();
   if (!plan.refused_whole.empty()) return (answer = "whole " + plan.refused_whole + "\n").c_str();
-  for (const std::string& line : plan.new_lines) answer += "new " + line + "\n";
+  for (std::string_view lines = plan.new_lines; !lines.empty();) {
+    const std::size_t end = lines.find('\n');
+    answer.append("new ").append(lines.substr(0, end + 1));
+    lines.remove_prefix(end + 1);
+  }
   for (const std::string& refusal : plan.refusals) answer += "refused " + refusal + "\n";
   answer += "summary " + kerval::import_summary(plan) + "\n";
   return answer.c_str();

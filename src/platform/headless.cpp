@@ -48,19 +48,24 @@ void backend_end_program() {
   throw ProgramEnded{0};
 }
 
-bool append_journal_line(std::string_view line) {
+std::size_t append_journal_lines(std::string_view lines) {
   if (headless_journal_full) {
     warn_about_journal("results are not kept: the journal is full");
-    return false;
+    return 0;
   }
-  headless_journal.emplace_back(line);
-  return true;
+  std::size_t count = 0;
+  for (; !lines.empty(); ++count) {
+    const std::size_t end = lines.find('\n');
+    headless_journal.emplace_back(lines.substr(0, end));
+    lines.remove_prefix(end == std::string_view::npos ? lines.size() : end + 1);
+  }
+  return count;
 }
 
 JournalText read_journal_text() {
-  std::string text;
-  for (const std::string& line : headless_journal) text += line + '\n';
-  return {text, {}};
+  JournalText journal;
+  for (const std::string& line : headless_journal) journal.text.append(line).append("\n");
+  return journal;
 }
 
 std::string journal_place() { return "(memory)"; }

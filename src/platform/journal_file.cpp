@@ -1,14 +1,17 @@
-// The desktop's journal: $XDG_DATA_HOME/kerval/results, appended with O_APPEND, one write(2)
-// per whole line, so that lines of two programs at once never mix and a kill or a full disk
-// costs at most the line being written.
+// The desktop's journal: $XDG_DATA_HOME/kerval/results, appended with O_APPEND in writes of
+// whole lines, so that lines of two programs at once never mix and a kill or a full disk
+// costs at most the line being written. Only a regular file is read or written.
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
+#include "platform/bounded_file.hpp"
 #include "platform/journal_storage.hpp"
 #include "platform/standard_streams.hpp"
 
@@ -18,6 +21,9 @@ namespace {
 
 // Told once: a journal that cannot be written would otherwise warn after every puzzle.
 bool append_warned = false;
+
+// The most one write takes: whole lines up to this many bytes (a longer line alone).
+constexpr std::size_t largest_write = std::size_t{1} << 16;
 
 // The folder of the journal and the file in it; empty when the system names no place.
 struct Place {
@@ -55,8 +61,21 @@ void warn_once(const std::string& message) {
   warn_about_journal(message);
 }
 
+// Holds the journal against this program's other writers and readers (flock), for one append
+// or one read: no line is read half-written, and no append looks at the file's end while
+// another is writing it. A holder that has not let go within two seconds (a program stopped
+// mid-append) is waited for no longer; the reader takes what that costs, a line cut short.
+void hold(int fd, int operation) {
+  for (int tries = 0; tries < 2000; ++tries) {
+    if (flock(fd, operation | LOCK_NB) == 0 || errno != EWOULDBLOCK) return;
+    const timespec pause{0, 1'000'000};
+    nanosleep(&pause, nullptr);
+  }
+}
+
 // Whether the file ends in a newline (or is empty): else its last line was cut short, and the
-// next line must not be glued to it.
+// next line must not be glued to it. Asked with the journal held, so that a line another
+// append is writing is whole by now.
 bool ends_cleanly(int fd) {
   struct stat status {};
   if (fstat(fd, &status) != 0 || status.st_size == 0) return true;
@@ -64,40 +83,73 @@ bool ends_cleanly(int fd) {
   return pread(fd, &last, 1, status.st_size - 1) != 1 || last == '\n';
 }
 
+// Writes text whole in one write, through interruptions; 0 when all of it went, else the
+// errno of the failure (ENOSPC for a short write).
+int write_once(int fd, std::string_view text) {
+  ssize_t written;
+  do {
+    written = write(fd, text.data(), text.size());
+  } while (written < 0 && errno == EINTR);
+  if (written == static_cast<ssize_t>(text.size())) return 0;
+  return written < 0 ? errno : ENOSPC;
+}
+
 }  // namespace
 
-std::string journal_place() { return place().file; }
+std::string journal_place() { return escaped_text(place().file); }
 
-bool append_journal_line(std::string_view line) {
+std::size_t append_journal_lines(std::string_view lines) {
   const Place where = place();
   if (where.file.empty()) {
     warn_once("results are not kept: neither XDG_DATA_HOME nor HOME names a folder");
-    return false;
+    return 0;
   }
+  const std::string shown = escaped_text(where.file);
   // Opened for reading too, to see how the file ends; a journal only writable is appended to
-  // all the same.
-  int fd = make_folders(where.folder)
-               ? open(where.file.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644)
-               : -1;
-  if (fd < 0 && errno == EACCES) fd = open(where.file.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-  if (fd < 0) {
-    warn_once("results are not kept: cannot open " + where.file + ": " + std::strerror(errno));
-    return false;
+  // all the same. Without O_NONBLOCK a FIFO there would wait for a reader.
+  constexpr int flags = O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  int fd =
+      make_folders(where.folder) ? open(where.file.c_str(), O_RDWR | O_CREAT | flags, 0644) : -1;
+  if (fd < 0 && errno == EACCES) fd = open(where.file.c_str(), O_WRONLY | flags);
+  if (fd < 0 && errno == EISDIR) {
+    warn_once("results are not kept: " + shown + " " + kind_refusal(S_IFDIR));
+    return 0;
   }
-  std::string whole = ends_cleanly(fd) ? "" : "\n";
-  whole.append(line).append("\n");
-  ssize_t written;
-  do {
-    written = write(fd, whole.data(), whole.size());
-  } while (written < 0 && errno == EINTR);
-  const int write_error = written < 0 ? errno : ENOSPC;
-  const bool kept = written == static_cast<ssize_t>(whole.size());
+  if (fd < 0) {
+    warn_once("results are not kept: cannot open " + shown + ": " + std::strerror(errno));
+    return 0;
+  }
+  struct stat status {};
+  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    close(fd);
+    warn_once("results are not kept: " + shown + " " + kind_refusal(status.st_mode));
+    return 0;
+  }
+  hold(fd, LOCK_EX);
+  std::string chunk = ends_cleanly(fd) ? "" : "\n";
+  std::size_t kept = 0;
+  int error = 0;
+  // Whole lines per write; a short write leaves a cut line, which the reader skips and the next
+  // append steps over, and nothing more is written after it.
+  auto line_end = [&lines](std::size_t from) {
+    const std::size_t newline = lines.find('\n', from);
+    return newline == std::string_view::npos ? lines.size() : newline + 1;
+  };
+  while (!lines.empty() && error == 0) {
+    std::size_t taken = line_end(0);
+    std::size_t count = 1;
+    for (std::size_t next; taken < lines.size() && (next = line_end(taken)) <= largest_write;
+         taken = next)
+      ++count;
+    chunk.append(lines.substr(0, taken));
+    error = write_once(fd, chunk);
+    if (error == 0) kept += count;
+    lines.remove_prefix(taken);
+    chunk.clear();
+  }
   close(fd);
-  // A short write left a cut line, which the reader skips and the next append steps over; the
-  // rest is not written after it, where another program's line may already stand.
-  if (!kept)
-    warn_once("results are not kept: cannot write " + where.file + ": " +
-              std::strerror(write_error));
+  if (error != 0)
+    warn_once("results are not kept: cannot write " + shown + ": " + std::strerror(error));
   return kept;
 }
 
@@ -105,24 +157,11 @@ JournalText read_journal_text() {
   JournalText journal;
   const std::string file = place().file;
   if (file.empty()) return journal;
-  const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno != ENOENT) journal.error = "cannot read " + file + ": " + std::strerror(errno);
-    return journal;
-  }
-  std::string& text = journal.text;
-  char buffer[65536];
-  for (;;) {
-    const ssize_t got = read(fd, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      journal.error = "cannot read " + file + ": " + std::strerror(errno);
-      break;
-    }
-    if (got == 0) break;
-    text.append(buffer, static_cast<std::size_t>(got));
-  }
-  close(fd);
+  FileText read = read_regular_file(file, largest_journal_text);
+  if (read.error == ENOENT) return journal;
+  if (!read.refusal.empty())
+    journal.error = "the journal " + escaped_text(file) + " " + read.refusal;
+  journal.text = std::move(read.text);
   return journal;
 }
 

@@ -3,24 +3,36 @@
 // here rewrites or deletes it.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace kerval {
 
-// Appends one whole line, given without its newline, in one write. False when it could not be
-// kept; the platform has then told the player once in the program's run.
-bool append_journal_line(std::string_view line);
+// Appends whole lines, each ending in a newline, as whole lines: another program's lines never
+// come between the parts of one. How many were kept, from the first; when not all, the
+// platform has told the player once in the program's run.
+std::size_t append_journal_lines(std::string_view lines);
 
-// The journal as it stands, every byte of it; the results layer reads its lines
-// (split_lines in results/journal.hpp).
+// Appends one line, given without its newline; false when it could not be kept.
+inline bool append_journal_line(std::string_view line) {
+  return append_journal_lines(std::string(line) + "\n") == 1;
+}
+
+// The largest journal, or file to import, that is read: about 3.5 million results, a puzzle
+// a minute for seven years. A larger one is refused whole, so that no file can take the
+// program's memory.
+inline constexpr std::size_t largest_journal_text = std::size_t{256} << 20;
+
+// The journal's text as it stands; a last line cut short is in it too.
 struct JournalText {
   std::string text;
   std::string error;  // why the journal could not be read; empty when it could (or is absent)
 };
 JournalText read_journal_text();
 
-// Where the journal is kept, as the player is told it ("" when there is no place for it).
+// Where the journal is kept, as the player is told it, escaped ("" when there is no place for
+// it).
 std::string journal_place();
 
 // A warning about the journal for the player: one line on standard error on the desktop, the

@@ -73,20 +73,29 @@ void print_during_play(std::string_view line) {
              "); the game goes on, and says this once");
 }
 
-std::string quoted_text(std::string_view text) {
-  constexpr std::size_t longest = 40;
-  std::string quoted = "'";
-  for (const char c : text.substr(0, longest)) {
+std::string escaped_text(std::string_view text) {
+  std::string escaped;
+  escaped.reserve(text.size());
+  for (const char c : text) {
     if (c >= ' ' && c < 127 && c != '\\') {
-      quoted += c;
+      escaped += c;
     } else {
-      char escaped[5];
-      std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned char>(c));
-      quoted += escaped;
+      char code[5];
+      std::snprintf(code, sizeof code, "\\x%02X", static_cast<unsigned char>(c));
+      escaped += code;
     }
   }
+  return escaped;
+}
+
+std::string quoted_text(std::string_view text) {
+  constexpr std::size_t longest = 40;
+  // Appended piece by piece: GCC 12 at -O3 takes "'" + string for an overlapping copy.
+  std::string quoted = "'";
+  quoted += escaped_text(text.substr(0, longest));
   if (text.size() > longest) quoted += "...";
-  return quoted + "'";
+  quoted += '\'';
+  return quoted;
 }
 
 }  // namespace kerval

@@ -39,4 +39,8 @@ inline bool output_warned = false;
 // bytes.
 std::string quoted_text(std::string_view text);
 
+// Outside text shown whole in a message, as a path is: escaped as quoted_text escapes it, but
+// neither quoted nor cut short.
+std::string escaped_text(std::string_view text);
+
 }  // namespace kerval

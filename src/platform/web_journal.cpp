@@ -2,6 +2,7 @@
 // by kerval_results.js; a notice there when storage is unavailable or full.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/journal_storage.hpp"
@@ -33,14 +34,20 @@ EM_JS(void, kerval_results_share, (const char* text, int length), {
 
 namespace kerval {
 
-bool append_journal_line(std::string_view line) {
-  return kerval_results_append(line.data(), static_cast<int>(line.size())) != 0;
+std::size_t append_journal_lines(std::string_view lines) {
+  std::size_t count = 0;
+  for (; !lines.empty(); ++count) {
+    const std::size_t end = std::min(lines.find('\n'), lines.size());
+    if (kerval_results_append(lines.data(), static_cast<int>(end)) == 0) break;
+    lines.remove_prefix(std::min(end + 1, lines.size()));
+  }
+  return count;
 }
 
 JournalText read_journal_text() {
   std::string text(static_cast<std::size_t>(kerval_results_length()), '\0');
   kerval_results_copy(text.data(), static_cast<int>(text.size()));
-  return {text, {}};
+  return {std::move(text), {}};
 }
 
 std::string journal_place() { return "the page's local storage"; }

@@ -1,33 +1,94 @@
-// Reading a journal's lines and merging another journal without duplicates.
+// Reading a journal's text into results, each once, and merging another journal without
+// duplicates, both in time linear in the lines.
 #include "results/journal.hpp"
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 
 namespace kerval {
 
-std::vector<std::string> split_lines(std::string_view text) {
-  std::vector<std::string> lines;
-  while (!text.empty()) {
+namespace {
+
+// Results each once, in the order first met. Each result is found by a hash of its line as
+// kerval writes it, so that equal results meet whatever the text they were read from, and
+// compared whole, so that two lines of one hash stay two results.
+class ResultSet {
+ public:
+  // True when the result was not there and is now.
+  bool insert(const Result& result, std::string_view line) {
+    const std::uint64_t hash = std::hash<std::string_view>{}(line);
+    if (2 * (results_.size() + 1) > slots_.size()) grow();
+    std::size_t slot = hash & (slots_.size() - 1);
+    for (; slots_[slot] != 0; slot = (slot + 1) & (slots_.size() - 1)) {
+      const std::size_t index = slots_[slot] - 1;
+      if (hashes_[index] == hash && results_[index] == result) return false;
+    }
+    slots_[slot] = static_cast<std::uint32_t>(results_.size() + 1);
+    results_.push_back(result);
+    hashes_.push_back(hash);
+    return true;
+  }
+
+  bool insert(const Result& result) { return insert(result, format_result_line(result)); }
+
+  std::vector<Result> take() { return std::move(results_); }
+
+ private:
+  // Twice the slots, at least 1024; every result placed again by its kept hash.
+  void grow() {
+    std::vector<std::uint32_t> slots(std::max<std::size_t>(1024, 2 * slots_.size()), 0);
+    for (std::size_t index = 0; index < hashes_.size(); ++index) {
+      std::size_t slot = hashes_[index] & (slots.size() - 1);
+      while (slots[slot] != 0) slot = (slot + 1) & (slots.size() - 1);
+      slots[slot] = static_cast<std::uint32_t>(index + 1);
+    }
+    slots_ = std::move(slots);
+  }
+
+  std::vector<Result> results_;
+  std::vector<std::uint64_t> hashes_;  // of each result's line, for growing without writing it
+  // 0 free, else a result's index + 1; a journal within its size limit holds far fewer than
+  // 2^32 results.
+  std::vector<std::uint32_t> slots_;
+};
+
+// Calls see(number, line) for each line of the text, numbered from 1, without its newline or a
+// carriage return before it; a last line without a newline is one too.
+template <typename See>
+void for_each_line(std::string_view text, See see) {
+  for (std::size_t number = 1; !text.empty(); ++number) {
     const std::size_t end = text.find('\n');
     std::string_view line = text.substr(0, end);
     if (end != std::string_view::npos && line.ends_with('\r')) line.remove_suffix(1);
-    lines.emplace_back(line);
+    see(number, line);
     if (end == std::string_view::npos) break;
     text.remove_prefix(end + 1);
   }
-  return lines;
 }
 
-JournalReading read_journal(std::span<const std::string> lines) {
+// A line's result, or why it is none; a line too long for a result is not taken apart.
+ResultReading read_line(std::string_view line) {
+  if (line.size() > longest_result_line)
+    return {std::nullopt,
+            "it is " + std::to_string(line.size()) + " bytes long, longer than any result line"};
+  return read_result_line(line);
+}
+
+}  // namespace
+
+JournalReading read_journal(std::string_view text) {
   JournalReading reading;
-  for (const std::string& line : lines) {
-    if (line.empty()) continue;
-    ResultReading result = read_result_line(line);
+  ResultSet results;
+  for_each_line(text, [&](std::size_t, std::string_view line) {
+    if (line.empty()) return;
+    const ResultReading result = read_line(line);
     if (result.result)
-      reading.results.push_back(*result.result);
+      results.insert(*result.result);
     else
       ++reading.unreadable;
-  }
+  });
+  reading.results = results.take();
   return reading;
 }
 
@@ -37,20 +98,24 @@ ImportPlan plan_import(std::span<const Result> existing, std::string_view text) 
     plan.refused_whole = "it is a binary file, not a journal of results";
     return plan;
   }
-  std::vector<Result> known(existing.begin(), existing.end());
-  const std::vector<std::string> lines = split_lines(text);
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (lines[i].empty()) continue;
-    const ResultReading reading = read_result_line(lines[i]);
+  ResultSet known;
+  for (const Result& result : existing) known.insert(result);
+  for_each_line(text, [&](std::size_t number, std::string_view line) {
+    if (line.empty()) return;
+    const ResultReading reading = read_line(line);
     if (!reading.result) {
-      plan.refusals.push_back("line " + std::to_string(i + 1) + ": " + reading.reason);
-    } else if (std::find(known.begin(), known.end(), *reading.result) != known.end()) {
-      ++plan.duplicates;
-    } else {
-      known.push_back(*reading.result);
-      plan.new_lines.push_back(format_result_line(*reading.result));
+      if (plan.refused++ < told_refusals)
+        plan.refusals.push_back("line " + std::to_string(number) + ": " + reading.reason);
+      return;
     }
-  }
+    const std::string written = format_result_line(*reading.result);
+    if (!known.insert(*reading.result, written)) {
+      ++plan.duplicates;
+      return;
+    }
+    plan.new_lines.append(written).append("\n");
+    ++plan.new_count;
+  });
   return plan;
 }
 
@@ -58,9 +123,9 @@ std::string import_summary(const ImportPlan& plan) {
   auto count = [](std::size_t n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
   };
-  return "imported " + count(plan.new_lines.size(), "result", "results") + "; " +
-         count(static_cast<std::size_t>(plan.duplicates), "was", "were") + " already there; " +
-         count(plan.refusals.size(), "line", "lines") + " refused";
+  return "imported " + count(plan.new_count, "result", "results") + "; " +
+         count(plan.duplicates, "was", "were") + " already there; " +
+         count(plan.refused, "line", "lines") + " refused";
 }
 
 }  // namespace kerval

@@ -1,8 +1,8 @@
 // The journal's line: writing a result and reading one back, refusing anything else.
 #include "results/result_line.hpp"
 
+#include <array>
 #include <cstdio>
-#include <vector>
 
 #include "board/board.hpp"
 #include "platform/standard_streams.hpp"
@@ -15,12 +15,22 @@ namespace {
 
 constexpr std::size_t field_count = 7;
 
-std::vector<std::string_view> split_fields(std::string_view line) {
-  std::vector<std::string_view> fields;
+// A line's fields: the first field_count kept, every one counted, so that a line of many
+// spaces costs no more than a good one.
+struct Fields {
+  std::array<std::string_view, field_count> kept{};
+  std::size_t count = 0;
+  std::string_view operator[](std::size_t i) const { return kept[i]; }
+  std::size_t size() const { return count; }
+};
+
+Fields split_fields(std::string_view line) {
+  Fields fields;
   std::size_t start = 0;
   for (;;) {
     const std::size_t space = line.find(' ', start);
-    fields.push_back(line.substr(start, space - start));
+    if (fields.count < field_count) fields.kept[fields.count] = line.substr(start, space - start);
+    ++fields.count;
     if (space == std::string_view::npos) return fields;
     start = space + 1;
   }
@@ -48,7 +58,7 @@ std::string format_result_line(const Result& result) {
 }
 
 ResultReading read_result_line(std::string_view line) {
-  const std::vector<std::string_view> fields = split_fields(line);
+  const Fields fields = split_fields(line);
   if (fields[0] != result_line_version) {
     if (fields[0].starts_with("kerval"))
       return refused("written by another version of kerval (" + quoted_text(fields[0]) + ")");

@@ -131,9 +131,13 @@ no_home)
   { [ "$(wc -l <"$work/err")" = 1 ] && grep -q 'neither XDG_DATA_HOME nor HOME' "$work/err"; } ||
     fail "expected one warning, got: $(cat "$work/err")"
   { [ -z "$(ls -A "$work/cwd")" ] && [ ! -e "$work/data" ]; } || fail "something was written"
-  env -u HOME -u XDG_DATA_HOME "$kerval" --stats >"$work/stats" 2>&1 ||
-    fail "--stats failed: $(cat "$work/stats")"
-  grep -q 'no results are kept' "$work/stats" || fail "--stats gave: $(head -3 "$work/stats")"
+  # --stats warns on standard error, and still shows the (empty) figures.
+  env -u HOME -u XDG_DATA_HOME "$kerval" --stats >"$work/stats" 2>"$work/err" ||
+    fail "--stats failed: $(cat "$work/err")"
+  [ "$(cat "$work/err")" = "kerval: no results are kept: neither XDG_DATA_HOME nor HOME names a folder" ] ||
+    fail "--stats warned: $(head -3 "$work/err")"
+  { grep -q '^Results as of ' "$work/stats" && grep -q '^Total  *0 ' "$work/stats"; } ||
+    fail "--stats gave: $(head -3 "$work/stats")"
   # A relative XDG_DATA_HOME is ignored, as the base directory rules ask: HOME's folder is used.
   (cd "$work/cwd" && HOME=$work/home XDG_DATA_HOME=relative "$writer" append 1 1 >/dev/null 2>&1)
   { [ -s "$work/home/.local/share/kerval/results" ] && [ -z "$(ls -A "$work/cwd")" ]; } ||
@@ -152,16 +156,103 @@ two_writers)
   { [ "$(grep -vc '^unreadable' "$work/read")" = 10000 ] && [ "$(unreadable)" = 0 ]; } ||
     fail "$(grep -vc '^unreadable' "$work/read") results, $(unreadable) unreadable lines"
   ;;
-unreadable_journal)
-  # A journal that cannot be read at all (here a folder where the file should be): --stats
-  # says why and ends with status 1; nothing is written.
-  mkdir -p "$journal"
-  "$kerval" --stats >"$work/out" 2>"$work/err"
-  status=$?
-  [ $status = 1 ] || fail "--stats ended with status $status"
-  grep -q "^kerval: --stats: cannot read $journal: Is a directory$" "$work/err" ||
-    fail "--stats said: $(cat "$work/err")"
-  [ -z "$(ls -A "$journal")" ] || fail "something was written into $journal"
+hostile_files)
+  # A journal or a file to import that is no regular file: a FIFO without a writer (which
+  # would wait for good), /dev/zero (which never ends), a folder. Each is refused at once in
+  # one line, and nothing is written; the deadline only stops a hang.
+  mkfifo "$work/fifo"
+  mkdir "$work/folder"
+  ln -s /dev/zero "$work/zero"
+  printf 'kerval1 2026-12-25T00:00:01Z Chess C-3MP3PJJSQ - solved 1\n' >"$work/good"
+  # bounded EXPECTED_STATUS PATTERN COMMAND...: the command ends with that status and says one
+  # line on standard error that matches.
+  bounded() {
+    local expected=$1 pattern=$2 status
+    shift 2
+    timeout 60 "$@" >"$work/out" 2>"$work/err"
+    status=$?
+    [ $status != 124 ] || { fail "$* did not end"; return; }
+    [ $status = "$expected" ] || fail "$* ended with status $status: $(cat "$work/err")"
+    { [ "$(wc -l <"$work/err")" = 1 ] && grep -Eq "$pattern" "$work/err"; } ||
+      fail "$* said: $(head -3 "$work/err")"
+  }
+  for kind in fifo:FIFO folder:directory zero:device; do
+    file=$work/${kind%%:*}
+    what="is a ${kind#*:}, not a file"
+    bounded 2 "^kerval: --import-results: '.*' $what$" "$kerval" --import-results "$file"
+    rm -rf "${journal%/*}"
+    mkdir -p "${journal%/*}"
+    ln -s "$file" "$journal"
+    bounded 1 "^kerval: --stats: the journal $journal $what$" "$kerval" --stats
+    bounded 1 "^kerval: --import-results: the journal $journal $what$" \
+      "$kerval" --import-results "$work/good"
+    # What a game does at its verdict: the line appended, then the journal read for a daily.
+    bounded 0 "^kerval: results are not kept: $journal $what$" "$writer" append 1 1
+    [ ! -s "$work/out" ] || fail "a result was reported kept in a ${kind#*:}"
+    bounded 1 "$what" "$writer" read
+  done
+  [ -z "$(ls -A "$work/folder")" ] || fail "something was written into the folder"
+  ;;
+unescaped_place)
+  # A journal's place with a newline and a terminal's escape in it: every message shows it
+  # escaped, on one line.
+  export XDG_DATA_HOME=$work/$'new\nline\e]0;TITLE\a'
+  journal=$XDG_DATA_HOME/kerval/results
+  shown=$work/'new\x0Aline\x1B]0;TITLE\x07'/kerval/results
+  "$writer" append 1 1 >/dev/null
+  printf 'torn line\n' >>"$journal"
+  "$kerval" --stats >"$work/stats" 2>"$work/err"
+  [ "$(head -1 "$work/stats")" = "Results in $shown as of $(date -u +%F) (UTC)" ] ||
+    fail "--stats headed: $(head -2 "$work/stats" | od -c | head -3)"
+  { [ "$(wc -l <"$work/err")" = 1 ] && grep -qF "1 line of $shown could not be read" "$work/err"; } ||
+    fail "--stats warned: $(od -c "$work/err" | head -3)"
+  "$kerval" --import-results "$journal" >"$work/out" 2>/dev/null
+  grep -qxF "kerval: imported 0 results; 1 was already there; 1 line refused (journal $shown)" "$work/out" ||
+    fail "the import said: $(od -c "$work/out" | head -3)"
+  ;;
+out_of_memory)
+  # A journal within the size limit that the memory at hand cannot hold: one line and status
+  # 1, from --stats and --import-results alike, never an abort. The journal is sparse, so it
+  # costs no disk.
+  mkdir -p "${journal%/*}"
+  truncate -s 200M "$journal"
+  for command in --stats "--import-results $journal"; do
+    # shellcheck disable=SC2086 # the command's words
+    if [ -n "${ASAN_OPTIONS:-}" ]; then
+      # AddressSanitizer reserves more address space than any limit allows; its own cap on one
+      # allocation makes the same failure.
+      ASAN_OPTIONS="$ASAN_OPTIONS:max_allocation_size_mb=64:allocator_may_return_null=1" \
+        "$kerval" $command >"$work/out" 2>"$work/err"
+    else
+      (ulimit -v 150000 && exec "$kerval" $command) >"$work/out" 2>"$work/err"
+    fi
+    status=$?
+    [ $status = 1 ] || fail "$command ended with status $status: $(head -3 "$work/err")"
+    [ "$(cat "$work/err")" = "kerval: cannot go on: out of memory" ] ||
+      fail "$command said: $(head -3 "$work/err")"
+  done
+  ;;
+two_imports)
+  # Two imports of the same 20000 results at once, and a game appending results beside them:
+  # no line glued or left empty, and each result counted once.
+  mkdir -p "$work/phone"
+  XDG_DATA_HOME=$work/phone "$writer" append 7 20000 >/dev/null
+  cp "$work/phone/kerval/results" "$work/import"
+  "$kerval" --import-results "$work/import" >"$work/out.a" 2>&1 &
+  first=$!
+  "$writer" append 1 3000 >"$work/out.1" &
+  game=$!
+  "$kerval" --import-results "$work/import" >"$work/out.b" 2>&1 ||
+    fail "the second import failed: $(cat "$work/out.b")"
+  wait "$first" || fail "the first import failed: $(cat "$work/out.a")"
+  wait "$game"
+  [ "$(grep -c '^$' "$journal")" = 0 ] || fail "$(grep -c '^$' "$journal") empty lines"
+  reported 1 "$work/out.1" >"$work/kept.1"
+  expect_kept "$work/kept.1"
+  { [ "$(grep -vc '^unreadable' "$work/read")" = 23000 ] && [ "$(unreadable)" = 0 ]; } ||
+    fail "$(grep -vc '^unreadable' "$work/read") results, $(unreadable) unreadable lines"
+  "$kerval" --stats >"$work/stats" 2>"$work/err" || fail "--stats failed: $(cat "$work/err")"
+  grep -q '^Total  *23000 ' "$work/stats" || fail "--stats counted: $(grep '^Total' "$work/stats")"
   ;;
 import_twice)
   # An import merges: a second import of the same file adds nothing, bad lines refused by

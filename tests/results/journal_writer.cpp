@@ -40,12 +40,12 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (command == "read" && argc == 2) {
-    const kerval::JournalText stored = kerval::read_journal_text();
-    if (!stored.error.empty()) {
-      std::fprintf(stderr, "%s\n", stored.error.c_str());
+    const kerval::JournalText journal = kerval::read_journal_text();
+    if (!journal.error.empty()) {
+      std::fprintf(stderr, "%s\n", journal.error.c_str());
       return 1;
     }
-    const kerval::JournalReading reading = kerval::read_journal(kerval::split_lines(stored.text));
+    const kerval::JournalReading reading = kerval::read_journal(journal.text);
     for (const kerval::Result& result : reading.results)
       std::printf("%d %d\n", static_cast<int>(result.ended - first_moment),
                   static_cast<int>(result.seconds));

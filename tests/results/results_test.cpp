@@ -138,17 +138,46 @@ TEST(ResultLine, AnythingElseIsRefusedWithItsReason) {
   }
 }
 
-TEST(Journal, EmptyLinesAreNoneAndBadOnesAreCounted) {
-  const std::string good =
-      line("2026-12-25T03:22:58Z", "Chess", "C-3MP3PJJSQ", "-", "solved", "61");
-  EXPECT_EQ(read_journal(split_lines("")).results.size(), 0u);
-  EXPECT_EQ(read_journal(split_lines("")).unreadable, 0);
-  // A torn last line, and a torn line a later append stepped over with its newline.
-  const JournalReading reading =
-      read_journal(split_lines(good.substr(0, 20) + "\n" + good + "\n\n" + good.substr(0, 44)));
-  EXPECT_EQ(reading.results.size(), 1u);
-  EXPECT_EQ(reading.unreadable, 2);
-  EXPECT_EQ(split_lines("a\r\nb\n"), (std::vector<std::string>{"a", "b"}));
+// A free Chess puzzle solved in `seconds`, ended at 2026-12-25T03:22:58Z.
+std::string chess_line(int seconds) {
+  return good_line_but(seconds_field, std::to_string(seconds).c_str());
+}
+
+TEST(Journal, EmptyLinesAreNoneBadOnesAreCountedAndIdenticalOnesAreOneResult) {
+  const std::string good = chess_line(61);
+  const std::string other = chess_line(62);
+  struct Case {
+    std::string text;
+    std::vector<std::string> results;  // the lines of the results read, in order
+    int unreadable;
+  };
+  const Case cases[] = {
+      {"", {}, 0},
+      {"\n\n\r\n", {}, 0},
+      // A torn last line, and a torn line a later append stepped over with its newline.
+      {good.substr(0, 20) + "\n" + good + "\n\n" + good.substr(0, 44), {good}, 2},
+      // The same result twice, once with a carriage return and once with its time written
+      // with a leading zero: one result, the first one's place kept.
+      {other + "\n" + good + "\r\n" + other + "\n" + good_line_but(seconds_field, "061") + "\n" +
+           good,
+       {other, good},
+       0},
+      // A line longer than any result, of spaces: unreadable, whatever it holds.
+      {good + std::string(100000, ' ') + "\n" + good, {good}, 1},
+  };
+  for (const Case& c : cases) {
+    const JournalReading reading = read_journal(c.text);
+    std::vector<std::string> results;
+    for (const Result& result : reading.results) results.push_back(format_result_line(result));
+    EXPECT_EQ(results, c.results) << c.text.substr(0, 200);
+    EXPECT_EQ(reading.unreadable, c.unreadable) << c.text.substr(0, 200);
+  }
+}
+
+TEST(Journal, ALineOfManyFieldsIsCountedWhole) {
+  const ResultReading reading = read_result_line("kerval1" + std::string(255, ' '));
+  EXPECT_FALSE(reading.result);
+  EXPECT_EQ(reading.reason, "it has 256 fields, a result line has 7");
 }
 
 TEST(Journal, AnImportTakesOnlyNewGoodLinesAndSaysWhyEachBadOneIsRefused) {
@@ -157,8 +186,10 @@ TEST(Journal, AnImportTakesOnlyNewGoodLinesAndSaysWhyEachBadOneIsRefused) {
   const std::vector<Result> existing = {read_result_line(a).result.value()};
   const ImportPlan plan =
       plan_import(existing, a + "\r\n" + "nonsense\n\n" + b + "\n" + b + "\n" + b.substr(0, 25));
-  EXPECT_EQ(plan.new_lines, std::vector<std::string>{b});
-  EXPECT_EQ(plan.duplicates, 2);
+  EXPECT_EQ(plan.new_lines, b + "\n");
+  EXPECT_EQ(plan.new_count, 1u);
+  EXPECT_EQ(plan.duplicates, 2u);
+  EXPECT_EQ(plan.refused, 2u);
   ASSERT_EQ(plan.refusals.size(), 2u);
   EXPECT_EQ(plan.refusals[0].rfind("line 2: not a result line", 0), 0u) << plan.refusals[0];
   EXPECT_EQ(plan.refusals[1].rfind("line 6: ", 0), 0u) << plan.refusals[1];
@@ -171,6 +202,38 @@ TEST(Journal, AnImportTakesOnlyNewGoodLinesAndSaysWhyEachBadOneIsRefused) {
   const ImportPlan binary = plan_import(existing, binary_text);
   EXPECT_FALSE(binary.refused_whole.empty());
   EXPECT_TRUE(binary.new_lines.empty());
+}
+
+// Thousands of results, each line twice: the index that finds them grows many times, and
+// every result is still found once, in the text's order.
+TEST(Journal, AnImportOfThousandsFindsEveryResultOnce) {
+  constexpr int count = 5000;
+  std::string text, expected;
+  std::vector<Result> existing;
+  for (int i = 0; i < count; ++i) {
+    const std::string one = chess_line(i);
+    text += one + "\n" + chess_line(i / 2) + "\n";
+    if (i % 3 == 0)
+      existing.push_back(read_result_line(one).result.value());
+    else
+      expected += one + "\n";
+  }
+  const ImportPlan plan = plan_import(existing, text);
+  EXPECT_EQ(plan.new_lines, expected);
+  EXPECT_EQ(plan.new_count, static_cast<std::size_t>(count - (count + 2) / 3));
+  EXPECT_EQ(plan.duplicates, static_cast<std::size_t>(2 * count) - plan.new_count);
+  EXPECT_EQ(read_journal(text).results.size(), static_cast<std::size_t>(count));
+}
+
+// A file of nothing but bad lines: the first few told by number, all of them counted.
+TEST(Journal, AnImportTellsTheFirstRefusalsAndCountsThemAll) {
+  std::string text;
+  for (int i = 0; i < 1000; ++i) text += "nonsense\n";
+  const ImportPlan plan = plan_import({}, text);
+  ASSERT_EQ(plan.refusals.size(), told_refusals);
+  EXPECT_EQ(plan.refusals.back().rfind("line " + std::to_string(told_refusals) + ": ", 0), 0u);
+  EXPECT_EQ(plan.refused, 1000u);
+  EXPECT_EQ(import_summary(plan), "imported 0 results; 0 were already there; 1000 lines refused");
 }
 
 // A daily result of a game: the puzzle of `date`, ended at `ended`.
