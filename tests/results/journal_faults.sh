@@ -169,7 +169,7 @@ hostile_files)
   bounded() {
     local expected=$1 pattern=$2 status
     shift 2
-    timeout 60 "$@" >"$work/out" 2>"$work/err"
+    timeout 30 "$@" >"$work/out" 2>"$work/err"
     status=$?
     [ $status != 124 ] || { fail "$* did not end"; return; }
     [ $status = "$expected" ] || fail "$* ended with status $status: $(cat "$work/err")"
