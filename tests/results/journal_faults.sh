@@ -209,6 +209,10 @@ unescaped_place)
   "$kerval" --import-results "$journal" >"$work/out" 2>/dev/null
   grep -qxF "kerval: imported 0 results; 1 was already there; 1 line refused (journal $shown)" "$work/out" ||
     fail "the import said: $(od -c "$work/out" | head -3)"
+  mv "$journal" "$work/kept" && mkdir "$journal"
+  "$writer" append 1 1 >/dev/null 2>"$work/err"
+  [ "$(cat "$work/err")" = "kerval: results are not kept: $shown is a directory, not a file" ] ||
+    fail "the append warned: $(od -c "$work/err" | head -3)"
   ;;
 out_of_memory)
   # A journal within the size limit that the memory at hand cannot hold: one line and status
