@@ -73,8 +73,8 @@ check 2 "" "kerval: --daily needs a value, DATE \(try 'kerval --help'\)" --daily
 check 2 "" "kerval: unexpected argument '2026-12-20' [^"$'\n'"]+" --daily --window 2026-12-20
 check 2 "" "kerval: --daily is given twice [^"$'\n'"]+" --daily --daily 2026-12-20
 # Imports refuse what is no journal before touching the player's.
-check 2 "" "kerval: --import-results: cannot read '$work/none': No such file or directory" --import-results "$work/none"
-check 2 "" "kerval: --import-results: '$work' is a directory, not a file of results" --import-results "$work"
+check 2 "" "kerval: --import-results: '$work/none' cannot be read: No such file or directory" --import-results "$work/none"
+check 2 "" "kerval: --import-results: '$work' is a directory, not a file" --import-results "$work"
 printf 'kerval1 \x7fELF\0\1\n' >"$work/binary"
 check 2 "" "kerval: --import-results: '$work/binary': it is a binary file, not a journal of results" --import-results "$work/binary"
 check 2 "" "kerval: --import-results needs a value, FILE [^"$'\n'"]+" --import-results
