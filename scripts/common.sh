@@ -46,11 +46,11 @@ configure() {
 
 # What building the game needs.
 build_packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libx11-dev libpng-dev
-                zlib1g-dev libsixel-dev gettext)
+                zlib1g-dev libsixel-dev gettext po4a)
 
 # What building and running every test needs besides.
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool openbox wmctrl x11-utils
                imagemagick python3 emscripten chromium desktop-file-utils appstream
                clang-14 libclang-rt-14-dev clang-format shellcheck unifont debhelper dpkg-dev
                lintian git weston libdecor-0-plugin-1-cairo
-               xterm kitty tmux openssh-server openssh-client procps)
+               xterm kitty tmux openssh-server openssh-client procps fonts-noto-cjk fonts-thai-tlwg)

@@ -56,6 +56,20 @@ appstreamcli validate --no-net --explain "$metainfo" || fail "appstreamcli valid
 appstreamcli validate-tree --no-net "$prefix" || fail "appstreamcli validate-tree"
 man -l --warnings "$prefix/share/man/man6/kerval.6" > /dev/null 2> "$kx_work/man.log" || true
 [ ! -s "$kx_work/man.log" ] || { cat "$kx_work/man.log"; fail "the manual has warnings"; }
+# Each language of po/LINGUAS: its manual, and its words in the desktop entry and the metainfo.
+# groff cannot break or adjust lines of Chinese, Japanese or Thai text that has no spaces, and
+# says so; lintian passes over those two warnings, and so does this check.
+mapfile -t languages < <(grep -v '^#' "$kerval_root/po/LINGUAS")
+for lang in "${languages[@]}"; do
+  page="$prefix/share/man/$lang/man6/kerval.6"
+  if [ ! -f "$page" ]; then fail "share/man/$lang/man6/kerval.6 was not installed"; continue; fi
+  man -l --warnings "$page" 2>&1 >/dev/null |
+    grep -v "cannot adjust line\|can't break line" >"$kx_work/man.log" || true
+  [ ! -s "$kx_work/man.log" ] || { cat "$kx_work/man.log"; fail "the $lang manual has warnings"; }
+  ! cmp -s "$page" "$prefix/share/man/man6/kerval.6" || fail "the $lang manual is the English one"
+  grep -q "^Comment\[$lang\]=" "$desktop" || fail "the desktop entry has no $lang comment"
+  grep -q "<summary xml:lang=\"$lang\">" "$metainfo" || fail "the metainfo has no $lang summary"
+done
 # An installed program must not reach back into the build tree for its libraries.
 if readelf -d "$prefix/bin/kerval" | grep -E 'R(UN)?PATH' | grep -q "$build"; then
   fail "bin/kerval keeps a library path into the build folder"

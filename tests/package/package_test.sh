@@ -40,6 +40,10 @@ expected=(usr/games/kerval "usr/share/applications/$app.desktop"
 for size in 16 32 48 64 128 256; do
   expected+=("usr/share/icons/hicolor/${size}x${size}/apps/$app.png")
 done
+mapfile -t languages < <(grep -v '^#' "$copy/po/LINGUAS")
+for lang in "${languages[@]}"; do
+  expected+=("usr/share/man/$lang/man6/kerval.6.gz")
+done
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./||' | sort >"$kx_work/files"
 printf '%s\n' "${expected[@]}" | sort >"$kx_work/expected"
 diff -u "$kx_work/expected" "$kx_work/files" || fail "the package's files are not the expected ones"
