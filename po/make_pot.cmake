@@ -1,5 +1,6 @@
 # Writes the template of every message the program marks (tr, tr_context, tr_plural and their
-# _noop marks) from the sources under src/: cmake -DROOT=... -DOUT=... -P make_pot.cmake.
+# _noop marks) from the sources under src/, and the words of the desktop entry and the metainfo:
+# cmake -DROOT=... -DOUT=... -P make_pot.cmake.
 # Locations name the file alone, so that moving a line elsewhere in it changes nothing here.
 if(NOT ROOT OR NOT OUT)
   message(FATAL_ERROR "usage: cmake -DROOT=SOURCE_ROOT -DOUT=FILE -P make_pot.cmake")
@@ -17,6 +18,16 @@ execute_process(
 # Its only warning on a good run asks for a bug address that the header does without.
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "xgettext failed: ${told}")
+endif()
+# The desktop entry's words (not its name) and the metainfo's (by gettext's rules for
+# metainfo), which msgfmt writes back into them at build time (dist/CMakeLists.txt).
+execute_process(
+  COMMAND ${XGETTEXT} --from-code=UTF-8 --sort-output --add-location=file --join-existing
+          --keyword --keyword=GenericName --keyword=Comment --keyword=Keywords
+          --output=${OUT} dist/kerval.desktop.in dist/kerval.metainfo.xml.in
+  WORKING_DIRECTORY ${ROOT} RESULT_VARIABLE status ERROR_VARIABLE told)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "xgettext failed on dist/: ${told}")
 endif()
 # The creation date alone would change the file at every run.
 file(READ ${OUT} template)

@@ -1,5 +1,6 @@
 # The committed po/kerval.pot holds the messages the sources mark, as `cmake --build build-test
 # --target pot` writes them; and po/LINGUAS names every catalogue of po/ and no other.
+cmake_minimum_required(VERSION 3.20)
 execute_process(COMMAND ${CMAKE_COMMAND} -DROOT=${ROOT} -DOUT=${OUT} -P ${ROOT}/po/make_pot.cmake
                 RESULT_VARIABLE status)
 if(NOT status EQUAL 0)

@@ -42,7 +42,7 @@ for size in 16 32 48 64 128 256; do
 done
 mapfile -t languages < <(grep -v '^#' "$copy/po/LINGUAS")
 for lang in "${languages[@]}"; do
-  expected+=("usr/share/man/$lang/man6/kerval.6.gz")
+  expected+=("usr/share/man/$lang/man6/kerval.6.gz" "usr/share/locale/$lang/LC_MESSAGES/kerval.mo")
 done
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./||' | sort >"$kx_work/files"
 printf '%s\n' "${expected[@]}" | sort >"$kx_work/expected"

@@ -7,7 +7,7 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/common.sh"
 source "$kerval_root/scripts/checks.sh"
-skip_without msgfmt msgmerge msgcat xgettext po4a-updatepo
+skip_without msgfmt msgmerge po4a-updatepo
 make_work
 cd "$kerval_root"
 
@@ -22,21 +22,15 @@ complete() {
   fi
 }
 
-# The templates of today's sources: the manual's through po4a, the program's texts with those
-# of the desktop entry and the metainfo.
+# The manual's template of today's page, through po4a; the program's is po/kerval.pot, which
+# the lang tests hold to the sources.
 po4a-updatepo --format man --master dist/kerval.6.in --master-charset UTF-8 \
   --po "$work/man.pot" >"$work/po4a.log" 2>&1 || { cat "$work/po4a.log"; exit 1; }
-xgettext --from-code=UTF-8 -o "$work/desktop.pot" -L Desktop -k -kGenericName -kComment \
-  -kKeywords dist/kerval.desktop.in
-xgettext --from-code=UTF-8 -o "$work/metainfo.pot" dist/kerval.metainfo.xml.in
-templates=("$work/desktop.pot" "$work/metainfo.pot")
-[ ! -f po/kerval.pot ] || templates+=(po/kerval.pot)
-msgcat --use-first -o "$work/kerval.pot" "${templates[@]}"
 
 languages=$(grep -v '^#' po/LINGUAS | xargs)
 [ -n "$languages" ] || fail "po/LINGUAS names no language"
 for lang in $languages; do
-  for pair in "po/$lang.po $work/kerval.pot" "po/man/$lang.po $work/man.pot"; do
+  for pair in "po/$lang.po po/kerval.pot" "po/man/$lang.po $work/man.pot"; do
     read -r catalogue template <<<"$pair"
     if [ ! -f "$catalogue" ]; then
       fail "$lang: $catalogue is missing"
