@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """The real kerval window in a real X server: start it, type at it, read it back from screenshots.
 
-Usage: kerval_e2e.py KERVAL CASE, CASE one of the names in CASES; kerval_e2e.py --list prints
-them, one a line (CTest registers one test per case from it). Each case starts its own Xvfb
+Usage: kerval_e2e.py KERVAL CASE, CASE one of the cases declared below; kerval_e2e.py --list
+prints them, one a line (CTest registers one test per case from it). Each case starts its own Xvfb
 (on a display number Xvfb picks itself), an EWMH window manager (openbox, so that desktop
 full-screen and closing the window happen as on a desktop) and the program. Exit status 0 when
 the case passed, 77 when Xvfb is not installed, anything else when it failed.
@@ -19,10 +19,10 @@ import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
-import x_session  # noqa: E402  (the waits every real-window test shares)
-
-SKIP = 77
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from kerval_cases import (  # noqa: E402  (what the real-window and terminal tests share)
+    Cases, Failure, Skipped, check, die_with_parent, hex_colour, parse_ppm, start_xvfb,
+    wait_until, waited, x_session)
 
 # A standard stream the program starts with closed.
 CLOSED = "closed"
@@ -98,96 +98,9 @@ REQUIRED_TOOLS = {
 }
 
 
-def die_with_parent():
-    """Run in each child before it starts: it gets SIGTERM should this script be killed."""
-    ctypes.CDLL(None, use_errno=True).prctl(1, signal.SIGTERM)  # PR_SET_PDEATHSIG
-
-
-class Failure(Exception):
-    pass
-
-
-class Skipped(Exception):
-    """A case that cannot say anything of this build."""
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
-
-
-def hex_colour(rgb):
-    return "#%06X" % rgb
-
-
-class Screenshot:
-    """One capture of the X screen, or of one window, as 8-bit RGB. On a screen of fewer than 8
-    bits a channel, colours are compared in the bits it keeps (mask)."""
-
-    def __init__(self, width, height, data, mask=0xFFFFFF):
-        self.width, self.height, self.data, self.mask = width, height, data, mask
-
-    def at(self, x, y):
-        i = 3 * (y * self.width + x)
-        return self.data[i] << 16 | self.data[i + 1] << 8 | self.data[i + 2]
-
-    def shows(self, x, y, colour):
-        return self.at(x, y) & self.mask == colour & self.mask
-
-    def picture_at(self, origin, scale, x, y):
-        """The colour of pixel (x, y) of the 640x480 picture drawn at origin and scale."""
-        return self.at(origin[0] + x * scale, origin[1] + y * scale)
-
-    def count_in_picture(self, origin, scale, box, colour):
-        """How many pixels of the picture's box (x1, y1, x2, y2, both included) show colour."""
-        x1, y1, x2, y2 = box
-        return sum(self.picture_at(origin, scale, x, y) == colour
-                   for y in range(y1, y2 + 1) for x in range(x1, x2 + 1))
-
-    def picture_mismatches(self, origin, scale, pixels):
-        """Where the picture drawn at origin with the given whole scale differs from pixels.
-
-        Every screen pixel of a scaled picture pixel is checked, so a blurred (not nearest
-        neighbour) scaling or a wrong scale or offset shows up at the frame edges."""
-        wrong = []
-        for (x, y), colour in pixels:
-            for dy in range(scale):
-                for dx in range(scale):
-                    sx, sy = origin[0] + x * scale + dx, origin[1] + y * scale + dy
-                    if not (0 <= sx < self.width and 0 <= sy < self.height):
-                        wrong.append(f"({x},{y}) lies outside the capture at ({sx},{sy})")
-                        continue
-                    seen = self.at(sx, sy)
-                    if not self.shows(sx, sy, colour):
-                        wrong.append(f"({x},{y}) at screen ({sx},{sy}) is {hex_colour(seen)},"
-                                     f" not {hex_colour(colour)}")
-        return wrong
-
-
-def parse_ppm(blob, mask=0xFFFFFF):
-    """A binary PPM (P6, maximum value 255) as the screenshot tool writes it."""
-    fields, position = [], 0
-    while len(fields) < 4:
-        while blob[position:position + 1].isspace():
-            position += 1
-        if blob[position:position + 1] == b"#":
-            position = blob.index(b"\n", position) + 1
-            continue
-        end = position
-        while not blob[end:end + 1].isspace():
-            end += 1
-        fields.append(blob[position:end])
-        position = end
-    check(fields[0] == b"P6" and fields[3] == b"255", f"unexpected screenshot header {fields}")
-    width, height = int(fields[1]), int(fields[2])
-    data = blob[position + 1:position + 1 + 3 * width * height]
-    check(len(data) == 3 * width * height, "short screenshot")
-    return Screenshot(width, height, data, mask)
-
-
 class Session:
     """Xvfb, a window manager or a Wayland compositor, and kerval, each started here and each
-    stopped here by its own process. The options are a case's own (see runs_in)."""
+    stopped here by its own process. The options are a case's own (see case)."""
 
     def __init__(self, kerval, arguments=(), screen=(SCREEN_WIDTH, SCREEN_HEIGHT), depth=24,
                  window_manager=True, wayland_scale=None, x_display_too=False, streams=None,
@@ -233,24 +146,8 @@ class Session:
         return open(os.path.join(self.workdir, name), "wb")
 
     def start_server(self):
-        # Xvfb writes the display number it chose to this file once it accepts clients.
-        number_path = os.path.join(self.workdir, "display")
-        with open(number_path, "w") as number_file:
-            server = subprocess.Popen(
-                ["Xvfb", "-displayfd", str(number_file.fileno()), "-screen", "0",
-                 f"{self.screen[0]}x{self.screen[1]}x{self.depth}", "-nolisten", "tcp",
-                 # By default the server starts afresh when its last client leaves, and turns
-                 # away a client that connects meanwhile: the next start failed at random.
-                 "-noreset"],
-                pass_fds=(number_file.fileno(),), stdout=subprocess.DEVNULL,
-                stderr=self.log("xvfb.log"), preexec_fn=die_with_parent)
+        server, display = start_xvfb(self.workdir, self.screen, self.depth, self.log("xvfb.log"))
         self.processes.append(server)
-
-        def read_number():
-            with open(number_path) as number_file:
-                return number_file.read()
-
-        display = waited(lambda: x_session.wait_for_display(read_number, alive(server)))
         # The results of the puzzles played go to a journal of the session's own.
         self.env = dict(os.environ, DISPLAY=display,
                         XDG_CONFIG_HOME=self.workdir, HOME=self.workdir,
@@ -435,20 +332,6 @@ def stacks(pid):
     return " | ".join(threads) or "(no stack)"
 
 
-def waited(wait, details=None):
-    """What a wait of x_session gives; its failure as this script's, with details (a function
-    giving what the awaited process said) added."""
-    try:
-        return wait()
-    except x_session.NotReady as fault:
-        raise Failure(f"{fault}: {details()}" if details else str(fault))
-
-
-def wait_until(condition, message):
-    """Polls condition until it holds, within the deadline that every wait of the tests shares."""
-    waited(lambda: x_session.wait_until(condition, message))
-
-
 def alive(process):
     return lambda: process.poll() is None
 
@@ -467,15 +350,13 @@ def expect_status_zero(session, how):
 
 # The cases.
 
-def runs_in(**options):
-    """The session a case needs, where it is not the usual one: Session's options, or
-    display=False for a case that starts kerval itself with no display at all."""
-    def mark(case):
-        case.session_options = options
-        return case
-    return mark
+# The cases, in the order declared. A case's options are the session it needs where that is
+# not the usual one: Session's options, or display=False for a case that starts kerval itself
+# with no display at all; its needs, the programs besides REQUIRED_TOOLS.
+case = Cases(__doc__)
 
 
+@case()
 def menu_full_screen(session):
     """The program starts full-screen, the menu scaled by 2 and centred on black."""
     wait_until(lambda: session.geometry() == (SCREEN_WIDTH, SCREEN_HEIGHT, True),
@@ -489,6 +370,7 @@ def menu_full_screen(session):
         check(shot.at(x, y) == BLACK, f"the margin at ({x},{y}) is {hex_colour(shot.at(x, y))}")
 
 
+@case()
 def alt_enter_switches_mode(session):
     """Alt+Enter: a window at the largest whole scale that fits, then full-screen again."""
     session.wait_for_picture(FULL_SCREEN_ORIGIN, MENU_PIXELS, "menu")
@@ -505,7 +387,7 @@ def alt_enter_switches_mode(session):
     check(session.program.poll() is None, "Alt+Enter ended the program")
 
 
-@runs_in(arguments=["--window"])
+@case(arguments=["--window"])
 def window_option(session):
     """--window starts in the window that Alt+Enter gives; Esc still ends it with status 0."""
     wait_until(lambda: session.geometry() == (640 * SCALE, 480 * SCALE, False),
@@ -515,6 +397,7 @@ def window_option(session):
     expect_status_zero(session, "Esc at the menu of a --window start")
 
 
+@case()
 def game_key_and_escape(session):
     """"1" brings the Chess board, Esc at its figure prompt the menu, Esc there ends it."""
     chess_board_from_menu(session)
@@ -524,6 +407,7 @@ def game_key_and_escape(session):
     expect_status_zero(session, "Esc at the menu")
 
 
+@case()
 def typed_keys_in_a_puzzle(session):
     """Characters come from text input, once per press; Alt+Enter is no Enter; keypad Enter is."""
     chess_board_from_menu(session)
@@ -560,6 +444,7 @@ def typed_keys_in_a_puzzle(session):
     session.wait_for_picture(FULL_SCREEN_ORIGIN, MENU_PIXELS, "menu after Esc in the game")
 
 
+@case()
 def held_escape_counts_once(session):
     """Esc held at the figure prompt leaves the puzzle; its auto-repeat must not end the program."""
     chess_board_from_menu(session)
@@ -570,18 +455,21 @@ def held_escape_counts_once(session):
     session.wait_for_picture(FULL_SCREEN_ORIGIN, MENU_PIXELS, "menu after a held Esc")
 
 
+@case()
 def escape_ends(session):
     session.wait_for_picture(FULL_SCREEN_ORIGIN, MENU_PIXELS, "menu")
     session.key("Escape")
     expect_status_zero(session, "Esc at the menu")
 
 
+@case()
 def window_close_ends(session):
     session.wait_for_picture(FULL_SCREEN_ORIGIN, MENU_PIXELS, "menu")
     session.run("wmctrl", "-i", "-c", session.window)
     expect_status_zero(session, "closing the window")
 
 
+@case()
 def window_destroyed_ends(session):
     """Another client destroys the window, as some desktop tools do: kerval ends as when the
     window is closed, with status 0 and nothing on standard error; in full screen at the menu,
@@ -600,16 +488,18 @@ def window_destroyed_ends(session):
           f"destroying the window left on standard error: {session.program_errors()!r}")
 
 
-window_destroyed_in_a_puzzle = runs_in(arguments=["--window"])(
+case("window_destroyed_in_a_puzzle", arguments=["--window"])(
     lambda session: window_destroyed_ends(session))
 
 
+@case()
 def sigint_ends(session):
     session.wait_for_picture(FULL_SCREEN_ORIGIN, MENU_PIXELS, "menu")
     session.program.send_signal(signal.SIGINT)
     expect_status_zero(session, "SIGINT")
 
 
+@case()
 def sigterm_ends(session):
     session.wait_for_picture(FULL_SCREEN_ORIGIN, MENU_PIXELS, "menu")
     session.program.send_signal(signal.SIGTERM)
@@ -652,6 +542,7 @@ def revealed_figures(shot, game):
     return found
 
 
+@case()
 def play_every_game(session):
     """Each game from the menu to the verdict and back: Enter reveals the solution, which is
     then typed in (Makruk with two pieces swapped); the verdicts come on text row 2."""
@@ -689,6 +580,7 @@ def play_every_game(session):
     expect_status_zero(session, "Esc at the menu after four games")
 
 
+@case()
 def clicked_puzzle(session):
     """A Chess puzzle with clicks alone: the panel, each figure's cell and a square of row 1,
     then the verdict and a click back to the menu; clicks on the margin round the picture and
@@ -760,8 +652,8 @@ def keys_under_load(session, to_window):
     check(session.program.poll() is None, "the keys ended the program")
 
 
-keys_typed_under_load = runs_in()(lambda session: keys_under_load(session, to_window=False))
-keys_sent_under_load = runs_in()(lambda session: keys_under_load(session, to_window=True))
+case("keys_typed_under_load")(lambda session: keys_under_load(session, to_window=False))
+case("keys_sent_under_load")(lambda session: keys_under_load(session, to_window=True))
 
 
 def reveal_chess_solution(session):
@@ -783,7 +675,7 @@ OPENING_CODE = "C-3MP3PJJSQ"
 OPENING_SOLUTION = {1: (7, 4), 2: (2, 3), 3: (1, 7), 4: (5, 1), 5: (4, 6)}
 
 
-@runs_in(arguments=["--puzzle", OPENING_CODE.lower()])
+@case(arguments=["--puzzle", OPENING_CODE.lower()])
 def puzzle_code_opens_its_puzzle(session):
     """--puzzle CODE: that puzzle at once, its code in the title and on standard output; the
     menu after it has the plain title, and the next puzzle tells its own code."""
@@ -811,7 +703,7 @@ def puzzle_code_opens_its_puzzle(session):
 PAST_DAY = "2026-12-20"
 
 
-@runs_in(arguments=["--daily", PAST_DAY])
+@case(arguments=["--daily", PAST_DAY])
 def daily_share_line(session):
     """A past day's daily puzzle: Enter shows the solution, which is typed in; after the
     verdict, and not before, standard output gives the share line and the code, and the journal
@@ -876,12 +768,13 @@ def one_warning(session, reason):
           f"standard error is {lines}, not one line saying {reason!r}")
 
 
-def closed_streams_case(closed, ending):
+def closed_streams_case(name, closed, ending):
     """The program started with the named standard streams closed plays a puzzle in the real
     window and ends as usual; where standard output is one of them, the puzzle line's failed
     write is told once."""
-    @runs_in(arguments=["--puzzle", OPENING_CODE], streams=lambda _: dict.fromkeys(closed, CLOSED))
-    def case(session):
+    @case(name, arguments=["--puzzle", OPENING_CODE],
+          streams=lambda _: dict.fromkeys(closed, CLOSED))
+    def closed_streams(session):
         # Held by /dev/null, so that the display's connection never took the stream's number.
         for number, name in enumerate(("stdin", "stdout", "stderr")):
             if name in closed:
@@ -894,7 +787,6 @@ def closed_streams_case(closed, ending):
         else:
             check(session.program_output() == f"puzzle {OPENING_CODE}\n",
                   f"standard output: {session.program_output()!r}")
-    return case
 
 
 def pipe_without_reader(_):
@@ -903,11 +795,11 @@ def pipe_without_reader(_):
     return {"stdout": write_end}
 
 
-def failed_output_case(streams, reason):
+def failed_output_case(name, streams, reason):
     """Standard output that takes no line: the game plays on through two puzzles, with one
     warning on standard error (and no SIGPIPE ending it)."""
-    @runs_in(arguments=["--puzzle", OPENING_CODE], streams=streams)
-    def case(session):
+    @case(name, arguments=["--puzzle", OPENING_CODE], streams=streams)
+    def failed_output(session):
         play_the_opening_puzzle(session)
         session.key("1")
         session.wait_for_picture(FULL_SCREEN_ORIGIN, CHESS_PIXELS, "Chess board after 1")
@@ -915,9 +807,19 @@ def failed_output_case(streams, reason):
         session.wait_for_picture(FULL_SCREEN_ORIGIN, MENU_PIXELS, "menu after the second puzzle")
         end_with_escape(session)
         one_warning(session, reason)
-    return case
 
 
+closed_streams_case("standard_output_closed_escape", ["stdout"], end_with_escape)
+closed_streams_case("standard_output_closed_sigterm", ["stdout"], end_with_sigterm)
+closed_streams_case("standard_input_and_error_closed_escape", ["stdin", "stderr"], end_with_escape)
+closed_streams_case("standard_input_and_error_closed_sigterm", ["stdin", "stderr"],
+                    end_with_sigterm)
+failed_output_case("output_to_a_pipe_without_reader", pipe_without_reader, "Broken pipe")
+failed_output_case("output_to_a_full_disk", lambda _: {"stdout": open("/dev/full", "wb")},
+                   "No space left on device")
+
+
+@case()
 def sigterm_with_the_server_stopped(session):
     """SIGTERM ends the program even while the X server does not answer (here: stopped), which
     leaves the program's way out through the display blocked: the signal then ends it itself."""
@@ -932,7 +834,7 @@ def sigterm_with_the_server_stopped(session):
     check(status in (0, -signal.SIGTERM), f"SIGTERM ended kerval with status {status}")
 
 
-@runs_in(window_manager=False, program=False)
+@case(window_manager=False, program=False)
 def few_file_descriptors(session):
     """With a display named but too few file descriptors to reach it, one line names that cause
     (not a missing display) and the status is 1."""
@@ -967,7 +869,7 @@ def unused_display():
     return f":{number}"
 
 
-@runs_in(display=False)
+@case(display=False)
 def no_display_is_an_error(kerval):
     """Without a display kerval says so in one line and ends with status 1; the offscreen driver
     still runs when the user names it."""
@@ -1054,9 +956,8 @@ def focus_round_trips(session):
     expect_status_zero(session, "one Esc at the menu after a focus change")
 
 
-focus_without_window_manager = runs_in(window_manager=False)(
-    lambda session: focus_round_trips(session))
-focus_under_openbox = runs_in()(lambda session: focus_round_trips(session))
+case("focus_without_window_manager", window_manager=False)(focus_round_trips)
+case("focus_under_openbox")(focus_round_trips)
 
 
 def menu_at_depth(session):
@@ -1066,9 +967,8 @@ def menu_at_depth(session):
     expect_status_zero(session, f"Esc at depth {session.depth}")
 
 
-depth_15, depth_16, depth_24, depth_30 = (
-    runs_in(screen=(640, 480), depth=depth)(lambda session: menu_at_depth(session))
-    for depth in (15, 16, 24, 30))
+for depth in (15, 16, 24, 30):
+    case(f"depth_{depth}", screen=(640, 480), depth=depth)(menu_at_depth)
 
 
 def windowed_fits_the_screen(session):
@@ -1104,9 +1004,9 @@ def windowed_fits_the_screen(session):
                              scale=scale)
 
 
-windowed_fits_1280x1024 = runs_in(screen=(1280, 1024))(
+case("windowed_fits_1280x1024", screen=(1280, 1024))(
     lambda session: windowed_fits_the_screen(session))
-windowed_fits_1300x980 = runs_in(screen=(1300, 980))(
+case("windowed_fits_1300x980", screen=(1300, 980))(
     lambda session: windowed_fits_the_screen(session))
 
 
@@ -1128,8 +1028,8 @@ def alt_enter_presses(session, spacing_ms):
     check(session.program.poll() is None, "Alt+Enter ended the program")
 
 
-alt_enter_0_ms_apart = runs_in()(lambda session: alt_enter_presses(session, 0))
-alt_enter_100_ms_apart = runs_in()(lambda session: alt_enter_presses(session, 100))
+case("alt_enter_0_ms_apart")(lambda session: alt_enter_presses(session, 0))
+case("alt_enter_100_ms_apart")(lambda session: alt_enter_presses(session, 100))
 
 
 def small_window_shows_everything(session):
@@ -1154,9 +1054,8 @@ def small_window_shows_everything(session):
     wait_until(whole_menu, lambda: f"the {width}x{height} window: " + "; ".join(wrong[:6]))
 
 
-small_window_400x300, small_window_400x400, small_window_600x300 = (
-    runs_in(screen=screen)(lambda session: small_window_shows_everything(session))
-    for screen in ((400, 300), (400, 400), (600, 300)))
+for width, height in ((400, 300), (400, 400), (600, 300)):
+    case(f"small_window_{width}x{height}", screen=(width, height))(small_window_shows_everything)
 
 
 class CursorImage(ctypes.Structure):
@@ -1189,6 +1088,7 @@ def pointer_shows(session):
         x11.XCloseDisplay(display)
 
 
+@case()
 def pointer_hides_in_full_screen(session):
     """In full screen the pointer hides while it rests and shows for a few seconds after a
     move; over the window it stays."""
@@ -1287,103 +1187,28 @@ def wayland_runs(session):
 
 
 WAYLAND_SCREEN = (1940, 1460)
-wayland_scale_1 = runs_in(screen=WAYLAND_SCREEN, wayland_scale=1)(
-    lambda session: wayland_runs(session))
-wayland_scale_2 = runs_in(screen=WAYLAND_SCREEN, wayland_scale=2, x_display_too=True)(
-    lambda session: wayland_runs(session))
+case("wayland_scale_1", needs=["weston"], screen=WAYLAND_SCREEN, wayland_scale=1)(wayland_runs)
+case("wayland_scale_2", needs=["weston"], screen=WAYLAND_SCREEN, wayland_scale=2,
+     x_display_too=True)(wayland_runs)
 
 
-CASES = {
-    "clicked_puzzle": clicked_puzzle,
-    "menu_full_screen": menu_full_screen,
-    "alt_enter_switches_mode": alt_enter_switches_mode,
-    "game_key_and_escape": game_key_and_escape,
-    "typed_keys_in_a_puzzle": typed_keys_in_a_puzzle,
-    "held_escape_counts_once": held_escape_counts_once,
-    "play_every_game": play_every_game,
-    "escape_ends": escape_ends,
-    "window_close_ends": window_close_ends,
-    "window_destroyed_ends": window_destroyed_ends,
-    "window_destroyed_in_a_puzzle": window_destroyed_in_a_puzzle,
-    "sigint_ends": sigint_ends,
-    "sigterm_ends": sigterm_ends,
-    "window_option": window_option,
-    "puzzle_code_opens_its_puzzle": puzzle_code_opens_its_puzzle,
-    "daily_share_line": daily_share_line,
-    "no_display_is_an_error": no_display_is_an_error,
-    "keys_typed_under_load": keys_typed_under_load,
-    "keys_sent_under_load": keys_sent_under_load,
-    "focus_without_window_manager": focus_without_window_manager,
-    "focus_under_openbox": focus_under_openbox,
-    "depth_15": depth_15,
-    "depth_16": depth_16,
-    "depth_24": depth_24,
-    "depth_30": depth_30,
-    "windowed_fits_1280x1024": windowed_fits_1280x1024,
-    "windowed_fits_1300x980": windowed_fits_1300x980,
-    "alt_enter_0_ms_apart": alt_enter_0_ms_apart,
-    "alt_enter_100_ms_apart": alt_enter_100_ms_apart,
-    "small_window_400x300": small_window_400x300,
-    "small_window_400x400": small_window_400x400,
-    "small_window_600x300": small_window_600x300,
-    "pointer_hides_in_full_screen": pointer_hides_in_full_screen,
-    "wayland_scale_1": wayland_scale_1,
-    "wayland_scale_2": wayland_scale_2,
-    "standard_output_closed_escape": closed_streams_case(["stdout"], end_with_escape),
-    "standard_output_closed_sigterm": closed_streams_case(["stdout"], end_with_sigterm),
-    "standard_input_and_error_closed_escape":
-        closed_streams_case(["stdin", "stderr"], end_with_escape),
-    "standard_input_and_error_closed_sigterm":
-        closed_streams_case(["stdin", "stderr"], end_with_sigterm),
-    "output_to_a_pipe_without_reader": failed_output_case(pipe_without_reader, "Broken pipe"),
-    "output_to_a_full_disk": failed_output_case(
-        lambda _: {"stdout": open("/dev/full", "wb")}, "No space left on device"),
-    "few_file_descriptors": few_file_descriptors,
-    "sigterm_with_the_server_stopped": sigterm_with_the_server_stopped,
-}
-
+def run_case(function, options, arguments):
+    """Runs one case of the real window: its own X server, window manager and program."""
+    kerval = arguments[0]
+    if shutil.which("Xvfb") is None:
+        raise Skipped("Xvfb is not installed (Debian package xvfb); the real window is not tested")
+    missing = sorted({package for tool, package in REQUIRED_TOOLS.items()
+                      if shutil.which(tool) is None})
+    check(not missing, f"Xvfb is here but these Debian packages are missing: {' '.join(missing)}")
+    if options.pop("display", True):
+        with Session(kerval, **options) as session:
+            function(session)
+    else:
+        function(kerval)
 
 
 def main():
-    if sys.argv[1:] == ["--list"]:
-        print("\n".join(CASES))
-        return 0
-    if len(sys.argv) != 3 or sys.argv[2] not in CASES:
-        print(f"usage: {sys.argv[0]} KERVAL {{{','.join(CASES)}}}", file=sys.stderr)
-        return 2
-    kerval, case = sys.argv[1], sys.argv[2]
-    # A test runner's timeout sends SIGTERM: leave through the cleanup, not around it.
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
-    if shutil.which("Xvfb") is None:
-        print("SKIPPED: Xvfb is not installed (Debian package xvfb); the real window is not tested")
-        return SKIP
-    options = dict(getattr(CASES[case], "session_options", {}))
-    required = dict(REQUIRED_TOOLS)
-    if options.get("wayland_scale") is not None:
-        if shutil.which("weston") is None:
-            print("SKIPPED: weston is not installed (Debian package weston); Wayland is not tested")
-            return SKIP
-    if case.startswith("focus_"):
-        required["xmessage"] = "x11-utils"
-    missing = sorted({package for tool, package in required.items()
-                      if shutil.which(tool) is None})
-    if missing:
-        print(f"FAILED: Xvfb is here but these Debian packages are missing: {' '.join(missing)}")
-        return 1
-    try:
-        if options.pop("display", True):
-            with Session(kerval, **options) as session:
-                CASES[case](session)
-        else:
-            CASES[case](kerval)
-    except Skipped as reason:
-        print(f"SKIPPED {case}: {reason}")
-        return SKIP
-    except (Failure, subprocess.SubprocessError, OSError) as fault:
-        print(f"FAILED {case}: {fault}")
-        return 1
-    print(f"passed {case}")
-    return 0
+    return case.main(2, run_case)
 
 
 if __name__ == "__main__":

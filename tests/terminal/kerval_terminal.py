@@ -12,7 +12,6 @@ Every wait polls for its condition (a line of text, a picture, a file, an ended 
 deadline that holds on a loaded machine; nothing sleeps for a fixed time to let things settle.
 """
 
-import ctypes
 import os
 import pty
 import re
@@ -26,18 +25,16 @@ import sys
 import tempfile
 import time
 
-SKIP = 77
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from kerval_cases import (  # noqa: E402  (what the real-window and terminal tests share)
+    DEADLINE, PALETTE, Cases, Failure, check, die_with_parent, process_alive, screenshot,
+    start_xvfb, wait_until)
 
 # The puzzle of each game that the picture cases play: the solution comes from the reference.
 CODES = {"Chess": "C-3MP3PJJSQ", "Makruk": "M-D532N1H3D", "Xiangqi": "X-ZVEBN63P9",
          "Shogi": "S-83N6D7ADT"}
 
-PALETTE = [0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-           0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF]
 WIDTH, HEIGHT = 640, 480
-
-# A wait's deadline, generous for a loaded machine; reaching it is a failure, never a pass.
-DEADLINE = 90
 
 
 # What a run whose terminal is hung up under it gets in its environment besides. A sanitizer
@@ -49,34 +46,14 @@ if not re.fullmatch(r"([A-Z_]+=[\w=:,.-]*( |$))*", HANGUP_ENV):
     sys.exit(f"KERVAL_HANGUP_ENV is not NAME=VALUE words: {HANGUP_ENV!r}")
 
 
-class Failure(Exception):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message() if callable(message) else message)
-
-
-def wait_until(condition, message, timeout=DEADLINE):
-    deadline = time.monotonic() + timeout
-    while not condition():
-        if time.monotonic() > deadline:
-            raise Failure(message() if callable(message) else message)
-        time.sleep(0.1)
-
-
-def die_with_parent():
-    ctypes.CDLL(None, use_errno=True).prctl(1, signal.SIGTERM)  # PR_SET_PDEATHSIG
-
-
 def process_gone(pid):
     """Whether pid has ended (a zombie counts as ended: it runs no more)."""
-    try:
-        with open(f"/proc/{pid}/stat") as stat:
-            return stat.read().rsplit(")", 1)[1].split()[0] == "Z"
-    except OSError:
-        return True
+    return not process_alive(pid)
+
+
+# The cases, in the order declared; each names the run it needs (run=) and the programs it
+# needs besides Python (needs=), without which it is skipped.
+case = Cases(__doc__)
 
 
 class Run:
@@ -189,6 +166,7 @@ def text_menu_then(how, run, out):
     run.expect_handed_back(how)
 
 
+@case("esc_hands_back", needs=["tmux"], run=Tmux)
 def ends_on_esc(run):
     def out(run):
         run.keys("1")
@@ -201,17 +179,26 @@ def ends_on_esc(run):
 
 
 def signal_case(name, key=None, sig=None):
-    def case(run):
+    def hands_back(run):
         def out(run):
             if key:
                 run.keys(key)
             else:
                 os.kill(run.kerval_pid(), sig)
         text_menu_then(name, run, out)
-    case.__doc__ = f"{name} hands the terminal back"
-    return case
+    hands_back.__doc__ = f"{name} hands the terminal back"
+    return hands_back
 
 
+for case_name, signal_name, how in (
+        ("sigint_hands_back", "Ctrl+C (SIGINT)", {"key": "C-c"}),
+        ("sigquit_hands_back", "Ctrl+\\ (SIGQUIT)", {"key": "C-\\"}),
+        ("sigterm_hands_back", "SIGTERM", {"sig": signal.SIGTERM}),
+        ("sighup_hands_back", "SIGHUP", {"sig": signal.SIGHUP})):
+    case(case_name, needs=["tmux"], run=Tmux)(signal_case(signal_name, **how))
+
+
+@case("terminal_closed_ends", needs=["tmux"], run=Tmux)
 def terminal_closed(run):
     """The terminal goes away under kerval (its tmux server killed, which hangs it up): kerval
     ends."""
@@ -223,6 +210,7 @@ def terminal_closed(run):
     wait_until(lambda: process_gone(pid), "kerval still runs after its terminal closed")
 
 
+@case("terminal_gone_ends", run=Run)
 def terminal_gone_without_hangup(run):
     """A terminal that closes without a hang-up signal (it is not kerval's controlling
     terminal, so none comes): the end of its input ends kerval, with status 0."""
@@ -247,6 +235,7 @@ def terminal_gone_without_hangup(run):
     check(status == 0, f"kerval ended with status {status} when its terminal closed")
 
 
+@case(needs=["tmux"], run=Tmux)
 def pasted_keys(run):
     """A whole answer pasted at once, with more keys than the queue holds (18: three 9s, which
     the figure prompt ignores, after the first figure): taken as typed, none pushed out."""
@@ -285,6 +274,7 @@ def board_in_text(text):
     return columns, rows, counts
 
 
+@case("text_bot_every_game", needs=["tmux"], run=Tmux)
 def text_bot(run):
     """A puzzle of every game from the text view alone: the bot reads the menu's games and the
     board's counts from the captured text, solves them with the tests' solver and types the
@@ -318,6 +308,7 @@ def text_bot(run):
     run.expect_handed_back("Esc after every game")
 
 
+@case("too_small_terminal", needs=["tmux"], run=Tmux)
 def too_small(run):
     """A terminal too small even for the text view: one clear line and status 1."""
     run.start([], columns=30, rows=8)
@@ -356,6 +347,7 @@ def in_a_pty(run, term, arguments, check_output):
         os.close(fd)
 
 
+@case("silent_terminal_text", run=Run)
 def silent_terminal(run):
     """A terminal that answers no query: kerval asks, then shows the text view by itself."""
     def asked_then_text(output):
@@ -366,6 +358,7 @@ def silent_terminal(run):
     in_a_pty(run, "xterm-256color", ["--terminal"], asked_then_text)
 
 
+@case("dumb_terminal_text", run=Run)
 def dumb_terminal(run):
     """TERM=dumb and no display: the text view at once, without a single escape byte (a dumb
     terminal would print the queries)."""
@@ -380,19 +373,11 @@ class XTerminal(Run):
     """A terminal emulator in an Xvfb of its own, running kerval through the wrapper."""
 
     def start_x(self):
-        read, write = os.pipe()
-        # -noreset: the server keeps going when the last client leaves (one terminal ends
-        # before the next starts), so the next one is not turned away during a reset.
-        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1400x1100x24",
-                                 "-nolisten", "tcp", "-noreset"], pass_fds=[write],
-                                stderr=open(self.path("xvfb.log"), "w"),
-                                preexec_fn=die_with_parent)
-        os.close(write)
-        self.processes.append(xvfb)
-        with os.fdopen(read) as f:
-            number = f.readline().strip()
-        check(number, "Xvfb did not start")
-        self.env["DISPLAY"] = ":" + number
+        # -noreset (start_xvfb): the server keeps going when the last client leaves (one
+        # terminal ends before the next starts), so the next one is not turned away.
+        server, display = start_xvfb(self.work, (1400, 1100), log=open(self.path("xvfb.log"), "w"))
+        self.processes.append(server)
+        self.env["DISPLAY"] = display
 
     def start_terminal(self, kind, command, size=(760, 560)):
         self.kind = kind
@@ -436,22 +421,7 @@ class XTerminal(Run):
         self.key(*[names.get(c, c) for c in text])
 
     def screenshot(self):
-        blob = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"],
-                              env=self.env, capture_output=True, timeout=30, check=True).stdout
-        return parse_ppm(blob)
-
-
-def parse_ppm(blob):
-    fields, position = [], 0
-    while len(fields) < 4:
-        while blob[position:position + 1].isspace():
-            position += 1
-        start = position
-        while not blob[position:position + 1].isspace():
-            position += 1
-        fields.append(blob[start:position])
-    width, height = int(fields[1]), int(fields[2])
-    return width, height, blob[position + 1:]
+        return screenshot(self.env)
 
 
 def nearest_index(r, g, b):
@@ -463,7 +433,7 @@ def picture_differences(shot, reference, exact, scale=1):
     """Where the picture in the screenshot differs from the reference screen (palette indices),
     found at the top left of the terminal's text area. Sixel gives colours in whole percent,
     so there each pixel must be its colour within that rounding (2 in 255); kitty exactly."""
-    width, height, data = shot
+    width, height, data = shot.width, shot.height, shot.data
     # The picture's corner: the first of the few places a terminal's border can put it.
     for origin in [(x, y) for y in range(0, 12) for x in range(0, 12)]:
         wrong = compare_at(data, width, height, origin, reference, exact, scale, limit=1)
@@ -583,6 +553,7 @@ def local_command(run, arguments):
     return run.wrapper(["--terminal", *arguments])
 
 
+@case(needs=["Xvfb", "kitty", "xdotool", "import"], run=Pictures)
 def kitty_scale_and_resize(run):
     """The largest whole scale that fits: twice in a large kitty window; the window made
     smaller, the picture is drawn again at once at the scale that fits now."""
@@ -598,10 +569,12 @@ def kitty_scale_and_resize(run):
     run.expect_handed_back("kitty: Esc at the menu after a resize")
 
 
+@case("xterm_sixel_pictures", needs=["Xvfb", "xterm", "xdotool", "import"], run=Pictures)
 def xterm_pictures(run):
     play_in_pictures(run, "xterm", local_command, exact=False)
 
 
+@case(needs=["Xvfb", "kitty", "xdotool", "import"], run=Pictures)
 def kitty_pictures(run):
     play_in_pictures(run, "kitty", local_command, exact=True)
 
@@ -645,7 +618,7 @@ def free_port():
 
 
 def over_ssh(kind, exact):
-    def case(run):
+    def ssh_case(run):
         run.start_x()
         ssh = start_sshd(run)
         code = CODES["Chess"]
@@ -678,10 +651,10 @@ def over_ssh(kind, exact):
             os.kill(int(client), signal.SIGKILL)
         wait_until(lambda: process_gone(pid),
                    "the remote kerval still runs after the connection died")
-    case.__doc__ = (f"ssh -t from {kind} into the test's own sshd; a puzzle played there to its "
+    ssh_case.__doc__ = (f"ssh -t from {kind} into the test's own sshd; a puzzle played there to its "
                     "verdict; then a second login killed mid-puzzle: the remote kerval ends "
                     "(SIGHUP), it does not linger.")
-    return case
+    return ssh_case
 
 
 class Ssh(Pictures):
@@ -689,57 +662,25 @@ class Ssh(Pictures):
     lasting = 2
 
 
-# The cases: name -> (the run they need, the programs it needs, the case).
-CASES = {
-    "esc_hands_back": (Tmux, ["tmux"], ends_on_esc),
-    "sigint_hands_back": (Tmux, ["tmux"], signal_case("Ctrl+C (SIGINT)", key="C-c")),
-    "sigquit_hands_back": (Tmux, ["tmux"], signal_case("Ctrl+\\ (SIGQUIT)", key="C-\\")),
-    "sigterm_hands_back": (Tmux, ["tmux"], signal_case("SIGTERM", sig=signal.SIGTERM)),
-    "sighup_hands_back": (Tmux, ["tmux"], signal_case("SIGHUP", sig=signal.SIGHUP)),
-    "terminal_closed_ends": (Tmux, ["tmux"], terminal_closed),
-    "terminal_gone_ends": (Run, [], terminal_gone_without_hangup),
-    "pasted_keys": (Tmux, ["tmux"], pasted_keys),
-    "dumb_terminal_text": (Run, [], dumb_terminal),
-    "too_small_terminal": (Tmux, ["tmux"], too_small),
-    "text_bot_every_game": (Tmux, ["tmux"], text_bot),
-    "silent_terminal_text": (Run, [], silent_terminal),
-    "xterm_sixel_pictures": (Pictures, ["Xvfb", "xterm", "xdotool", "import"], xterm_pictures),
-    "kitty_pictures": (Pictures, ["Xvfb", "kitty", "xdotool", "import"], kitty_pictures),
-    "kitty_scale_and_resize": (Pictures, ["Xvfb", "kitty", "xdotool", "import"],
-                               kitty_scale_and_resize),
-    "ssh_xterm_sixel": (Ssh, ["Xvfb", "xterm", "xdotool", "import", "ssh", "ssh-keygen", "pgrep"],
-                        over_ssh("xterm", exact=False)),
-    "ssh_kitty": (Ssh, ["Xvfb", "kitty", "xdotool", "import", "ssh", "ssh-keygen", "pgrep"],
-                  over_ssh("kitty", exact=True)),
-}
+# What the cases over SSH need besides their terminal.
+SSH_NEEDS = ["Xvfb", "xdotool", "import", "ssh", "ssh-keygen", "pgrep", "sshd"]
+
+case("ssh_xterm_sixel", needs=SSH_NEEDS + ["xterm"], run=Ssh)(over_ssh("xterm", exact=False))
+case("ssh_kitty", needs=SSH_NEEDS + ["kitty"], run=Ssh)(over_ssh("kitty", exact=True))
+
+
+def run_case(function, options, arguments):
+    """Runs one case in the run it names: a folder of its own, its processes ended after it."""
+    kerval, reference, solver = (os.path.abspath(path) for path in arguments)
+    run = options["run"](kerval, reference, solver)
+    try:
+        function(run)
+    finally:
+        run.close()
 
 
 def main():
-    if sys.argv[1:] == ["--list"]:
-        print("\n".join(CASES))
-        return 0
-    if len(sys.argv) != 5 or sys.argv[4] not in CASES:
-        print(__doc__.strip(), file=sys.stderr)
-        return 2
-    kerval, reference, solver = (os.path.abspath(path) for path in sys.argv[1:4])
-    name = sys.argv[4]
-    kind, programs, case = CASES[name]
-    missing = [p for p in programs if not shutil.which(p)]
-    if name.startswith("ssh") and not (shutil.which("sshd") or os.path.exists("/usr/sbin/sshd")):
-        missing.append("sshd")
-    if missing:
-        print(f"skipped: {', '.join(missing)} not installed")
-        return SKIP
-    run = kind(kerval, reference, solver)
-    try:
-        case(run)
-    except Failure as failure:
-        print(f"FAILED {name}: {failure}")
-        return 1
-    finally:
-        run.close()
-    print(f"passed {name}")
-    return 0
+    return case.main(4, run_case)
 
 
 if __name__ == "__main__":
