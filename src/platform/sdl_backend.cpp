@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "platform/desktop_ways.hpp"
 #include "platform/display.hpp"
 #include "platform/sdl_keys.hpp"
 #include "platform/sdl_pointer.hpp"
@@ -14,11 +15,13 @@
 #include "platform/sdl_video.hpp"
 #include "platform/sdl_window.hpp"
 #include "platform/sdl_x11_events.hpp"
-#include "platform/window_backend.hpp"
+#include "platform/standard_streams.hpp"
 
 namespace kerval {
 
 namespace {
+
+[[noreturn]] void window_end_program();
 
 // Another program destroyed the window: the end is the one closing it would bring, but with
 // nothing left to hand back. (SDL's destruction of the window would wait for ever for it to be
@@ -78,8 +81,6 @@ void run_due_timers() {
   take_waiting_key_if_due(now);
 }
 
-}  // namespace
-
 void window_open() {
   if (sdl_window != nullptr) return;
   // A puzzle may sit unsolved for a long time; the screen saver is the user's business.
@@ -120,6 +121,11 @@ void window_wait_for_event() {
 
 void window_set_title(std::string_view title) { set_sdl_window_title(title); }
 
+void window_show_puzzle_code(std::string_view code) {
+  if (code.empty()) return;
+  print_during_play("puzzle " + std::string(code) + "\n");
+}
+
 void window_end_program() {
   // The window goes, which hands the display back (no mode was ever changed). SDL_Quit is left
   // out: it closes SDL's second X connection, over which SDL may just have sent the window a
@@ -129,5 +135,11 @@ void window_end_program() {
   close_window();
   std::exit(0);
 }
+
+}  // namespace
+
+const DesktopWay window_way{window_open,           window_present,   window_pump_events,
+                            window_wait_for_event, window_set_title, window_show_puzzle_code,
+                            window_end_program};
 
 }  // namespace kerval

@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/desktop_ways.hpp"
 #include "platform/keyboard.hpp"
 #include "platform/screen.hpp"
 #include "platform/standard_streams.hpp"
@@ -633,5 +634,10 @@ void terminal_end_program() {
   if (signalled) std::_Exit(0);
   std::exit(0);
 }
+
+const DesktopWay terminal_display_way{
+    terminal_open,           terminal_present,          terminal_pump_events,
+    terminal_wait_for_event, terminal_set_window_title, terminal_show_puzzle_code,
+    terminal_end_program};
 
 }  // namespace kerval

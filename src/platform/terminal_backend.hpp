@@ -1,17 +1,12 @@
-// The terminal backend's procedures, which the desktop's dispatcher calls when the program
-// plays in a terminal (see backend.hpp for what each does).
+// The terminal backend's parts that its own files share; its procedures are the row
+// terminal_display_way (desktop_ways.hpp).
 #pragma once
 
 #include <string_view>
 
 namespace kerval {
 
-void terminal_open();
-void terminal_present();
-void terminal_pump_events();
-void terminal_wait_for_event();
-void terminal_set_window_title(std::string_view title);
-void terminal_show_puzzle_code(std::string_view code);
+// Hands the terminal back and ends the program with status 0.
 [[noreturn]] void terminal_end_program();
 
 // The text view's part of the terminal: writes what changed in the description since it last

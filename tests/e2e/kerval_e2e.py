@@ -22,7 +22,7 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from kerval_cases import (  # noqa: E402  (what the real-window and terminal tests share)
     Cases, Failure, Skipped, check, die_with_parent, hex_colour, parse_ppm, start_xvfb,
-    wait_until, waited, x_session)
+    stop_processes, wait_until, waited, x_session)
 
 # A standard stream the program starts with closed.
 CLOSED = "closed"
@@ -131,14 +131,7 @@ class Session:
         return self
 
     def __exit__(self, *exc):
-        for process in reversed(self.processes):
-            if process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(timeout=5)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait(timeout=5)
+        stop_processes(self.processes, grace=5)
         shutil.rmtree(self.workdir, ignore_errors=True)
         return False
 

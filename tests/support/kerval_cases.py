@@ -70,6 +70,20 @@ def process_alive(pid):
     return x_session.process_alive(pid)
 
 
+def stop_processes(processes, grace=10):
+    """Ends the processes a case started, the last started first: SIGTERM, then SIGKILL for one
+    that has not ended within grace seconds; each is waited for."""
+    for process in reversed(processes):
+        if process.poll() is not None:
+            continue
+        process.terminate()
+        try:
+            process.wait(timeout=grace)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait(timeout=grace)
+
+
 def hex_colour(rgb):
     return "#%06X" % rgb
 

@@ -28,7 +28,7 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from kerval_cases import (  # noqa: E402  (what the real-window and terminal tests share)
     DEADLINE, PALETTE, Cases, Failure, check, die_with_parent, process_alive, screenshot,
-    start_xvfb, wait_until)
+    start_xvfb, stop_processes, wait_until)
 
 # The puzzle of each game that the picture cases play: the solution comes from the reference.
 CODES = {"Chess": "C-3MP3PJJSQ", "Makruk": "M-D532N1H3D", "Xiangqi": "X-ZVEBN63P9",
@@ -112,13 +112,7 @@ class Run:
         if self.tmux_socket:
             subprocess.run(["tmux", "-S", self.tmux_socket, "kill-server"],
                            capture_output=True)
-        for process in reversed(self.processes):
-            if process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(timeout=10)
-                except subprocess.TimeoutExpired:
-                    process.kill()
+        stop_processes(self.processes)
         shutil.rmtree(self.work, ignore_errors=True)
 
 
@@ -537,10 +531,7 @@ class Pictures(XTerminal):
 
     def close_terminal_session(self):
         """Ends the terminal and forgets what its wrapper wrote; the lasting processes stay."""
-        for process in self.processes[self.lasting:]:
-            if process.poll() is None:
-                process.terminate()
-                process.wait(timeout=20)
+        stop_processes(self.processes[self.lasting:], grace=20)
         self.processes = self.processes[:self.lasting]
         for name in ("before", "after", "status", "pid"):
             if os.path.exists(self.path(name)):
