@@ -34,6 +34,25 @@ class DrawTest : public ::testing::Test {
   }
 };
 
+// How many pixels a drawing on a screen filled with `untouched` set, each of which must be
+// `ink` and lie in the box from (left, top) to (right, bottom); -1, with the failure told, at
+// the first that is not.
+inline int inked_within(int ink, int left, int top, int right, int bottom) {
+  int inked = 0;
+  for (int y = 0; y < screen_height; ++y)
+    for (int x = 0; x < screen_width; ++x) {
+      const int colour = pixel_at(x, y);
+      if (colour == untouched) continue;
+      if (colour != ink || x < left || x > right || y < top || y > bottom) {
+        ADD_FAILURE() << "colour " << colour << " at " << x << "," << y << ", not " << ink
+                      << " inside " << left << "," << top << " to " << right << "," << bottom;
+        return -1;
+      }
+      ++inked;
+    }
+  return inked;
+}
+
 // FNV-1a over the mask of the size-by-size square with its top-left pixel at (x, y): one step
 // per pixel, row by row, 1 where the pixel is in `ink`. Pins a glyph's or an icon's exact shape.
 inline std::uint64_t mask_hash(int x, int y, int size, int ink) {

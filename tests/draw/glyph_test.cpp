@@ -78,20 +78,9 @@ void check_glyph(const GlyphSize& size, const GlyphCase& glyph) {
   EXPECT_EQ(label_colour, 12);
   EXPECT_EQ(entry_colour, 10);
 
-  int inked = 0;
-  for (int y = 0; y < screen_height; ++y) {
-    for (int x = 0; x < screen_width; ++x) {
-      const int colour = pixel_at(x, y);
-      if (colour == untouched) continue;
-      ASSERT_EQ(colour, ink) << "at " << x << "," << y;
-      const int dx = x - pen_at_x;
-      const int dy = y - pen_at_y;
-      ASSERT_TRUE(dx >= size.low_x && dx <= size.high_x && dy >= low_y && dy <= size.high_y)
-          << "outside the extent at offset " << dx << "," << dy;
-      ++inked;
-    }
-  }
-  EXPECT_EQ(inked, expected);
+  EXPECT_EQ(inked_within(ink, pen_at_x + size.low_x, pen_at_y + low_y, pen_at_x + size.high_x,
+                         pen_at_y + size.high_y),
+            expected);
   EXPECT_EQ(mask_hash(pen_at_x, pen_at_y, size.small ? 12 : 41, ink),
             size.small ? glyph.small_hash : glyph.large_hash);
 

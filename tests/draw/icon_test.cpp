@@ -55,17 +55,7 @@ TEST_F(IconTest, EveryIconSetsItsPixelsInIconColourAndNothingElse) {
     EXPECT_EQ(pen_y, cell_y);
     EXPECT_EQ(icon_colour, 12);
 
-    int inked = 0;
-    for (int y = 0; y < screen_height; ++y) {
-      for (int x = 0; x < screen_width; ++x) {
-        const int colour = pixel_at(x, y);
-        if (colour == untouched) continue;
-        ASSERT_EQ(colour, 12) << x << "," << y;
-        ASSERT_TRUE(x >= 14 && x <= 46 && y >= 54 && y <= 86) << "outside at " << x << "," << y;
-        ++inked;
-      }
-    }
-    EXPECT_EQ(inked, c.pixels);
+    EXPECT_EQ(inked_within(12, 14, 54, 46, 86), c.pixels);
     EXPECT_EQ(mask_hash(cell_x, cell_y, 41, 12), c.hash);
 
     // Drawing again in the other play colour repaints exactly the same pixels.
