@@ -1,6 +1,7 @@
 // The command line: every option, "--", and every kind of bad input, each a row of one table.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,32 @@ TEST(CommandLine, EveryCaseOfTheTable) {
     EXPECT_EQ(line.error.find('\n'), std::string::npos);
     EXPECT_LT(line.error.size(), 120u);
   }
+}
+
+// A date's daily puzzles come out as that date starts: at the last second of 2026-12-25 the
+// next date's are not out yet, at the first second of 2026-12-26 they are, and today's are.
+TEST(CommandLine, ThePuzzlesOfALaterDateAreNotOutYet) {
+  struct Case {
+    std::int64_t now;
+    const char* date;
+    std::string error;  // how the error starts; empty: taken
+  };
+  const Case cases[] = {
+      {1'798'243'199, "2026-12-25", ""},
+      {1'798'243'199, "2026-12-26", "--daily: 2026-12-26 is after today, 2026-12-25"},
+      {1'798'243'200, "2026-12-26", ""},
+      {1'798'243'200, "2027-01-01", "--daily: 2027-01-01 is after today, 2026-12-26"},
+  };
+  for (const Case& c : cases) {
+    static std::int64_t now;
+    now = c.now;
+    clock_source = [] { return ClockReading{now, 0}; };
+    const std::vector<std::string_view> arguments = {"--daily", c.date};
+    const CommandLine line = parse_command_line(arguments);
+    EXPECT_EQ(line.error.substr(0, c.error.empty() ? std::string::npos : c.error.size()), c.error)
+        << c.now << " " << c.date;
+  }
+  clock_source = system_clock_reading;
 }
 
 TEST(CommandLine, PuzzleOptionsCarryTheirPuzzleAndSeed) {
