@@ -89,4 +89,6 @@ std::string game_names_joined(std::string_view last_join) {
   return names;
 }
 
+std::string variant_name_shown(Variant variant) { return tr(variant_name(variant)); }
+
 }  // namespace kerval

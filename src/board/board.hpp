@@ -9,6 +9,7 @@
 
 #include "board/board_geometry.hpp"
 #include "board/colour_settings.hpp"
+#include "platform/translation.hpp"
 
 namespace kerval {
 
@@ -88,13 +89,13 @@ struct GameBoard {
 // One row per game, in menu order.
 // clang-format off
 inline constexpr auto game_boards = std::to_array<GameBoard>({
-    {"Chess",   {8, 8, 5},  &square_numbers_8x8,     &count_grid_8x8,     Numbering::ColumnByColumn,
+    {tr_noop("Chess"),   {8, 8, 5},  &square_numbers_8x8,     &count_grid_8x8,     Numbering::ColumnByColumn,
      {160, 80, "ABCDEFGH",  "12345678",   true,  {}}},
-    {"Makruk",  {8, 8, 4},  &square_numbers_8x8,     &count_grid_8x8,     Numbering::ColumnByColumn,
+    {tr_noop("Makruk"),  {8, 8, 4},  &square_numbers_8x8,     &count_grid_8x8,     Numbering::ColumnByColumn,
      {160, 80, "ABCDEFGH",  "12345678",   false, {}}},
-    {"Xiangqi", {9, 10, 5}, &square_numbers_xiangqi, &count_grid_xiangqi, Numbering::RowByRow,
+    {tr_noop("Xiangqi"), {9, 10, 5}, &square_numbers_xiangqi, &count_grid_xiangqi, Numbering::RowByRow,
      {140, 40, "ABCDEFGHI", "1234567890", false, xiangqi_marks}},
-    {"Shogi",   {9, 9, 5},  &square_numbers_shogi,   &count_grid_shogi,   Numbering::ColumnByColumn,
+    {tr_noop("Shogi"),   {9, 9, 5},  &square_numbers_shogi,   &count_grid_shogi,   Numbering::ColumnByColumn,
      {140, 60, "ABCDEFGHI", "123456789",  false, {}}},
 });
 // clang-format on
@@ -109,10 +110,13 @@ inline constexpr int most_figures = [] {
   return most;
 }();
 
-// A game's name, for messages, measurements and test names.
+// A game's name, for messages, measurements and test names, and as the journal writes it.
 constexpr const char* variant_name(Variant variant) {
   return game_boards[static_cast<std::size_t>(variant)].name;
 }
+
+// A game's name in the player's language, for what is shown or said around the screens.
+std::string variant_name_shown(Variant variant);
 
 // Every game's name in menu order, the last two joined by `last_join`: with " or ", "Chess,
 // Makruk, Xiangqi or Shogi".

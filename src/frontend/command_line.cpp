@@ -11,6 +11,7 @@
 #include "platform/clock.hpp"
 #include "platform/display.hpp"
 #include "platform/standard_streams.hpp"
+#include "platform/translation.hpp"
 #include "puzzle/daily.hpp"
 #include "results/dates.hpp"
 
@@ -34,7 +35,7 @@ std::string apply_puzzle_code(CommandLine& line, std::string_view code) {
 
 std::string apply_seed(CommandLine& line, std::string_view number) {
   const auto seed = parse_number(number, 0, std::numeric_limits<std::uint64_t>::max());
-  if (!seed) return "N must be a whole number from 0 to 18446744073709551615";
+  if (!seed) return tr("N must be a whole number from 0 to 18446744073709551615");
   line.seed = *seed;
   return {};
 }
@@ -49,13 +50,14 @@ std::string apply_daily(CommandLine& line, std::string_view date) {
                             std::string(date.substr(8, 2)))
                                    .find_first_not_of("0123456789") == std::string::npos;
   if (!date_shaped)
-    return "the date " + quoted_text(date) + " is not written YEAR-MONTH-DAY, e.g. 2026-12-20";
+    return fill(tr("the date %s is not written YEAR-MONTH-DAY, e.g. 2026-12-20"),
+                {quoted_text(date)});
   const auto day = parse_date(date);
-  if (!day) return "there is no date " + std::string(date);
-  if (*day < 0) return "daily puzzles start on 1970-01-01";
+  if (!day) return fill(tr("there is no date %s"), {date});
+  if (*day < 0) return tr("daily puzzles start on 1970-01-01");
   if (*day > today)
-    return std::string(date) + " is after today, " + format_date(today) +
-           " (UTC): its puzzles are not out yet";
+    return fill(tr("%s is after today, %s (UTC): its puzzles are not out yet"),
+                {date, format_date(today)});
   line.daily_day = *day;
   return {};
 }
@@ -69,7 +71,7 @@ std::string apply_terminal(CommandLine& line, std::string_view way) {
       return {};
     }
   }
-  return "WAY must be sixel, kitty or text, not " + quoted_text(way);
+  return fill(tr("WAY must be sixel, kitty or text, not %s"), {quoted_text(way)});
 }
 
 std::vector<std::string_view> command_line_arguments(int argc, char** argv) {
@@ -88,28 +90,27 @@ CommandLine parse_command_line(std::span<const std::string_view> arguments) {
   };
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string_view argument = arguments[i];
-    if (argument.empty()) return fail("an empty argument");
+    if (argument.empty()) return fail(tr("an empty argument"));
     if (argument == "--") {
       if (i + 1 < arguments.size())
-        return fail("unexpected argument " + quoted_text(arguments[i + 1]));
+        return fail(fill(tr("unexpected argument %s"), {quoted_text(arguments[i + 1])}));
       break;
     }
     if (argument.size() < 2 || argument[0] != '-')
-      return fail("unexpected argument " + quoted_text(argument));
+      return fail(fill(tr("unexpected argument %s"), {quoted_text(argument)}));
     const std::size_t equals = argument.find('=');
     const std::string_view name = argument.substr(0, equals);
     const Option* option = find_option(name);
-    if (option == nullptr) return fail("unknown option " + quoted_text(name));
+    if (option == nullptr) return fail(fill(tr("unknown option %s"), {quoted_text(name)}));
     for (const Option* earlier : given) {
-      if (earlier == option) return fail(std::string(name) + " is given twice");
+      if (earlier == option) return fail(fill(tr("%s is given twice"), {name}));
       if (option->group != OptionGroup::None && earlier->group == option->group)
-        return fail(std::string(earlier->name) + " and " + std::string(name) +
-                    " exclude each other");
+        return fail(fill(tr("%s and %s exclude each other"), {earlier->name, name}));
     }
     given.push_back(option);
     std::string_view value;
     if (option->value_name.empty()) {
-      if (equals != std::string_view::npos) return fail(std::string(name) + " takes no value");
+      if (equals != std::string_view::npos) return fail(fill(tr("%s takes no value"), {name}));
     } else if (equals != std::string_view::npos) {
       value = argument.substr(equals + 1);
     } else if (option->value_optional) {
@@ -117,16 +118,16 @@ CommandLine parse_command_line(std::span<const std::string_view> arguments) {
     } else if (i + 1 < arguments.size()) {
       value = arguments[++i];
     } else {
-      return fail(std::string(name) + " needs a value, " + std::string(option->value_name));
+      return fail(fill(tr("%s needs a value, %s"), {name, option->value_name}));
     }
     if (!option->value_name.empty() && value.empty() &&
         (!option->value_optional || equals != std::string_view::npos))
-      return fail(std::string(name) + " needs a value, " +
-                  std::string(option->value_optional
+      return fail(fill(tr("%s needs a value, %s"),
+                       {name, option->value_optional
                                   ? option->value_name.substr(1, option->value_name.size() - 2)
-                                  : option->value_name));
+                                  : option->value_name}));
     std::string error = option->apply(line, value);
-    if (!error.empty()) return fail(std::string(name) + ": " + error);
+    if (!error.empty()) return fail(fill(tr("%s: %s"), {name, error}));
   }
   return line;
 }
@@ -144,14 +145,15 @@ void start_as_asked(const CommandLine& line) {
 }
 
 std::string help_text() {
-  std::string text = "Usage: kerval [OPTION]...\nA keyboard-driven deduction puzzle for " +
-                     game_names_joined(" and ") + ".\n\n";
+  std::string text =
+      fill(tr("Usage: kerval [OPTION]...\nA keyboard-driven deduction puzzle for %s.\n\n"),
+           {game_names_joined(tr(" and "))});
   for (const Option& option : options) {
     std::string left = "  ";
     left.append(option.name);
     if (!option.value_name.empty()) left.append(" ").append(option.value_name);
     left.resize(std::max<std::size_t>(left.size() + 2, 20), ' ');
-    text.append(left).append(option.help).append("\n");
+    text.append(left).append(tr(option.help)).append("\n");
   }
   return text;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/terminal_choice.hpp"
+#include "platform/translation.hpp"
 #include "puzzle/puzzle_code.hpp"
 
 namespace kerval {
@@ -61,28 +62,28 @@ std::string apply_terminal(CommandLine& line, std::string_view way);
 // The options, sized by their rows, so that no empty option can fill a gap.
 // clang-format off
 inline constexpr auto options = std::to_array<Option>({
-    {"--help", "", OptionGroup::Information, "show this help and exit",
+    {"--help", "", OptionGroup::Information, tr_noop("show this help and exit"),
      [](CommandLine& line, std::string_view) { line.show_help = true; return std::string(); }},
-    {"--version", "", OptionGroup::Information, "show the version and exit",
+    {"--version", "", OptionGroup::Information, tr_noop("show the version and exit"),
      [](CommandLine& line, std::string_view) { line.show_version = true; return std::string(); }},
-    {"--window", "", OptionGroup::Display, "start in a window at the largest whole scale",
+    {"--window", "", OptionGroup::Display, tr_noop("start in a window at the largest whole scale"),
      [](CommandLine& line, std::string_view) { line.windowed = true; return std::string(); }},
-    {"--fullscreen", "", OptionGroup::Display, "start full screen (the default)",
+    {"--fullscreen", "", OptionGroup::Display, tr_noop("start full screen (the default)"),
      [](CommandLine& line, std::string_view) { line.windowed = false; return std::string(); }},
-    {"--puzzle", "CODE", OptionGroup::Puzzles, "start with the puzzle of that code, e.g. X-ZVEBN63P9",
+    {"--puzzle", "CODE", OptionGroup::Puzzles, tr_noop("start with the puzzle of that code, e.g. X-ZVEBN63P9"),
      apply_puzzle_code},
     {"--daily", "[DATE]", OptionGroup::Puzzles,
-     "each game key gives that game's daily puzzle of today or DATE (UTC)",
+     tr_noop("each game key gives that game's daily puzzle of today or DATE (UTC)"),
      apply_daily, true},
-    {"--seed", "N", OptionGroup::Puzzles, "every puzzle of the run from the number N (0 to 2^64-1)",
+    {"--seed", "N", OptionGroup::Puzzles, tr_noop("every puzzle of the run from the number N (0 to 2^64-1)"),
      apply_seed},
-    {"--stats", "", OptionGroup::Information, "show the statistics of your results and exit",
+    {"--stats", "", OptionGroup::Information, tr_noop("show the statistics of your results and exit"),
      [](CommandLine& line, std::string_view) { line.show_statistics = true; return std::string(); }},
     {"--import-results", "FILE", OptionGroup::Information,
-     "merge the results in FILE (e.g. exported from the page) into yours and exit",
+     tr_noop("merge the results in FILE (e.g. exported from the page) into yours and exit"),
      [](CommandLine& line, std::string_view file) { line.import_file = file; return std::string(); }},
     {"--terminal", "[WAY]", OptionGroup::Display,
-     "play in this terminal; WAY sixel, kitty or text (else the terminal is asked)",
+     tr_noop("play in this terminal; WAY sixel, kitty or text (else the terminal is asked)"),
      apply_terminal, true},
 });
 // clang-format on

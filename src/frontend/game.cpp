@@ -8,6 +8,7 @@
 #include "frontend/puzzle_choice.hpp"
 #include "frontend/results_record.hpp"
 #include "platform/platform.hpp"
+#include "platform/translation.hpp"
 #include "results/dates.hpp"
 
 namespace kerval {
@@ -20,7 +21,7 @@ void play_game(Variant variant) {
 void play_puzzle_code(PuzzleCode code, std::optional<std::int64_t> daily_of) {
   seed_random(code.seed);
   const std::string text = format_puzzle_code(code);
-  const std::string daily = daily_of ? ": daily " + format_date(*daily_of) : "";
+  const std::string daily = daily_of ? fill(tr(": daily %s"), {format_date(*daily_of)}) : "";
   set_window_title(std::string(program_title) + daily + " \u2014 " + text);
   show_puzzle_code(text);
   clear_screen();

@@ -8,6 +8,7 @@
 
 #include "board/board.hpp"
 #include "draw/piece_icon.hpp"
+#include "platform/translation.hpp"
 
 namespace kerval {
 
@@ -87,20 +88,22 @@ struct GameScreen {
   int figure_column_top;
 };
 
-// One row per game, in menu order.
+// One row per game, in menu order. The prompts are marked for translation, for readers of the
+// text view: the screen shows them as they are.
 // clang-format off
 inline constexpr auto game_screens = std::to_array<GameScreen>({
     {{2,   122, 338, 20,  "1"}, chess_legend,
-     "      Select figure number (1, 2, 3, 4, 5) and set coordinates (A-H, 1-8).",
+     // TRANSLATORS: the spaces before a prompt place it on the screen; a translation needs none.
+     tr_context_noop("screen", "      Select figure number (1, 2, 3, 4, 5) and set coordinates (A-H, 1-8)."),
      chess_figure_icons,   82},
     {{128, 248, 338, 160, "2"}, makruk_legend,
-     "       Select figure number (1, 2, 3, 4) and set coordinates (A-H, 1-8).",
+     tr_context_noop("screen", "       Select figure number (1, 2, 3, 4) and set coordinates (A-H, 1-8)."),
      makruk_figure_icons,  117},
     {{254, 394, 386, 300, "3"}, xiangqi_legend,
-     "      Select figure number (1, 2, 3, 4, 5) and set coordinates (A-I, 1-0).",
+     tr_context_noop("screen", "      Select figure number (1, 2, 3, 4, 5) and set coordinates (A-I, 1-0)."),
      xiangqi_figure_icons, 82},
     {{400, 637, 338, 440, "4"}, shogi_legend,
-     "      Select figure number (1, 2, 3, 4, 5) and set coordinates (A-I, 1-9).",
+     tr_context_noop("screen", "      Select figure number (1, 2, 3, 4, 5) and set coordinates (A-I, 1-9)."),
      shogi_figure_icons,   82},
 });
 // clang-format on

@@ -19,8 +19,14 @@
 
 namespace {
 
-[[noreturn]] void cannot_go_on(const char* what) {
-  kerval::tell_error(what);
+// Says why in the player's language, or in English where even that cannot be had.
+[[noreturn]] void cannot_go_on(const char* english, const char* reason = nullptr) {
+  try {
+    const std::string said = kerval::tr(english);
+    kerval::tell_error(reason ? kerval::fill(said, {reason}) : said);
+  } catch (...) {
+    kerval::tell_error(english);
+  }
   std::exit(1);
 }
 
@@ -58,10 +64,10 @@ int main(int argc, char** argv) {
   try {
     return kerval::run(argc, argv);
   } catch (const std::bad_alloc&) {
-    cannot_go_on("cannot go on: out of memory");
+    cannot_go_on(kerval::tr_noop("cannot go on: out of memory"));
   } catch (const std::length_error&) {
-    cannot_go_on("cannot go on: out of memory");
+    cannot_go_on(kerval::tr_noop("cannot go on: out of memory"));
   } catch (const std::system_error& error) {
-    cannot_go_on((std::string("cannot go on: ") + error.what()).c_str());
+    cannot_go_on(kerval::tr_noop("cannot go on: %s"), error.what());
   }
 }

@@ -17,6 +17,7 @@
 #include "frontend/screen_description.hpp"
 #include "platform/platform.hpp"
 #include "platform/pointer_input.hpp"
+#include "platform/translation.hpp"
 
 namespace kerval {
 
@@ -45,18 +46,18 @@ struct MenuText {
 };
 
 constexpr std::array<MenuText, 10> menu_texts = {{
-    {2, 4, 14, 8, "1 - Chess"},
-    {2, 19, 14, 8, "2 - Makruk"},
-    {2, 36, 14, 8, "3 - Xiangqi"},
-    {2, 61, 14, 8, "4 - Shogi"},
+    {2, 4, 14, 8, tr_context_noop("screen", "1 - Chess")},
+    {2, 19, 14, 8, tr_context_noop("screen", "2 - Makruk")},
+    {2, 36, 14, 8, tr_context_noop("screen", "3 - Xiangqi")},
+    {2, 61, 14, 8, tr_context_noop("screen", "4 - Shogi")},
     {23, 7, 12, 0,
      "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB"},
     {24, 7, 12, 0, std::string_view(boxed_title.data(), boxed_title.size())},
     {25, 7, 12, 0,
      "\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBC"},
-    {23, 52, 10, 0, "Press number to select game,"},
-    {24, 57, 10, 0, "Enter to solution,"},
-    {25, 59, 10, 0, "or Esc to exit."},
+    {23, 52, 10, 0, tr_context_noop("screen", "Press number to select game,")},
+    {24, 57, 10, 0, tr_context_noop("screen", "Enter to solution,")},
+    {25, 59, 10, 0, tr_context_noop("screen", "or Esc to exit.")},
 }};
 static_assert(menu_texts[4].text.size() == boxed_title.size() &&
                   menu_texts[6].text.size() == boxed_title.size(),

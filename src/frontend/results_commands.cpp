@@ -5,6 +5,7 @@
 #include "platform/clock.hpp"
 #include "platform/journal_storage.hpp"
 #include "platform/standard_streams.hpp"
+#include "platform/translation.hpp"
 #include "puzzle/daily.hpp"
 #include "results/dates.hpp"
 #include "results/statistics.hpp"
@@ -17,10 +18,13 @@ WholeJournal read_whole_journal() {
   if (journal.reading.unreadable > 0 && !unreadable_lines_told) {
     unreadable_lines_told = true;
     const int n = journal.reading.unreadable;
-    warn_about_journal(std::to_string(n) + (n == 1 ? " line" : " lines") + " of " +
-                       journal_place() + " could not be read and " + (n == 1 ? "was" : "were") +
-                       " skipped; the journal keeps " + (n == 1 ? "it" : "them") + " as " +
-                       (n == 1 ? "it is" : "they are"));
+    warn_about_journal(
+        fill(tr_plural("%s line of %s could not be read and was skipped; the journal keeps it "
+                       "as it is",
+                       "%s lines of %s could not be read and were skipped; the journal keeps "
+                       "them as they are",
+                       static_cast<std::uint64_t>(n)),
+             {std::to_string(n), journal_place()}));
   }
   return journal;
 }
@@ -32,13 +36,14 @@ int print_statistics() {
     return 1;
   }
   const std::int64_t today = utc_day(clock_now().unix_seconds);
-  std::string place = " in " + journal_place();
+  std::string heading =
+      fill(tr("Results in %s as of %s (UTC)"), {journal_place(), format_date(today)});
   if (journal_place().empty()) {
-    warn_about_journal("no results are kept: neither XDG_DATA_HOME nor HOME names a folder");
-    place.clear();
+    warn_about_journal(tr("no results are kept: neither XDG_DATA_HOME nor HOME names a folder"));
+    heading = fill(tr("Results as of %s (UTC)"), {format_date(today)});
   }
   const std::string text =
-      "Results" + place + " as of " + format_date(today) + " (UTC)\n\n" +
+      heading + "\n\n" +
       format_statistics(compute_statistics(journal.reading.results, today), today);
   return print_checked(text) ? 0 : 1;
 }
@@ -62,15 +67,20 @@ int import_results(const std::string& file) {
   }
   for (const std::string& refusal : plan.refusals) tell_error(name + " " + refusal);
   if (plan.refused > plan.refusals.size())
-    tell_error(name + ": " + std::to_string(plan.refused - plan.refusals.size()) +
-               " more lines refused");
+    tell_error(name + ": " +
+               fill(tr_plural("%s more line refused", "%s more lines refused",
+                              plan.refused - plan.refusals.size()),
+                    {std::to_string(plan.refused - plan.refusals.size())}));
   const std::size_t kept = plan.new_count == 0 ? 0 : append_journal_lines(plan.new_lines);
   if (kept < plan.new_count) {
-    tell_error("--import-results: " + std::to_string(kept) + " of " +
-               std::to_string(plan.new_count) + " new results were kept");
+    tell_error("--import-results: " +
+               fill(tr_plural("%s of %s new result was kept", "%s of %s new results were kept",
+                              plan.new_count),
+                    {std::to_string(kept), std::to_string(plan.new_count)}));
     return 1;
   }
-  if (!print_checked("kerval: " + import_summary(plan) + " (journal " + journal_place() + ")\n"))
+  if (!print_checked(
+          "kerval: " + fill(tr("%s (journal %s)"), {import_summary(plan), journal_place()}) + "\n"))
     return 1;
   return plan.refused == 0 ? 0 : 1;
 }

@@ -9,8 +9,10 @@
 #include "board/board_geometry.hpp"
 #include "frontend/menu.hpp"
 #include "frontend/play.hpp"
+#include "frontend/play_texts.hpp"
 #include "frontend/prompt.hpp"
 #include "platform/platform.hpp"
+#include "platform/translation.hpp"
 #include "puzzle/puzzle_games.hpp"
 
 namespace kerval {
@@ -29,7 +31,9 @@ std::string square_name(Variant variant, int column, int labelled_row) {
 }
 
 std::string figure_name(Variant variant, int figure) {
-  return std::to_string(figure) + " " + std::string(roster(variant)[figure - 1].piece);
+  // TRANSLATORS: a figure by its number and its piece's name, "1 General".
+  return fill(tr("%s %s"), {std::to_string(figure),
+                            tr_context(variant_name(variant), roster(variant)[figure - 1].piece)});
 }
 
 bool is_placed(const PlacedFigure& placed) {
@@ -37,17 +41,19 @@ bool is_placed(const PlacedFigure& placed) {
 }
 
 TextBlock games_block() {
-  TextBlock block{TextBlockKind::Games, "Games", {}, {}};
+  TextBlock block{TextBlockKind::Games, tr("Games"), {}, {}};
   for (Variant variant : all_variants)
     block.lines.push_back(std::string(game_screen(variant).menu_panel.key) + " - " +
-                          variant_name(variant));
+                          variant_name_shown(variant));
   return block;
 }
 
 TextBlock keys_block() {
-  TextBlock block{TextBlockKind::Keys, "Keys", {}, {}};
-  if (echoed_keys[0] != 0) block.lines.push_back(std::string("Column ") + echoed_keys[0]);
-  if (echoed_keys[1] != 0) block.lines.push_back(std::string("Row ") + echoed_keys[1]);
+  TextBlock block{TextBlockKind::Keys, tr("Keys"), {}, {}};
+  if (echoed_keys[0] != 0)
+    block.lines.push_back(fill(tr("Column %s"), {std::string(1, echoed_keys[0])}));
+  if (echoed_keys[1] != 0)
+    block.lines.push_back(fill(tr("Row %s"), {std::string(1, echoed_keys[1])}));
   return block;
 }
 
@@ -61,22 +67,22 @@ std::string square_text(Variant variant, Square square) {
   for (int figure = 1; figure <= figures; ++figure) {
     const PlacedFigure& placed = player_placement[figure];
     if (is_placed(placed) && placed.column == square.column && placed.labelled_row == labelled_row)
-      text += ", figure " + figure_name(variant, figure);
+      text += ", " + fill(tr("figure %s"), {figure_name(variant, figure)});
   }
   if (solution_shown)
     for (int figure = 1; figure <= figures; ++figure)
       if (hidden_placement[roster(variant)[figure - 1].slot] == square)
-        text += ", solution " + figure_name(variant, figure);
+        text += ", " + fill(tr("solution %s"), {figure_name(variant, figure)});
   return text;
 }
 
 TextBlock board_block(Variant variant) {
   const BoardShape& shape = board_shape(variant);
   const BoardGeometry& geometry = board_geometry(variant);
-  TextBlock block{TextBlockKind::Board, "Board", {}, {}};
-  if (solution_shown) block.lines.emplace_back("The solution is shown on the board.");
+  TextBlock block{TextBlockKind::Board, tr("Board"), {}, {}};
+  if (solution_shown) block.lines.push_back(tr("The solution is shown on the board."));
   TextTable& table = block.table;
-  table.caption = std::string(variant_name(variant)) + " board";
+  table.caption = fill(tr("%s board"), {variant_name_shown(variant)});
   for (int column = 1; column <= shape.columns; ++column)
     table.column_headers.emplace_back(1, geometry.column_letters[column - 1]);
   for (int row = 1; row <= shape.rows; ++row) {
@@ -90,20 +96,20 @@ TextBlock board_block(Variant variant) {
 
 std::string figure_line(Variant variant, int figure) {
   const PlacedFigure& placed = player_placement[figure];
-  std::string line = figure_name(variant, figure) + ": ";
+  const std::string name = figure_name(variant, figure);
   const bool chosen = figure == selected_figure &&
                       (dialogue_prompt == Prompt::Column || dialogue_prompt == Prompt::Row);
   if (is_placed(placed))
-    return line + "placed at " + square_name(variant, placed.column, placed.labelled_row);
-  if (!chosen) return line + "not placed";
-  line += "chosen";
-  if (placed.column != 0)
-    line += std::string(", column ") + board_geometry(variant).column_letters[placed.column - 1];
-  return line;
+    return fill(tr("%s: placed at %s"),
+                {name, square_name(variant, placed.column, placed.labelled_row)});
+  if (!chosen) return fill(tr("%s: not placed"), {name});
+  if (placed.column == 0) return fill(tr("%s: chosen"), {name});
+  return fill(tr("%s: chosen, column %s"),
+              {name, std::string(1, board_geometry(variant).column_letters[placed.column - 1])});
 }
 
 TextBlock figures_block(Variant variant) {
-  TextBlock block{TextBlockKind::Figures, "Figures", {}, {}};
+  TextBlock block{TextBlockKind::Figures, tr("Figures"), {}, {}};
   for (int figure = 1; figure <= board_shape(variant).figures; ++figure)
     block.lines.push_back(figure_line(variant, figure));
   return block;
@@ -115,11 +121,71 @@ const TextBlock* block_of_kind(const std::vector<TextBlock>& blocks, TextBlockKi
   return found == blocks.end() ? nullptr : &*found;
 }
 
-// A line of box characters alone says nothing when read out.
+// A line of box characters alone says nothing when read out; a letter of any script does.
 bool says_something(const std::string& line) {
-  return std::any_of(line.begin(), line.end(), [](char c) {
-    return (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z');
-  });
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const auto c = static_cast<unsigned char>(line[i]);
+    if ((c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z')) return true;
+    // UTF-8 lead bytes: all but those of U+2500 to U+25FF, the box and block characters.
+    const bool box = c == 0xE2 && i + 1 < line.size() &&
+                     (static_cast<unsigned char>(line[i + 1]) == 0x94 ||
+                      static_cast<unsigned char>(line[i + 1]) == 0x95 ||
+                      static_cast<unsigned char>(line[i + 1]) == 0x96 ||
+                      static_cast<unsigned char>(line[i + 1]) == 0x97);
+    if (c >= 0xC2 && !box) return true;
+  }
+  return false;
+}
+
+std::string without_spaces(std::string_view text) {
+  std::string kept;
+  for (const char c : text)
+    if (c != ' ') kept += c;
+  return kept;
+}
+
+std::string trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
+}
+
+// A fixed text's translation; empty where the catalogue has none.
+std::string screen_translation(std::string_view text) {
+  const std::string said = tr_context("screen", text);
+  return said != text ? said : std::string();
+}
+
+// A fixed text of the screen in the player's language: the whole row or, where a row holds
+// several (the menu's), each part between wider gaps; empty when no part has other words.
+// The verdicts match by their letters, which the screen spaces out.
+std::string screen_row_words(const std::string& row) {
+  for (const auto& [spaced, words] :
+       {std::pair{success_verdict, success_words}, std::pair{failure_verdict, failure_words}})
+    if (without_spaces(row) == without_spaces(spaced)) return screen_translation(words);
+  if (in_puzzle() && row == trimmed(play_prompt(dialogue_variant)))
+    return trimmed(screen_translation(play_prompt(dialogue_variant)));
+  std::string words;
+  bool changed = false;
+  for (std::size_t start = 0; start < row.size();) {
+    std::size_t gap = row.find("  ", start);
+    if (gap == std::string::npos) gap = row.size();
+    const std::string part = row.substr(start, gap - start);
+    const std::string said = tr_context("screen", part);
+    changed = changed || said != part;
+    if (!words.empty()) words += "  ";
+    words += said;
+    start = row.find_first_not_of(' ', gap);
+    if (start == std::string::npos) break;
+  }
+  return changed ? words : std::string();
+}
+
+TextBlock screen_block() {
+  TextBlock block{TextBlockKind::Screen, tr("Screen"), text_layer_lines(), {}};
+  block.language = "en";
+  for (const std::string& row : block.lines) block.translations.push_back(screen_row_words(row));
+  return block;
 }
 
 // The lines of the new blocks that the previous description did not hold. The figures' state
@@ -132,10 +198,13 @@ std::vector<std::string> news_between(const std::vector<TextBlock>& before,
     if (old == nullptr && block.kind != TextBlockKind::Screen &&
         block.kind != TextBlockKind::Keys && block.kind != TextBlockKind::Board)
       continue;
-    for (const std::string& line : block.lines) {
+    for (std::size_t i = 0; i < block.lines.size(); ++i) {
+      const std::string& line = block.lines[i];
       const bool known = old != nullptr &&
                          std::find(old->lines.begin(), old->lines.end(), line) != old->lines.end();
-      if (!known && says_something(line)) news.push_back(line);
+      // Said in the player's language where the line has a translation beside it.
+      const bool translated = i < block.translations.size() && !block.translations[i].empty();
+      if (!known && says_something(line)) news.push_back(translated ? block.translations[i] : line);
     }
   }
   return news;
@@ -145,7 +214,7 @@ std::vector<std::string> news_between(const std::vector<TextBlock>& before,
 
 void describe_program_screen() {
   std::vector<TextBlock> blocks;
-  blocks.push_back({TextBlockKind::Screen, "Screen", text_layer_lines(), {}});
+  blocks.push_back(screen_block());
   if (dialogue_prompt == Prompt::Menu) blocks.push_back(games_block());
   if (in_puzzle()) {
     const Variant variant = dialogue_variant;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/clock.hpp"
+#include "platform/translation.hpp"
 #include "puzzle/daily.hpp"
 #include "results/dates.hpp"
 #include "results/journal.hpp"
@@ -20,11 +21,16 @@ std::string answer;
 extern "C" [[gnu::used]] const char* kerval_results_statistics(const char* journal) {
   const std::int64_t today = kerval::utc_day(kerval::clock_now().unix_seconds);
   const kerval::JournalReading reading = kerval::read_journal(journal);
-  answer = "As of " + kerval::format_date(today) + " (UTC)\n\n" +
+  answer = kerval::fill(kerval::tr("As of %s (UTC)"), {kerval::format_date(today)}) + "\n\n" +
            kerval::format_statistics(kerval::compute_statistics(reading.results, today), today);
   if (reading.unreadable > 0)
-    answer += "\n" + std::to_string(reading.unreadable) +
-              " lines could not be read; they are kept as they are.\n";
+    answer +=
+        "\n" +
+        kerval::fill(kerval::tr_plural("%s line could not be read; it is kept as it is.",
+                                       "%s lines could not be read; they are kept as they are.",
+                                       static_cast<std::uint64_t>(reading.unreadable)),
+                     {std::to_string(reading.unreadable)}) +
+        "\n";
   return answer.c_str();
 }
 

@@ -1,5 +1,6 @@
 // Whole files read with bounds: opened without waiting, refused unless regular, capped.
 #include "platform/bounded_file.hpp"
+#include "platform/translation.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,17 +13,19 @@ namespace kerval {
 
 std::string kind_refusal(unsigned mode) {
   if (S_ISREG(mode)) return {};
-  if (S_ISDIR(mode)) return "is a directory, not a file";
-  if (S_ISFIFO(mode)) return "is a FIFO, not a file";
-  if (S_ISSOCK(mode)) return "is a socket, not a file";
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return "is a device, not a file";
-  return "is not a regular file";
+  // TRANSLATORS: these follow a file's name.
+  if (S_ISDIR(mode)) return tr("is a directory, not a file");
+  if (S_ISFIFO(mode)) return tr("is a FIFO, not a file");
+  if (S_ISSOCK(mode)) return tr("is a socket, not a file");
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return tr("is a device, not a file");
+  return tr("is not a regular file");
 }
 
 namespace {
 
 FileText failed(int error) {
-  return {{}, std::string("cannot be read: ") + std::strerror(error), error};
+  // TRANSLATORS: this follows a file's name.
+  return {{}, fill(tr("cannot be read: %s"), {std::strerror(error)}), error};
 }
 
 }  // namespace
@@ -38,8 +41,10 @@ FileText read_regular_file(const std::string& path, std::size_t largest) {
   } else if (std::string refusal = kind_refusal(status.st_mode); !refusal.empty()) {
     file.refusal = std::move(refusal);
   } else {
-    const std::string too_large = "is larger than " + std::to_string(largest >> 20) +
-                                  " MiB, more than any journal of results";
+    // TRANSLATORS: this follows a file's name.
+    const std::string too_large =
+        fill(tr("is larger than %s MiB, more than any journal of results"),
+             {std::to_string(largest >> 20)});
     if (static_cast<std::size_t>(status.st_size) > largest) {
       file.refusal = too_large;
     } else {

@@ -7,13 +7,14 @@
 #include "platform/backend.hpp"
 #include "platform/journal_storage.hpp"
 #include "platform/standard_streams.hpp"
+#include "platform/translation.hpp"
 
 namespace kerval {
 
 void show_share_text(std::string_view text) { print_during_play(text); }
 
 void backend_refuse_start(std::string_view message) {
-  tell_error(std::string(message) + " (try 'kerval --help')");
+  tell_error(fill(tr("%s (try 'kerval --help')"), {message}));
   std::exit(2);
 }
 

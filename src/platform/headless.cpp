@@ -11,6 +11,7 @@
 #include "platform/terminal_choice.hpp"
 #include "platform/text.hpp"
 #include "platform/text_view.hpp"
+#include "platform/translation.hpp"
 
 namespace kerval {
 
@@ -50,7 +51,7 @@ void backend_end_program() {
 
 std::size_t append_journal_lines(std::string_view lines) {
   if (headless_journal_full) {
-    warn_about_journal("results are not kept: the journal is full");
+    warn_about_journal(tr("results are not kept: the journal is full"));
     return 0;
   }
   std::size_t count = 0;

@@ -14,6 +14,7 @@
 #include "platform/bounded_file.hpp"
 #include "platform/journal_storage.hpp"
 #include "platform/standard_streams.hpp"
+#include "platform/translation.hpp"
 
 namespace kerval {
 
@@ -101,7 +102,7 @@ std::string journal_place() { return escaped_text(place().file); }
 std::size_t append_journal_lines(std::string_view lines) {
   const Place where = place();
   if (where.file.empty()) {
-    warn_once("results are not kept: neither XDG_DATA_HOME nor HOME names a folder");
+    warn_once(tr("results are not kept: neither XDG_DATA_HOME nor HOME names a folder"));
     return 0;
   }
   const std::string shown = escaped_text(where.file);
@@ -112,17 +113,17 @@ std::size_t append_journal_lines(std::string_view lines) {
       make_folders(where.folder) ? open(where.file.c_str(), O_RDWR | O_CREAT | flags, 0644) : -1;
   if (fd < 0 && errno == EACCES) fd = open(where.file.c_str(), O_WRONLY | flags);
   if (fd < 0 && errno == EISDIR) {
-    warn_once("results are not kept: " + shown + " " + kind_refusal(S_IFDIR));
+    warn_once(fill(tr("results are not kept: %s %s"), {shown, kind_refusal(S_IFDIR)}));
     return 0;
   }
   if (fd < 0) {
-    warn_once("results are not kept: cannot open " + shown + ": " + std::strerror(errno));
+    warn_once(fill(tr("results are not kept: cannot open %s: %s"), {shown, std::strerror(errno)}));
     return 0;
   }
   struct stat status {};
   if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
     close(fd);
-    warn_once("results are not kept: " + shown + " " + kind_refusal(status.st_mode));
+    warn_once(fill(tr("results are not kept: %s %s"), {shown, kind_refusal(status.st_mode)}));
     return 0;
   }
   hold(fd, LOCK_EX);
@@ -149,7 +150,7 @@ std::size_t append_journal_lines(std::string_view lines) {
   }
   close(fd);
   if (error != 0)
-    warn_once("results are not kept: cannot write " + shown + ": " + std::strerror(error));
+    warn_once(fill(tr("results are not kept: cannot write %s: %s"), {shown, std::strerror(error)}));
   return kept;
 }
 
@@ -160,7 +161,7 @@ JournalText read_journal_text() {
   FileText read = read_regular_file(file, largest_journal_text);
   if (read.error == ENOENT) return journal;
   if (!read.refusal.empty())
-    journal.error = "the journal " + escaped_text(file) + " " + read.refusal;
+    journal.error = fill(tr("the journal %s %s"), {escaped_text(file), read.refusal});
   journal.text = std::move(read.text);
   return journal;
 }

@@ -16,6 +16,7 @@
 #include "platform/sdl_window.hpp"
 #include "platform/sdl_x11_events.hpp"
 #include "platform/standard_streams.hpp"
+#include "platform/translation.hpp"
 
 namespace kerval {
 
@@ -123,7 +124,7 @@ void window_set_title(std::string_view title) { set_sdl_window_title(title); }
 
 void window_show_puzzle_code(std::string_view code) {
   if (code.empty()) return;
-  print_during_play("puzzle " + std::string(code) + "\n");
+  print_during_play(fill(tr("puzzle %s"), {code}) + "\n");
 }
 
 void window_end_program() {

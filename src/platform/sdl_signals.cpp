@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "platform/standard_streams.hpp"
+#include "platform/translation.hpp"
 
 namespace kerval {
 
@@ -58,8 +59,8 @@ void post_quit_on_end_signals() {
   try {
     std::thread(wait_for_end_signals, end_signals).detach();
   } catch (const std::system_error& error) {
-    tell_error("cannot start the thread that waits for SIGINT and SIGTERM: " +
-               error.code().message());
+    tell_error(fill(tr("cannot start the thread that waits for SIGINT and SIGTERM: %s"),
+                    {error.code().message()}));
     std::exit(1);
   }
 }

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/standard_streams.hpp"
+#include "platform/translation.hpp"
 
 namespace kerval {
 
@@ -44,8 +45,8 @@ std::string display_drivers() {
 
 [[noreturn]] void no_display() {
   tell_error(
-      "no graphical display found; set DISPLAY (X11) or WAYLAND_DISPLAY (Wayland), "
-      "or name a video driver in SDL_VIDEODRIVER");
+      tr("no graphical display found; set DISPLAY (X11) or WAYLAND_DISPLAY (Wayland), "
+         "or name a video driver in SDL_VIDEODRIVER"));
   std::exit(1);
 }
 
@@ -79,10 +80,10 @@ int descriptor_shortage() {
   const std::string reason = SDL_GetError();
   const int shortage = descriptor_shortage();
   if (shortage != 0) {
-    tell_error(std::string("cannot open the display: ") + std::strerror(shortage) +
-               " (SDL: " + reason + ")");
+    tell_error(
+        fill(tr("cannot open the display: %s (SDL: %s)"), {std::strerror(shortage), reason}));
   } else if (reason.find("Out of memory") != std::string::npos) {
-    tell_error("cannot open the display: SDL: " + reason);
+    tell_error(fill(tr("cannot open the display: SDL: %s"), {reason}));
   } else {
     no_display();
   }

@@ -1,5 +1,6 @@
 // Standard streams held open from the start, and writes to standard output that report failure.
 #include "platform/standard_streams.hpp"
+#include "platform/translation.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -48,7 +49,7 @@ void hold_standard_streams() {
     const int opened = ::open("/dev/null", O_RDONLY);
     if (opened == fd) continue;
     const int error = errno;
-    tell_error(std::string("cannot open /dev/null for a closed standard stream: ") +
+    tell_error(tr("cannot open /dev/null for a closed standard stream: ") +
                std::strerror(opened < 0 ? error : EBADF));
     std::_Exit(1);
   }
@@ -60,7 +61,7 @@ bool print_checked(std::string_view text) {
   std::fflush(stdout);
   const int error = write_whole(STDOUT_FILENO, text);
   if (error == 0) return true;
-  tell_error(std::string("write error: ") + std::strerror(error));
+  tell_error(fill(tr("write error: %s"), {std::strerror(error)}));
   return false;
 }
 
@@ -69,8 +70,8 @@ void print_during_play(std::string_view line) {
   const int error = write_whole(STDOUT_FILENO, line);
   if (error == 0 || output_warned) return;
   output_warned = true;
-  tell_error(std::string("cannot write to standard output (") + std::strerror(error) +
-             "); the game goes on, and says this once");
+  tell_error(fill(tr("cannot write to standard output (%s); the game goes on, and says this once"),
+                  {std::strerror(error)}));
 }
 
 std::string escaped_text(std::string_view text) {

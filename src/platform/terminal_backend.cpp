@@ -28,6 +28,7 @@
 #include "platform/terminal_layout.hpp"
 #include "platform/terminal_pictures.hpp"
 #include "platform/terminal_query.hpp"
+#include "platform/translation.hpp"
 
 namespace kerval {
 
@@ -212,7 +213,7 @@ void on_stop(int) {
 }
 
 void install_signal_handlers() {
-  if (pipe2(signal_pipe, O_CLOEXEC | O_NONBLOCK) != 0) cannot_serve("cannot make a pipe");
+  if (pipe2(signal_pipe, O_CLOEXEC | O_NONBLOCK) != 0) cannot_serve(tr("cannot make a pipe"));
   for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH})
     set_handler(signal, on_signal);
   set_handler(SIGTSTP, on_stop);
@@ -223,7 +224,8 @@ void install_signal_handlers() {
 // processing, a line feed sent as carriage return and line feed, so that every line written
 // (the text view's, those told on standard output) ends in one newline and starts at the left.
 void enter_raw_mode() {
-  if (tcgetattr(STDIN_FILENO, &found_mode) != 0) cannot_serve("cannot read the terminal's mode");
+  if (tcgetattr(STDIN_FILENO, &found_mode) != 0)
+    cannot_serve(tr("cannot read the terminal's mode"));
   raw_mode = found_mode;
   raw_mode.c_iflag &=
       ~static_cast<tcflag_t>(BRKINT | ICRNL | INLCR | IGNCR | INPCK | ISTRIP | IXON);
@@ -235,7 +237,7 @@ void enter_raw_mode() {
   raw_mode.c_cc[VSUSP] = _POSIX_VDISABLE;
   mode_changed = 1;
   if (tcsetattr(STDIN_FILENO, TCSANOW, &raw_mode) != 0)
-    cannot_serve("cannot set the terminal's mode");
+    cannot_serve(tr("cannot set the terminal's mode"));
 }
 
 // Waits for the answers to the queries until the device attributes come back or the deadline
@@ -391,7 +393,7 @@ void take_signals() {
 // The puzzle code on the line under the picture, where it stays readable and can be copied.
 std::string code_line() {
   std::string line = "\x1b[" + std::to_string(layout.picture_rows + 1) + ";1H\x1b[K";
-  if (!puzzle_code.empty()) line += "puzzle " + puzzle_code;
+  if (!puzzle_code.empty()) line += fill(tr("puzzle %s"), {puzzle_code});
   return line;
 }
 
@@ -533,13 +535,12 @@ bool write_to_terminal(std::string_view bytes) {
 void terminal_open() {
   if (open) return;
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
-    cannot_serve("the terminal needs standard input and output on a terminal");
+    cannot_serve(tr("the terminal needs standard input and output on a terminal"));
   const winsize size = kernel_size();
   if ((size.ws_col > 0 && size.ws_col < smallest_columns) ||
       (size.ws_row > 0 && size.ws_row < smallest_rows))
-    cannot_serve("the terminal is too small; it needs at least " +
-                 std::to_string(smallest_columns) + " columns and " +
-                 std::to_string(smallest_rows) + " rows");
+    cannot_serve(fill(tr("the terminal is too small; it needs at least %s columns and %s rows"),
+                      {std::to_string(smallest_columns), std::to_string(smallest_rows)}));
   install_signal_handlers();
   std::atexit(hand_back);
   enter_raw_mode();
@@ -620,7 +621,7 @@ void terminal_show_puzzle_code(std::string_view code) {
   puzzle_code = code;
   if (!open) return;
   if (shown == Shown::Text || too_small_for_pictures) {
-    if (!code.empty()) write_to_terminal("puzzle " + puzzle_code + "\n");
+    if (!code.empty()) write_to_terminal(fill(tr("puzzle %s"), {puzzle_code}) + "\n");
   } else {
     write_to_terminal(code_line());
   }

@@ -9,6 +9,7 @@
 #include "platform/font_cp437.hpp"
 #include "platform/screen.hpp"
 #include "platform/text.hpp"
+#include "platform/translation.hpp"
 
 namespace kerval {
 
@@ -186,7 +187,11 @@ std::vector<std::string> text_view_lines() {
   std::vector<std::string> out;
   for (const TextBlock& block : text_view) {
     out.push_back(block.heading);
-    for (const std::string& line : block.lines) out.push_back("  " + line);
+    for (std::size_t i = 0; i < block.lines.size(); ++i) {
+      out.push_back("  " + block.lines[i]);
+      if (i < block.translations.size() && !block.translations[i].empty())
+        out.push_back("  " + block.translations[i]);
+    }
     if (!block.table.cells.empty()) append_table_lines(out, block.table);
   }
   return out;
@@ -196,6 +201,8 @@ std::string text_view_json() {
   std::string out;
   append_json_member(out, "serial", true);
   out += std::to_string(text_view_serial);
+  append_json_member(out, "lang");
+  append_json_string(out, language_tag());
   append_json_member(out, "blocks");
   append_json_array(out, text_view, [](std::string& json, const TextBlock& block) {
     append_json_member(json, "kind", true);
@@ -206,6 +213,10 @@ std::string text_view_json() {
     append_json_strings(json, block.lines);
     append_json_member(json, "table");
     append_json_table(json, block.table);
+    append_json_member(json, "lang");
+    append_json_string(json, block.language.empty() ? language_tag() : block.language);
+    append_json_member(json, "translations");
+    append_json_strings(json, block.translations);
     json += '}';
   });
   append_json_member(out, "news");

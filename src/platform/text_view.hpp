@@ -30,6 +30,12 @@ struct TextBlock {
   std::string heading;  // the words shown, e.g. "Screen", "Games", "Board", "Figures"
   std::vector<std::string> lines;
   TextTable table;  // no rows when the block has no table
+  // The language of the words as a tag for a reader ("en", "ja", "zh-TW"); empty for the
+  // player's (language_tag()). The Screen block's rows are the program's own English.
+  std::string language{};
+  // Beside each line, the same words in the player's language where they differ; empty
+  // where they do not (the Screen block's fixed texts, e.g. the prompt, get theirs here).
+  std::vector<std::string> translations{};
 };
 
 // The screen described in words: the blocks as they stand now.
@@ -54,7 +60,8 @@ std::string_view cell_value(std::string_view cell);
 // column letters and row labels.
 std::vector<std::string> text_view_lines();
 
-// The description as JSON for the page (blocks, news, serial); strings escaped.
+// The description as JSON for the page (serial, the player's language as "lang", blocks with
+// their "lang" and "translations", news); strings escaped.
 std::string text_view_json();
 
 // Code page 437 bytes as UTF-8, each byte the character its glyph shows; byte 0 reads as a

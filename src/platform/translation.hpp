@@ -28,8 +28,12 @@ std::string tr_context_plural(std::string_view context, std::string_view singula
                               std::string_view plural, std::uint64_t n);
 
 // Marks a message that a table holds, for tr to look up where it is shown.
-constexpr std::string_view tr_noop(std::string_view message) { return message; }
-constexpr std::string_view tr_context_noop(std::string_view, std::string_view message) {
+template <class Text>
+constexpr Text tr_noop(Text message) {
+  return message;
+}
+template <class Text>
+constexpr Text tr_context_noop(std::string_view, Text message) {
   return message;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/journal_storage.hpp"
+#include "platform/translation.hpp"
 
 // The page side lives in kerval_results.js (object kerval_results). Text goes across as UTF-8
 // bytes in wasm memory.
@@ -50,7 +51,7 @@ JournalText read_journal_text() {
   return {std::move(text), {}};
 }
 
-std::string journal_place() { return "the page's local storage"; }
+std::string journal_place() { return tr("the page's local storage"); }
 
 void warn_about_journal(std::string_view message) {
   kerval_results_warn(message.data(), static_cast<int>(message.size()));

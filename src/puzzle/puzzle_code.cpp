@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "platform/translation.hpp"
 #include "puzzle/puzzle_games.hpp"
 
 namespace kerval {
@@ -17,10 +18,10 @@ char game_letter(Variant variant) { return puzzle_game(variant).letter; }
 std::string game_letter_list() {
   std::string letters;
   for (std::size_t i = 0; i < variant_count; ++i) {
-    const char* separator = i == 0 ? "" : i + 1 == variant_count ? " or " : ", ";
+    const std::string separator = i == 0 ? "" : i + 1 == variant_count ? tr(" or ") : tr(", ");
     letters += separator + std::string(1, puzzle_games[i].letter);
   }
-  return letters + " (" + game_names_joined(", ") + ")";
+  return fill(tr("%s (%s)"), {letters, game_names_joined(tr(", "))});
 }
 
 constexpr int no_value = -1;
@@ -57,11 +58,11 @@ int check_value(int sum_without_check) { return times_generator(sum_without_chec
 
 // A typed character as the message shows it: printable ones in quotes, others by their byte.
 std::string shown(char c) {
-  if (c == ' ') return "a space";
+  if (c == ' ') return tr("a space");
   if (c > ' ' && c < 127) return std::string("'") + c + "'";
   constexpr std::string_view hex = "0123456789ABCDEF";
   const auto byte = static_cast<unsigned char>(c);
-  return std::string("the byte 0x") + hex[byte >> 4] + hex[byte & 15];
+  return fill(tr("the byte 0x%s"), {std::string{hex[byte >> 4], hex[byte & 15]}});
 }
 
 }  // namespace
@@ -84,15 +85,17 @@ CodeReading read_puzzle_code(std::string_view text) {
   text = first == std::string_view::npos
              ? std::string_view()
              : text.substr(first, text.find_last_not_of(white_space) - first + 1);
-  if (text.empty()) return {{}, "the puzzle code is empty"};
+  if (text.empty()) return {{}, tr("the puzzle code is empty")};
   if (text.size() > puzzle_code_length)
     return {{},
-            "the puzzle code is too long: " + std::to_string(text.size()) +
-                " characters, at most " + std::to_string(puzzle_code_length)};
+            fill(tr("the puzzle code is too long: %s characters, at most %s"),
+                 {std::to_string(text.size()), std::to_string(puzzle_code_length)})};
   std::size_t game = 0;
   while (game < variant_count && value_of(text[0]) != value_of(puzzle_games[game].letter)) ++game;
   if (game == variant_count)
-    return {{}, "the puzzle code starts with " + shown(text[0]) + ", not " + game_letter_list()};
+    return {
+        {},
+        fill(tr("the puzzle code starts with %s, not %s"), {shown(text[0]), game_letter_list()})};
   std::string_view rest = text.substr(1);
   if (!rest.empty() && rest[0] == '-') rest.remove_prefix(1);
   std::array<int, puzzle_seed_characters + 2> values{};
@@ -100,20 +103,21 @@ CodeReading read_puzzle_code(std::string_view text) {
   for (std::size_t i = 0; i < rest.size(); ++i) {
     if (value_of(rest[i]) == no_value)
       return {{},
-              "the puzzle code has " + shown(rest[i]) + " at place " +
-                  std::to_string(text.size() - rest.size() + i + 1) +
-                  ": only digits and letters other than U follow the game letter"};
+              fill(tr("the puzzle code has %s at place %s: only digits and letters other than U "
+                      "follow the game letter"),
+                   {shown(rest[i]), std::to_string(text.size() - rest.size() + i + 1)})};
     if (i + 1 < values.size()) values[i + 1] = value_of(rest[i]);
   }
   if (rest.size() != puzzle_seed_characters + 1)
     return {{},
-            "the puzzle code has " + std::to_string(rest.size()) +
-                " characters after the game letter, not " +
-                std::to_string(puzzle_seed_characters + 1)};
+            fill(tr_plural("the puzzle code has %s character after the game letter, not %s",
+                           "the puzzle code has %s characters after the game letter, not %s",
+                           rest.size()),
+                 {std::to_string(rest.size()), std::to_string(puzzle_seed_characters + 1)})};
   if (field_sum(values) != 0)
     return {{},
-            "the puzzle code's check character does not match: a typo, or two characters "
-            "swapped"};
+            tr("the puzzle code's check character does not match: a typo, or two characters "
+               "swapped")};
   std::uint64_t seed = 0;
   for (int i = 1; i <= puzzle_seed_characters; ++i) seed = seed << 5 | values[i];
   return {PuzzleCode{all_variants[game], seed}, {}};

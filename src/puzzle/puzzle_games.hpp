@@ -7,12 +7,14 @@
 #include <string_view>
 
 #include "board/board.hpp"
+#include "platform/translation.hpp"
 #include "puzzle/attacks.hpp"
 
 namespace kerval {
 
-// One puzzle piece of a game: its name, its hidden_placement slot, the routine that counts
-// its attacks from its slot, and its moves for counting from any square.
+// One puzzle piece of a game: its name (marked for translation with its game as context, since
+// one English name is different pieces in different games), its hidden_placement slot, the routine
+// that counts its attacks from its slot, and its moves for counting from any square.
 struct Figure {
   std::string_view piece;
   int slot;
@@ -21,31 +23,31 @@ struct Figure {
 };
 
 inline constexpr std::array<Figure, 5> chess_roster = {{
-    {"King", 1, count_king_attacks, PieceMoves::King},
-    {"Queen", 2, count_queen_attacks, PieceMoves::Queen},
-    {"Bishop", 3, count_bishop_attacks, PieceMoves::Bishop},
-    {"Knight", 4, count_knight_attacks, PieceMoves::Knight},
-    {"Rook", 5, count_rook_attacks, PieceMoves::Rook},
+    {tr_context_noop("Chess", "King"), 1, count_king_attacks, PieceMoves::King},
+    {tr_context_noop("Chess", "Queen"), 2, count_queen_attacks, PieceMoves::Queen},
+    {tr_context_noop("Chess", "Bishop"), 3, count_bishop_attacks, PieceMoves::Bishop},
+    {tr_context_noop("Chess", "Knight"), 4, count_knight_attacks, PieceMoves::Knight},
+    {tr_context_noop("Chess", "Rook"), 5, count_rook_attacks, PieceMoves::Rook},
 }};
 inline constexpr std::array<Figure, 4> makruk_roster = {{
-    {"Lord", 1, count_king_attacks, PieceMoves::King},
-    {"Seed", 2, count_seed_attacks, PieceMoves::Seed},
-    {"Horse", 4, count_knight_attacks, PieceMoves::Knight},
-    {"Boat", 5, count_rook_attacks, PieceMoves::Rook},
+    {tr_context_noop("Makruk", "Lord"), 1, count_king_attacks, PieceMoves::King},
+    {tr_context_noop("Makruk", "Seed"), 2, count_seed_attacks, PieceMoves::Seed},
+    {tr_context_noop("Makruk", "Horse"), 4, count_knight_attacks, PieceMoves::Knight},
+    {tr_context_noop("Makruk", "Boat"), 5, count_rook_attacks, PieceMoves::Rook},
 }};
 inline constexpr std::array<Figure, 5> xiangqi_roster = {{
-    {"General", 1, count_general_attacks, PieceMoves::General},
-    {"Advisor", 2, count_advisor_attacks, PieceMoves::Advisor},
-    {"Elephant", 3, count_elephant_attacks, PieceMoves::Elephant},
-    {"Horse", 4, count_xiangqi_horse_attacks, PieceMoves::XiangqiHorse},
-    {"Chariot", 5, count_chariot_attacks, PieceMoves::Chariot},
+    {tr_context_noop("Xiangqi", "General"), 1, count_general_attacks, PieceMoves::General},
+    {tr_context_noop("Xiangqi", "Advisor"), 2, count_advisor_attacks, PieceMoves::Advisor},
+    {tr_context_noop("Xiangqi", "Elephant"), 3, count_elephant_attacks, PieceMoves::Elephant},
+    {tr_context_noop("Xiangqi", "Horse"), 4, count_xiangqi_horse_attacks, PieceMoves::XiangqiHorse},
+    {tr_context_noop("Xiangqi", "Chariot"), 5, count_chariot_attacks, PieceMoves::Chariot},
 }};
 inline constexpr std::array<Figure, 5> shogi_roster = {{
-    {"King", 1, count_shogi_king_attacks, PieceMoves::ShogiKing},
-    {"Bishop", 3, count_shogi_bishop_attacks, PieceMoves::ShogiBishop},
-    {"Rook", 5, count_shogi_rook_attacks, PieceMoves::ShogiRook},
-    {"Horse", 6, count_shogi_horse_attacks, PieceMoves::ShogiHorse},
-    {"Dragon", 7, count_dragon_attacks, PieceMoves::Dragon},
+    {tr_context_noop("Shogi", "King"), 1, count_shogi_king_attacks, PieceMoves::ShogiKing},
+    {tr_context_noop("Shogi", "Bishop"), 3, count_shogi_bishop_attacks, PieceMoves::ShogiBishop},
+    {tr_context_noop("Shogi", "Rook"), 5, count_shogi_rook_attacks, PieceMoves::ShogiRook},
+    {tr_context_noop("Shogi", "Horse"), 6, count_shogi_horse_attacks, PieceMoves::ShogiHorse},
+    {tr_context_noop("Shogi", "Dragon"), 7, count_dragon_attacks, PieceMoves::Dragon},
 }};
 
 // Each date owns four seeds before the daily mixing, one per game. The codes of every date are

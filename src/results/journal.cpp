@@ -1,6 +1,7 @@
 // Reading a journal's text into results, each once, and merging another journal without
 // duplicates, both in time linear in the lines.
 #include "results/journal.hpp"
+#include "platform/translation.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -70,8 +71,8 @@ void for_each_line(std::string_view text, See see) {
 // A line's result, or why it is none; a line too long for a result is not taken apart.
 ResultReading read_line(std::string_view line) {
   if (line.size() > longest_result_line)
-    return {std::nullopt,
-            "it is " + std::to_string(line.size()) + " bytes long, longer than any result line"};
+    return {std::nullopt, fill(tr("it is %s bytes long, longer than any result line"),
+                               {std::to_string(line.size())})};
   return read_result_line(line);
 }
 
@@ -95,7 +96,7 @@ JournalReading read_journal(std::string_view text) {
 ImportPlan plan_import(std::span<const Result> existing, std::string_view text) {
   ImportPlan plan;
   if (text.find('\0') != std::string_view::npos) {
-    plan.refused_whole = "it is a binary file, not a journal of results";
+    plan.refused_whole = tr("it is a binary file, not a journal of results");
     return plan;
   }
   ResultSet known;
@@ -105,7 +106,7 @@ ImportPlan plan_import(std::span<const Result> existing, std::string_view text) 
     const ResultReading reading = read_line(line);
     if (!reading.result) {
       if (plan.refused++ < told_refusals)
-        plan.refusals.push_back("line " + std::to_string(number) + ": " + reading.reason);
+        plan.refusals.push_back(fill(tr("line %s: %s"), {std::to_string(number), reading.reason}));
       return;
     }
     const std::string written = format_result_line(*reading.result);
@@ -120,12 +121,14 @@ ImportPlan plan_import(std::span<const Result> existing, std::string_view text) 
 }
 
 std::string import_summary(const ImportPlan& plan) {
-  auto count = [](std::size_t n, const char* one, const char* many) {
-    return std::to_string(n) + " " + (n == 1 ? one : many);
-  };
-  return "imported " + count(plan.new_count, "result", "results") + "; " +
-         count(plan.duplicates, "was", "were") + " already there; " +
-         count(plan.refused, "line", "lines") + " refused";
+  // Three counts, each with its own plural: one message each, put together.
+  return fill(tr("%s; %s; %s"),
+              {fill(tr_plural("imported %s result", "imported %s results", plan.new_count),
+                    {std::to_string(plan.new_count)}),
+               fill(tr_plural("%s was already there", "%s were already there", plan.duplicates),
+                    {std::to_string(plan.duplicates)}),
+               fill(tr_plural("%s line refused", "%s lines refused", plan.refused),
+                    {std::to_string(plan.refused)})});
 }
 
 }  // namespace kerval

@@ -6,6 +6,7 @@
 
 #include "board/board.hpp"
 #include "platform/standard_streams.hpp"
+#include "platform/translation.hpp"
 #include "puzzle/daily.hpp"
 #include "results/dates.hpp"
 
@@ -61,40 +62,45 @@ ResultReading read_result_line(std::string_view line) {
   const Fields fields = split_fields(line);
   if (fields[0] != result_line_version) {
     if (fields[0].starts_with("kerval"))
-      return refused("written by another version of kerval (" + quoted_text(fields[0]) + ")");
-    return refused("not a result line: it starts with " + quoted_text(fields[0]) + ", not " +
-                   std::string(result_line_version));
+      return refused(
+          fill(tr("written by another version of kerval (%s)"), {quoted_text(fields[0])}));
+    return refused(fill(tr("not a result line: it starts with %s, not %s"),
+                        {quoted_text(fields[0]), result_line_version}));
   }
   if (fields.size() != field_count)
-    return refused("it has " + std::to_string(fields.size()) + " fields, a result line has " +
-                   std::to_string(field_count));
+    return refused(fill(tr_plural("it has %s field, a result line has %s",
+                                  "it has %s fields, a result line has %s", fields.size()),
+                        {std::to_string(fields.size()), std::to_string(field_count)}));
   Result result{};
   const auto ended = parse_moment(fields[1]);
   if (!ended)
-    return refused("the time " + quoted_text(fields[1]) +
-                   " is not a UTC date and time like 2026-12-25T03:22:58Z");
+    return refused(fill(tr("the time %s is not a UTC date and time like 2026-12-25T03:22:58Z"),
+                        {quoted_text(fields[1])}));
   result.ended = *ended;
   const auto variant = variant_named(fields[2]);
   if (!variant)
-    return refused("the game " + quoted_text(fields[2]) + " is not " + game_names_joined(" or "));
+    // TRANSLATORS: the games' names as a journal line writes them follow, left in English.
+    return refused(
+        fill(tr("the game %s is not %s"), {quoted_text(fields[2]), game_names_joined(tr(" or "))}));
   const CodeReading code = read_puzzle_code(fields[3]);
   if (!code.code || format_puzzle_code(*code.code) != fields[3])
-    return refused("the puzzle code " + quoted_text(fields[3]) + " does not read: " +
-                   (code.code ? "it is not written as kerval writes it" : code.error));
+    return refused(fill(tr("the puzzle code %s does not read: %s"),
+                        {quoted_text(fields[3]),
+                         code.code ? tr("it is not written as kerval writes it") : code.error}));
   if (code.code->variant != *variant)
-    return refused("the puzzle code " + quoted_text(fields[3]) + " is not a " +
-                   variant_name(*variant) + " puzzle");
+    return refused(fill(tr("the puzzle code %s is not a %s puzzle"),
+                        {quoted_text(fields[3]), variant_name(*variant)}));
   result.code = *code.code;
   if (fields[4] != "-") {
     const auto day = parse_date(fields[4]);
     if (!day)
-      return refused("the daily date " + quoted_text(fields[4]) +
-                     " is neither '-' nor a date like 2026-12-25");
+      return refused(fill(tr("the daily date %s is neither '-' nor a date like 2026-12-25"),
+                          {quoted_text(fields[4])}));
     if (daily_puzzle(*day, *variant) != result.code)
-      return refused("the puzzle " + std::string(fields[3]) + " is not the daily " +
-                     variant_name(*variant) + " puzzle of " + std::string(fields[4]));
+      return refused(fill(tr("the puzzle %s is not the daily %s puzzle of %s"),
+                          {fields[3], variant_name(*variant), fields[4]}));
     if (*day > utc_day(static_cast<std::time_t>(result.ended)))
-      return refused("the daily puzzle of " + std::string(fields[4]) + " ended before that date");
+      return refused(fill(tr("the daily puzzle of %s ended before that date"), {fields[4]}));
     result.daily = *day;
   }
   bool known_outcome = false;
@@ -105,14 +111,15 @@ ResultReading read_result_line(std::string_view line) {
     }
   }
   if (!known_outcome)
-    return refused("the outcome " + quoted_text(fields[5]) + " is not solved, revealed or missed");
+    // TRANSLATORS: the outcomes as a journal line writes them, left in English.
+    return refused(
+        fill(tr("the outcome %s is not solved, revealed or missed"), {quoted_text(fields[5])}));
   const std::string_view seconds = fields[6];
   if (seconds.empty() || seconds.size() > 9 ||
       seconds.find_first_not_of("0123456789") != std::string_view::npos ||
       std::stoll(std::string(seconds)) > longest_result_seconds)
-    return refused("the time taken " + quoted_text(seconds) +
-                   " is not a whole number of seconds up to " +
-                   std::to_string(longest_result_seconds));
+    return refused(fill(tr("the time taken %s is not a whole number of seconds up to %s"),
+                        {quoted_text(seconds), std::to_string(longest_result_seconds)}));
   result.seconds = std::stoll(std::string(seconds));
   return {result, {}};
 }

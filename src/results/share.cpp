@@ -2,6 +2,7 @@
 #include "results/share.hpp"
 
 #include "board/board.hpp"
+#include "platform/translation.hpp"
 #include "puzzle/daily.hpp"
 #include "results/dates.hpp"
 
@@ -10,18 +11,19 @@ namespace kerval {
 std::string share_text(const Result& result, int streak) {
   if (!result.daily) return {};
   const std::string time = format_duration(result.seconds);
-  std::string text =
-      "kerval daily " + format_date(*result.daily) + " " + variant_name(result.code.variant) + ": ";
+  std::string outcome;
   switch (result.outcome) {
-    case Outcome::Solved: text += "solved in " + time; break;
-    case Outcome::Revealed: text += "solution shown after " + time; break;
-    case Outcome::Missed: text += "missed after " + time; break;
+    case Outcome::Solved: outcome = fill(tr("solved in %s"), {time}); break;
+    case Outcome::Revealed: outcome = fill(tr("solution shown after %s"), {time}); break;
+    case Outcome::Missed: outcome = fill(tr("missed after %s"), {time}); break;
   }
   const std::int64_t played = utc_day(static_cast<std::time_t>(result.ended));
-  if (*result.daily == played)
-    text += ", streak " + std::to_string(streak);
-  else
-    text += ", played " + format_date(played);
+  const std::string when = *result.daily == played ? fill(tr("streak %s"), {std::to_string(streak)})
+                                                   : fill(tr("played %s"), {format_date(played)});
+  // TRANSLATORS: the date, the game, how it went, then the streak or the day it was played.
+  const std::string text =
+      fill(tr("kerval daily %s %s: %s, %s"),
+           {format_date(*result.daily), variant_name_shown(result.code.variant), outcome, when});
   return text + "\n" + format_puzzle_code(result.code) + "\n";
 }
 

@@ -48,40 +48,50 @@ TEST_F(TextViewTest, TheTextLayerGivesItsPrintedRowsTrimmedTopFirst) {
             (std::vector<std::string>{"Select figure", "\u2551 Kerval generator \u2551", "end"}));
 }
 
-// A board of two columns and two rows, with counts of two widths and a note on one square.
+// A board of two columns and two rows, with counts of two widths and a note on one square;
+// a screen of two rows in English, the second with its words in the player's language.
 std::vector<TextBlock> small_view() {
   TextBlock board{TextBlockKind::Board, "Board", {"Look"}, {}};
   board.table = {"Tiny board", {"A", "B"}, {"10", "9"}, {{"1", "12"}, {"0, figure 1 King", "3"}}};
-  return {{TextBlockKind::Screen, "Screen", {"Prompt"}, {}}, board};
+  TextBlock screen{TextBlockKind::Screen, "Screen", {"\u2554\u2550\u2557", "Prompt"}, {}};
+  screen.language = "en";
+  screen.translations = {"", "\u041f\u0440\u0438\u0433\u043b\u0430\u0448\u0435\u043d\u0438\u0435"};
+  return {screen, board};
 }
 
 TEST_F(TextViewTest, TerminalLinesShowTheGridWithLettersOverItAndLabelsLeftOfIt) {
   text_view = small_view();
-  EXPECT_EQ(text_view_lines(), (std::vector<std::string>{
-                                   "Screen",
-                                   "  Prompt",
-                                   "Board",
-                                   "  Look",
-                                   "     A  B",
-                                   "  10 1 12",
-                                   "   9 0  3",
-                                   "  A9: 0, figure 1 King",
-                               }));
+  EXPECT_EQ(text_view_lines(),
+            (std::vector<std::string>{
+                "Screen",
+                "  \u2554\u2550\u2557",
+                "  Prompt",
+                "  \u041f\u0440\u0438\u0433\u043b\u0430\u0448\u0435\u043d\u0438\u0435",
+                "Board",
+                "  Look",
+                "     A  B",
+                "  10 1 12",
+                "   9 0  3",
+                "  A9: 0, figure 1 King",
+            }));
 }
 
 TEST_F(TextViewTest, JsonHoldsBlocksTableNewsAndSerial) {
   text_view = small_view();
   text_view_news = {"Prompt"};
   text_view_serial = 7;
-  EXPECT_EQ(text_view_json(),
-            "{\"serial\":7,\"blocks\":["
-            "{\"kind\":\"screen\",\"heading\":\"Screen\",\"lines\":[\"Prompt\"],"
-            "\"table\":null},"
-            "{\"kind\":\"board\",\"heading\":\"Board\",\"lines\":[\"Look\"],\"table\":{\"caption\":"
-            "\"Tiny board\","
-            "\"columns\":[\"A\",\"B\"],\"rows\":[\"10\",\"9\"],"
-            "\"cells\":[[\"1\",\"12\"],[\"0, figure 1 King\",\"3\"]]}}],"
-            "\"news\":[\"Prompt\"]}");
+  EXPECT_EQ(
+      text_view_json(),
+      "{\"serial\":7,\"lang\":\"en\",\"blocks\":["
+      "{\"kind\":\"screen\",\"heading\":\"Screen\",\"lines\":[\"\u2554\u2550\u2557\",\"Prompt\"],"
+      "\"table\":null,\"lang\":\"en\",\"translations\":[\"\","
+      "\"\u041f\u0440\u0438\u0433\u043b\u0430\u0448\u0435\u043d\u0438\u0435\"]},"
+      "{\"kind\":\"board\",\"heading\":\"Board\",\"lines\":[\"Look\"],\"table\":{\"caption\":"
+      "\"Tiny board\","
+      "\"columns\":[\"A\",\"B\"],\"rows\":[\"10\",\"9\"],"
+      "\"cells\":[[\"1\",\"12\"],[\"0, figure 1 King\",\"3\"]]},"
+      "\"lang\":\"en\",\"translations\":[]}],"
+      "\"news\":[\"Prompt\"]}");
 }
 
 // The page chooses how to render a block by its kind, whatever words its heading shows.
