@@ -9,6 +9,7 @@
 #include "platform/font_cp437.hpp"
 #include "platform/screen.hpp"
 #include "platform/text.hpp"
+#include "platform/text_width.hpp"
 #include "platform/translation.hpp"
 
 namespace kerval {
@@ -28,26 +29,19 @@ void append_utf8(std::string& out, std::uint32_t point) {
   }
 }
 
-// Characters, not bytes: what a terminal column counts.
-std::size_t width_of(std::string_view text) {
-  return static_cast<std::size_t>(
-      std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
-}
-
 void pad_to(std::string& out, std::string_view text, std::size_t width) {
-  out.append(width - std::min(width, width_of(text)), ' ');
-  out += text;
+  out += padded_to_width(text, width, true);
 }
 
 void append_table_lines(std::vector<std::string>& out, const TextTable& table) {
   std::size_t label_width = 0;
   for (const std::string& header : table.row_headers)
-    label_width = std::max(label_width, width_of(header));
+    label_width = std::max(label_width, display_width(header));
   std::vector<std::size_t> widths;
-  for (const std::string& header : table.column_headers) widths.push_back(width_of(header));
+  for (const std::string& header : table.column_headers) widths.push_back(display_width(header));
   for (const auto& row : table.cells)
     for (std::size_t column = 0; column < row.size() && column < widths.size(); ++column)
-      widths[column] = std::max(widths[column], width_of(cell_value(row[column])));
+      widths[column] = std::max(widths[column], display_width(cell_value(row[column])));
   std::string line = "  " + std::string(label_width, ' ');
   for (std::size_t column = 0; column < widths.size(); ++column) {
     line += ' ';
