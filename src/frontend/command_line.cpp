@@ -127,7 +127,7 @@ CommandLine parse_command_line(std::span<const std::string_view> arguments) {
                                   ? option->value_name.substr(1, option->value_name.size() - 2)
                                   : option->value_name}));
     std::string error = option->apply(line, value);
-    if (!error.empty()) return fail(fill(tr("%s: %s"), {name, error}));
+    if (!error.empty()) return fail(std::string(name) + ": " + error);
   }
   return line;
 }

@@ -42,8 +42,10 @@ TEST(TextWidthTest, TextsOfTheProgramsLanguages) {
       {"\xff"
        "a"
        "\xc3",
-       3},              // stray bytes count one each
-      {"\xe6\x97" "a", 3},  // a cut CJK character: its bytes, then a letter
+       3},  // stray bytes count one each
+      {"\xe6\x97"
+       "a",
+       3},  // a cut CJK character: its bytes, then a letter
   };
   for (const Case& c : cases) EXPECT_EQ(display_width(c.text), c.width) << c.text;
 }
