@@ -25,6 +25,15 @@ const Option* find_option(std::string_view name) {
   return found == options.end() ? nullptr : &*found;
 }
 
+// Whether options of groups a and b exclude each other.
+bool excluding(OptionGroup a, OptionGroup b) {
+  return a == b || std::any_of(excluding_groups.begin(), excluding_groups.end(),
+                               [a, b](const std::array<OptionGroup, 2>& pair) {
+                                 return (pair[0] == a && pair[1] == b) ||
+                                        (pair[0] == b && pair[1] == a);
+                               });
+}
+
 }  // namespace
 
 std::string apply_puzzle_code(CommandLine& line, std::string_view code) {
@@ -104,7 +113,7 @@ CommandLine parse_command_line(std::span<const std::string_view> arguments) {
     if (option == nullptr) return fail(fill(tr("unknown option %s"), {quoted_text(name)}));
     for (const Option* earlier : given) {
       if (earlier == option) return fail(fill(tr("%s is given twice"), {name}));
-      if (option->group != OptionGroup::None && earlier->group == option->group)
+      if (option->group != OptionGroup::None && excluding(earlier->group, option->group))
         return fail(fill(tr("%s and %s exclude each other"), {earlier->name, name}));
     }
     given.push_back(option);

@@ -33,7 +33,17 @@ struct CommandLine {
 };
 
 // Options of one group exclude each other: at most one of them on a command line.
-enum class OptionGroup { None, Information, Display, Puzzles };
+enum class OptionGroup { None, Information, Results, Display, Puzzles };
+
+// Groups whose options exclude each other's too: the results' options end without a display
+// or a puzzle, and would leave such an option silently unused, or another information unshown.
+// clang-format off
+inline constexpr std::array<std::array<OptionGroup, 2>, 3> excluding_groups = {{
+    {OptionGroup::Results, OptionGroup::Information},
+    {OptionGroup::Results, OptionGroup::Display},
+    {OptionGroup::Results, OptionGroup::Puzzles},
+}};
+// clang-format on
 
 struct Option {
   std::string_view name;        // with its leading "--"
@@ -77,9 +87,9 @@ inline constexpr auto options = std::to_array<Option>({
      apply_daily, true},
     {"--seed", "N", OptionGroup::Puzzles, tr_noop("every puzzle of the run from the number N (0 to 2^64-1)"),
      apply_seed},
-    {"--stats", "", OptionGroup::Information, tr_noop("show the statistics of your results and exit"),
+    {"--stats", "", OptionGroup::Results, tr_noop("show the statistics of your results and exit"),
      [](CommandLine& line, std::string_view) { line.show_statistics = true; return std::string(); }},
-    {"--import-results", "FILE", OptionGroup::Information,
+    {"--import-results", "FILE", OptionGroup::Results,
      tr_noop("merge the results in FILE (e.g. exported from the page) into yours and exit"),
      [](CommandLine& line, std::string_view file) { line.import_file = file; return std::string(); }},
     {"--terminal", "[WAY]", OptionGroup::Display,

@@ -79,6 +79,9 @@ printf 'kerval1 \x7fELF\0\1\n' >"$work/binary"
 check 2 "" "kerval: --import-results: '$work/binary': it is a binary file, not a journal of results" --import-results "$work/binary"
 check 2 "" "kerval: --import-results needs a value, FILE [^"$'\n'"]+" --import-results
 check 2 "" "kerval: --stats and --import-results exclude each other [^"$'\n'"]+" --stats --import-results "$work"
+# An option that would go unused beside one that only works on the results.
+check 2 "" "kerval: --stats and --window exclude each other [^"$'\n'"]+" --stats --window
+check 2 "" "kerval: --terminal and --stats exclude each other [^"$'\n'"]+" --terminal kitty --stats
 check 1 "" "$no_display" --daily
 check 1 "" "$no_display" --seed 7
 # The terminal: a way it cannot show is refused; without a terminal to play in, one line.
