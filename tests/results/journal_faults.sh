@@ -218,18 +218,17 @@ out_of_memory)
   # A journal within the size limit that the memory at hand cannot hold: one line and status
   # 1, from --stats and --import-results alike, never an abort. The journal is sparse, so it
   # costs no disk.
+  if [ -n "${ASAN_OPTIONS:-}" ]; then
+    # Its operator new reports an exhausted allocator and aborts, where the library's throws;
+    # and it reserves more address space than any limit would leave.
+    echo "SKIPPED: under AddressSanitizer memory cannot run out as it does without it"
+    exit 77
+  fi
   mkdir -p "${journal%/*}"
   truncate -s 200M "$journal"
   for command in --stats "--import-results $journal"; do
     # shellcheck disable=SC2086 # the command's words
-    if [ -n "${ASAN_OPTIONS:-}" ]; then
-      # AddressSanitizer reserves more address space than any limit allows; its own cap on one
-      # allocation makes the same failure.
-      ASAN_OPTIONS="$ASAN_OPTIONS:max_allocation_size_mb=64:allocator_may_return_null=1" \
-        "$kerval" $command >"$work/out" 2>"$work/err"
-    else
-      (ulimit -v 150000 && exec "$kerval" $command) >"$work/out" 2>"$work/err"
-    fi
+    (ulimit -v 150000 && exec "$kerval" $command) >"$work/out" 2>"$work/err"
     status=$?
     [ $status = 1 ] || fail "$command ended with status $status: $(head -3 "$work/err")"
     [ "$(cat "$work/err")" = "kerval: cannot go on: out of memory" ] ||
