@@ -218,7 +218,7 @@ out_of_memory)
   # A journal within the size limit that the memory at hand cannot hold: one line and status
   # 1, from --stats and --import-results alike, never an abort. The journal is sparse, so it
   # costs no disk.
-  if [ -n "${ASAN_OPTIONS:-}" ]; then
+  if ldd "$kerval" 2>/dev/null | grep -q libasan || [ -n "${ASAN_OPTIONS:-}" ]; then
     # Its operator new reports an exhausted allocator and aborts, where the library's throws;
     # and it reserves more address space than any limit would leave.
     echo "SKIPPED: under AddressSanitizer memory cannot run out as it does without it"
