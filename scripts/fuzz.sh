@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# A bounded fuzz run under AddressSanitizer and UndefinedBehaviorSanitizer: the key fuzzer from
-# a fixed seed for a fixed number of keys, then libFuzzer from a fixed seed for a fixed number
-# of inputs (and never longer than its time cap). Built with clang in its own build folder;
-# where clang is missing, gcc builds the key fuzzer alone.
-#   scripts/fuzz.sh [--seed N] [--keys N] [--runs N] [--seconds N] [--build-dir DIR]
+# A bounded fuzz run under AddressSanitizer and UndefinedBehaviorSanitizer, every fuzzer at once:
+# the key fuzzer from a fixed seed for a fixed number of keys; libFuzzer on the key stream from
+# a fixed seed for a fixed number of inputs; and libFuzzer on each reader of outside data (the
+# targets the build lists in libfuzzer_targets.txt) from its corpus in tests/fuzz/corpus/, each
+# for a fixed number of inputs. None runs longer than its time cap. Built with clang in its own
+# build folder; where clang is missing, gcc builds the key fuzzer alone.
+#   scripts/fuzz.sh [--seed N] [--keys N] [--runs N] [--reader-runs N] [--seconds N] [--build-dir DIR]
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
@@ -11,14 +13,19 @@ build="$kerval_root/build-fuzz"
 seed=1
 keys=100000
 runs=1500
+reader_runs=100000
 seconds=30
-usage() { echo "usage: $0 [--seed N] [--keys N] [--runs N] [--seconds N] [--build-dir DIR]" >&2; exit 2; }
+usage() {
+  echo "usage: $0 [--seed N] [--keys N] [--runs N] [--reader-runs N] [--seconds N] [--build-dir DIR]" >&2
+  exit 2
+}
 while [ $# -gt 0 ]; do
   [ $# -ge 2 ] || usage
   case "$1" in
     --seed) seed=$2 ;;
     --keys) keys=$2 ;;
     --runs) runs=$2 ;;
+    --reader-runs) reader_runs=$2 ;;
     --seconds) seconds=$2 ;;
     --build-dir) build=$2 ;;
     *) usage ;;
@@ -30,7 +37,7 @@ install_missing "${build_packages[@]}" "${test_packages[@]}" clang-14 libclang-r
 
 # The preset fuzz has libFuzzer's coverage in every library, not just in the target itself.
 preset=fuzz
-targets=(kerval_fuzz_keys kerval_fuzzer)
+targets=(kerval_fuzz_keys kerval_fuzzer kerval_libfuzzers)
 if ! command -v clang++-14 >/dev/null; then
   preset=fuzz-gcc
   targets=(kerval_fuzz_keys)
@@ -41,23 +48,52 @@ cmake --build "$build" --target "${targets[@]}"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
-echo "== key fuzzer: seed $seed, $keys keys"
-"$build/tests/fuzz/kerval_fuzz_keys" --seed "$seed" --keys "$keys"
+# Each fuzzer's log stays in the build folder, and a failing run leaves its reproducing input
+# there too; the new inputs libFuzzer finds go to a scratch corpus, never into the tree's.
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+names=()
+pids=()
+# start NAME COMMAND...: runs the fuzzer in the background, its output in $build/NAME.log.
+start() {
+  local name=$1
+  shift
+  "$@" >"$build/$name.log" 2>&1 &
+  names+=("$name")
+  pids+=($!)
+}
 
+start keys "$build/tests/fuzz/kerval_fuzz_keys" --seed "$seed" --keys "$keys"
+# libFuzzer run NAME INPUTS CORPUS...: from a fixed seed, at most INPUTS inputs and $seconds s.
+libfuzzer() {
+  local name=$1 inputs=$2
+  shift 2
+  mkdir -p "$scratch/$name"
+  start "$name" "$build/tests/fuzz/$name" -seed="$seed" -runs="$inputs" -max_total_time="$seconds" \
+    -max_len=1024 -len_control=0 -timeout=20 -print_final_stats=1 -artifact_prefix="$build/$name-" \
+    "$scratch/$name" "$@"
+}
 if [ -x "$build/tests/fuzz/kerval_fuzzer" ]; then
-  echo "== libFuzzer: seed $seed, $runs inputs, $seconds s at most"
-  corpus=$(mktemp -d)
-  trap 'rm -rf "$corpus"' EXIT
-  # libFuzzer reports every new input; its log stays in the build folder, and a failing run
-  # leaves its reproducing input there too.
-  log="$build/libfuzzer.log"
-  if "$build/tests/fuzz/kerval_fuzzer" -seed="$seed" -runs="$runs" -max_total_time="$seconds" \
-       -max_len=1024 -len_control=0 -timeout=20 -print_final_stats=1 -artifact_prefix="$build/" \
-       "$corpus" > "$log" 2>&1; then
-    grep -E '^(#[0-9]+[[:space:]]+DONE|Done|stat::)' "$log"
-  else
-    tail -n 80 "$log"
-    echo "libFuzzer failed; its whole log is $log"
-    exit 1
-  fi
+  libfuzzer kerval_fuzzer "$runs"
+  while read -r target; do
+    [ -n "$target" ] || continue
+    corpus="$kerval_root/tests/fuzz/corpus/${target#kerval_fuzz_}"
+    if [ -d "$corpus" ]; then libfuzzer "$target" "$reader_runs" "$corpus"; else libfuzzer "$target" "$reader_runs"; fi
+  done <"$build/libfuzzer_targets.txt"
 fi
+
+failed=0
+for i in "${!pids[@]}"; do
+  name=${names[$i]}
+  if wait "${pids[$i]}"; then
+    echo "== $name"
+    grep -E '^(#[0-9]+[[:space:]]+DONE|Done|stat::number_of_executed_units|stat::peak_rss_mb)|keys' \
+      "$build/$name.log" | tail -n 4
+  else
+    echo "== $name FAILED"
+    tail -n 60 "$build/$name.log"
+    echo "its whole log is $build/$name.log"
+    failed=1
+  fi
+done
+exit $failed
