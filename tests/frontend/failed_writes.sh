@@ -31,7 +31,9 @@ os.execv(sys.argv[1], sys.argv[1:])' "$kerval" "$@" 2>"$work/err" || status=$? ;
 }
 
 export HOME="$work" XDG_DATA_HOME="$work/data"  # --stats reads an empty journal of its own
-for option in --help --version --stats; do
+# An import's sum is told after the journal took it, so its failed write is told too.
+printf 'kerval1 2026-12-25T00:00:01Z Chess C-3MP3PJJSQ - solved 1\n' >"$work/phone"
+for option in --help --version --stats "--import-results=$work/phone"; do
   for how_reason in "full:No space left on device" "closed:Bad file descriptor" \
                     "no-reader:Broken pipe"; do
     how=${how_reason%%:*}
