@@ -487,7 +487,10 @@ std::string catalogue_folder() {
 }
 
 void start_translations() {
+#ifndef __EMSCRIPTEN__
+  // The page has no files to read: it hands its catalogues over through add_catalogue.
   use_catalogues(wanted_catalogues(environment_locale()), catalogue_folder());
+#endif
 }
 
 std::string language_tag() {

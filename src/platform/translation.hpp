@@ -94,7 +94,8 @@ bool add_catalogue(std::string_view name, std::string bytes);
 // catalogues, for tests), else the folder the build installs them to.
 std::string catalogue_folder();
 
-// The desktop's start: the catalogues the environment asks for, from catalogue_folder().
+// The desktop's start: the catalogues the environment asks for, from catalogue_folder(); on
+// the page, which has no files, nothing.
 void start_translations();
 
 // The language of the first catalogue in use as a language tag for a reader ("zh-TW", "fr");
