@@ -55,6 +55,7 @@ int import_results(const std::string& file) {
     tell_error("--import-results: " + name + " " + read.refusal);
     return 2;
   }
+  const JournalHold hold;
   const WholeJournal journal = read_whole_journal();
   if (!journal.error.empty()) {
     tell_error("--import-results: " + journal.error);

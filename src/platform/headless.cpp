@@ -63,6 +63,10 @@ std::size_t append_journal_lines(std::string_view lines) {
   return count;
 }
 
+void hold_journal() {}
+
+void let_go_of_journal() {}
+
 JournalText read_journal_text() {
   JournalText journal;
   for (const std::string& line : headless_journal) journal.text.append(line).append("\n");

@@ -23,6 +23,9 @@ namespace {
 // Told once: a journal that cannot be written would otherwise warn after every puzzle.
 bool append_warned = false;
 
+// The descriptor that holds the journal for an import (hold_journal), or -1.
+int held_journal = -1;
+
 // The most one write takes: whole lines up to this many bytes (a longer line alone).
 constexpr std::size_t largest_write = std::size_t{1} << 16;
 
@@ -62,12 +65,11 @@ void warn_once(const std::string& message) {
   warn_about_journal(message);
 }
 
-// Holds the journal against this program's other writers and readers (flock), for one append
-// or one read: no line is read half-written, and no append looks at the file's end while
-// another is writing it. A holder that has not let go within two seconds (a program stopped
-// mid-append) is waited for no longer; the reader takes what that costs, a line cut short.
-void hold(int fd, int operation) {
-  for (int tries = 0; tries < 2000; ++tries) {
+// Holds the journal against the other programs' appends and imports (flock), waiting at most
+// `seconds` for a holder to let go: then (a program stopped mid-append) it is waited for no
+// longer, and the reader takes what that costs, a result twice or a line cut short.
+void hold(int fd, int operation, int seconds) {
+  for (int tries = 0; tries < 1000 * seconds; ++tries) {
     if (flock(fd, operation | LOCK_NB) == 0 || errno != EWOULDBLOCK) return;
     const timespec pause{0, 1'000'000};
     nanosleep(&pause, nullptr);
@@ -126,7 +128,8 @@ std::size_t append_journal_lines(std::string_view lines) {
     warn_once(fill(tr("results are not kept: %s %s"), {shown, kind_refusal(status.st_mode)}));
     return 0;
   }
-  hold(fd, LOCK_EX);
+  // An import of this program holds the journal already, through a descriptor of its own.
+  if (held_journal < 0) hold(fd, LOCK_EX, 2);
   std::string chunk = ends_cleanly(fd) ? "" : "\n";
   std::size_t kept = 0;
   int error = 0;
@@ -152,6 +155,28 @@ std::size_t append_journal_lines(std::string_view lines) {
   if (error != 0)
     warn_once(fill(tr("results are not kept: cannot write %s: %s"), {shown, std::strerror(error)}));
   return kept;
+}
+
+void hold_journal() {
+  const Place where = place();
+  if (held_journal >= 0 || where.file.empty() || !make_folders(where.folder)) return;
+  constexpr int flags = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  int fd = open(where.file.c_str(), O_RDWR | O_CREAT | flags, 0644);
+  if (fd < 0 && errno == EACCES) fd = open(where.file.c_str(), O_RDONLY | flags);
+  if (fd < 0) return;
+  struct stat status {};
+  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    close(fd);
+    return;
+  }
+  // Another import may take a few seconds for a lifetime of results.
+  hold(fd, LOCK_EX, 30);
+  held_journal = fd;
+}
+
+void let_go_of_journal() {
+  if (held_journal >= 0) close(held_journal);
+  held_journal = -1;
 }
 
 JournalText read_journal_text() {

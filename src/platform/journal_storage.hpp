@@ -19,6 +19,21 @@ inline bool append_journal_line(std::string_view line) {
   return append_journal_lines(std::string(line) + "\n") == 1;
 }
 
+// Holds the journal for an import, from reading it to the last line appended, against the
+// imports and appends of other programs, so that of two imports at once the second sees what
+// the first took. This program's own reads and appends go on meanwhile. A storage that
+// cannot be held goes on without: a result twice is still one result.
+void hold_journal();
+void let_go_of_journal();
+
+// The journal held for as long as it lives.
+struct JournalHold {
+  JournalHold() { hold_journal(); }
+  ~JournalHold() { let_go_of_journal(); }
+  JournalHold(const JournalHold&) = delete;
+  JournalHold& operator=(const JournalHold&) = delete;
+};
+
 // The largest journal, or file to import, that is read: about 3.5 million results, a puzzle
 // a minute for seven years. A larger one is refused whole, so that no file can take the
 // program's memory.

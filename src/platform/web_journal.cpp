@@ -45,6 +45,11 @@ std::size_t append_journal_lines(std::string_view lines) {
   return count;
 }
 
+// One page's program runs one thing at a time; the tabs' storage is the page's to hold.
+void hold_journal() {}
+
+void let_go_of_journal() {}
+
 JournalText read_journal_text() {
   std::string text(static_cast<std::size_t>(kerval_results_length()), '\0');
   kerval_results_copy(text.data(), static_cast<int>(text.size()));

@@ -237,7 +237,8 @@ out_of_memory)
   ;;
 two_imports)
   # Two imports of the same 20000 results at once, and a game appending results beside them:
-  # no line glued or left empty, and each result counted once.
+  # one import takes them and the other finds them there, no line is glued or left empty, and
+  # each result is in the journal once.
   mkdir -p "$work/phone"
   XDG_DATA_HOME=$work/phone "$writer" append 7 20000 >/dev/null
   cp "$work/phone/kerval/results" "$work/import"
@@ -250,6 +251,11 @@ two_imports)
   wait "$first" || fail "the first import failed: $(cat "$work/out.a")"
   wait "$game"
   [ "$(grep -c '^$' "$journal")" = 0 ] || fail "$(grep -c '^$' "$journal") empty lines"
+  [ "$(wc -l <"$journal")" = 23000 ] || fail "$(wc -l <"$journal") lines in the journal"
+  sort "$work/out.a" "$work/out.b" | sed 's/ (journal .*//' >"$work/said"
+  printf '%s\n' "kerval: imported 0 results; 20000 were already there; 0 lines refused" \
+    "kerval: imported 20000 results; 0 were already there; 0 lines refused" |
+    cmp -s - "$work/said" || fail "the imports said: $(cat "$work/said")"
   reported 1 "$work/out.1" >"$work/kept.1"
   expect_kept "$work/kept.1"
   { [ "$(grep -vc '^unreadable' "$work/read")" = 23000 ] && [ "$(unreadable)" = 0 ]; } ||
