@@ -32,4 +32,6 @@ endif()
 # The creation date alone would change the file at every run.
 file(READ ${OUT} template)
 string(REGEX REPLACE "\"POT-Creation-Date: [^\"]*\"\n" "" template "${template}")
+# Every text is UTF-8, and a catalogue begun from the template with msginit says so.
+string(REPLACE "charset=CHARSET" "charset=UTF-8" template "${template}")
 file(WRITE ${OUT} "${template}")
