@@ -92,12 +92,14 @@ void write_html() {
   for (Variant variant : all_variants) {
     const std::string game(game_name(variant));
     // The frame scrolls a table wider than a narrow page inside itself, and takes the focus so
-    // that the keyboard scrolls it too.
+    // that the keyboard scrolls it too. The rows' texts are translated in the game's context,
+    // where the catalogues name its pieces (web/page_texts.py).
     print("<h4>" + game + "</h4>\n<div class=\"table-frame\" role=\"region\" tabindex=\"0\" " +
           "aria-label=\"The " + game + " figures\">\n<table>\n<caption>The " + game +
           " figures</caption>\n<thead><tr><th scope=\"col\">Figure</th><th scope=\"col\">Icon"
           "</th><th scope=\"col\">Name</th><th scope=\"col\">Picture</th><th scope=\"col\">How "
-          "it attacks</th></tr></thead>\n<tbody>\n");
+          "it attacks</th></tr></thead>\n<tbody data-l10n-context=\"" +
+          game + "\">\n");
     for (const PiecePicture& p : piece_pictures()) {
       if (p.variant != variant) continue;
       const std::string name(figure_of(p).piece);
