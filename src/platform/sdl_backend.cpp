@@ -49,7 +49,6 @@ void take_event(const SDL_Event& event) {
     case SDL_QUIT: window_end_program();
     case SDL_KEYDOWN: take_key_down(event.key); break;
     case SDL_KEYUP: take_key_up(event.key); break;
-    case SDL_TEXTINPUT: take_text(event.text.text); break;
     case SDL_MOUSEMOTION: take_pointer_motion(event.motion); break;
     case SDL_MOUSEBUTTONDOWN: take_button_down(event.button); break;
     case SDL_WINDOWEVENT: take_window_event(event.window); break;
@@ -93,7 +92,9 @@ void window_open() {
   show_window();
   // Once shown, when the window manager has given it borders, as Alt+Enter would.
   if (start_windowed) toggle_full_screen();
-  SDL_StartTextInput();
+  // Keys are taken by their key-downs, never through text input: an input method would keep
+  // the keys it composes with from the game, and the game types no text.
+  SDL_StopTextInput();
   rest_pointer();
 }
 

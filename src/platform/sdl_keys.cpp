@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 
+#include "platform/key_places.hpp"
 #include "platform/keyboard.hpp"
 #include "platform/sdl_window.hpp"
 
@@ -25,12 +27,10 @@ constexpr Uint32 focus_gain_milliseconds = 1000;
 bool focus_just_gained = false;
 Uint32 focus_gain_time = 0;
 
-// The first key-down after a focus gain, while it waits to be told apart; its text, if any.
+// The first key-down after a focus gain, while it waits to be told apart.
 struct WaitingKey {
   bool waiting = false;
   SDL_KeyboardEvent down{};
-  bool has_text = false;
-  SDL_TextInputEvent text{};
 };
 WaitingKey first_key;
 
@@ -100,21 +100,78 @@ std::string key_without_character(SDL_Scancode scancode) {
   return std::string{'\0', static_cast<char>(code)};
 }
 
-// A printable ASCII character, the only characters the program's keys are made of.
-bool is_single_character(const char* text) {
-  return text[0] >= ' ' && text[0] < 127 && text[1] == '\0';
+// The keypad's characters: its digits while Num Lock is on, its signs always.
+struct KeypadKey {
+  SDL_Scancode scancode;
+  char character;
+  bool needs_num_lock;
+};
+
+constexpr std::array<KeypadKey, 15> keypad_keys = {{
+    {SDL_SCANCODE_KP_1, '1', true},
+    {SDL_SCANCODE_KP_2, '2', true},
+    {SDL_SCANCODE_KP_3, '3', true},
+    {SDL_SCANCODE_KP_4, '4', true},
+    {SDL_SCANCODE_KP_5, '5', true},
+    {SDL_SCANCODE_KP_6, '6', true},
+    {SDL_SCANCODE_KP_7, '7', true},
+    {SDL_SCANCODE_KP_8, '8', true},
+    {SDL_SCANCODE_KP_9, '9', true},
+    {SDL_SCANCODE_KP_0, '0', true},
+    {SDL_SCANCODE_KP_PERIOD, '.', true},
+    {SDL_SCANCODE_KP_DIVIDE, '/', false},
+    {SDL_SCANCODE_KP_MULTIPLY, '*', false},
+    {SDL_SCANCODE_KP_MINUS, '-', false},
+    {SDL_SCANCODE_KP_PLUS, '+', false},
+}};
+
+// The character the layout puts on the key, as UTF-8; empty for a key that has none. SDL's
+// key code of a character key is its Unicode code point, unshifted.
+std::string layout_character(SDL_Keycode key) {
+  if ((key & SDLK_SCANCODE_MASK) != 0 || key < ' ' || key == 0x7F || key > 0x10FFFF) return {};
+  const auto point = static_cast<std::uint32_t>(key);
+  std::string text;
+  if (point < 0x80) {
+    text += static_cast<char>(point);
+  } else if (point < 0x800) {
+    text += static_cast<char>(0xC0 | point >> 6);
+    text += static_cast<char>(0x80 | (point & 0x3F));
+  } else if (point < 0x10000) {
+    text += static_cast<char>(0xE0 | point >> 12);
+    text += static_cast<char>(0x80 | (point >> 6 & 0x3F));
+    text += static_cast<char>(0x80 | (point & 0x3F));
+  } else {
+    text += static_cast<char>(0xF0 | point >> 18);
+    text += static_cast<char>(0x80 | (point >> 12 & 0x3F));
+    text += static_cast<char>(0x80 | (point >> 6 & 0x3F));
+    text += static_cast<char>(0x80 | (point & 0x3F));
+  }
+  return text;
 }
 
-// Takes the text input that SDL queues right behind the key-down that typed it, if any.
-bool take_following_text(SDL_Event& text) {
-  SDL_PumpEvents();
-  return SDL_PeepEvents(&text, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
-         text.type == SDL_TEXTINPUT &&
-         SDL_PeepEvents(&text, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT) == 1;
+// The character a press types: by the layout where it gives a Latin letter or digit, else by
+// the key's place on a US keyboard (key_by_place). Where the layout's key is the US keyboard's,
+// Shift and Caps Lock make of it what a US keyboard types.
+std::optional<char> typed_character(const SDL_Keysym& keysym) {
+  for (const KeypadKey& key : keypad_keys)
+    if (key.scancode == keysym.scancode)
+      return key.needs_num_lock && (keysym.mod & KMOD_NUM) == 0 ? std::nullopt
+                                                                : std::optional(key.character);
+  const KeyPlace* place = key_place_of_usage(static_cast<std::uint16_t>(keysym.scancode));
+  std::string character = layout_character(keysym.sym);
+  const bool shift = (keysym.mod & KMOD_SHIFT) != 0;
+  if (place != nullptr && character.size() == 1 && character[0] == place->plain) {
+    const bool letter = place->plain >= 'a' && place->plain <= 'z';
+    const bool caps = letter && (keysym.mod & KMOD_CAPS) != 0;
+    // Control with a letter types a control character, which no prompt takes.
+    if (letter && (keysym.mod & KMOD_CTRL) != 0) return std::nullopt;
+    if (shift != caps) character[0] = place->shifted;
+  }
+  return key_by_place(character, place, shift);
 }
 
-// One key press, one queue entry: the character its text gave, else what the key itself means.
-void take_press(const SDL_KeyboardEvent& down, const SDL_TextInputEvent* text) {
+// One key press, one queue entry: the character it types, else what the key itself means.
+void take_press(const SDL_KeyboardEvent& down) {
   const SDL_Keycode key = down.keysym.sym;
   if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (down.keysym.mod & KMOD_ALT) != 0) {
     toggle_full_screen();
@@ -126,8 +183,8 @@ void take_press(const SDL_KeyboardEvent& down, const SDL_TextInputEvent* text) {
       return;
     }
   }
-  if (text != nullptr && is_single_character(text->text)) {
-    push_key(text->text);
+  if (const std::optional<char> typed = typed_character(down.keysym)) {
+    push_key(std::string(1, *typed));
   } else if (!is_modifier(down.keysym.scancode)) {
     push_key(key_without_character(down.keysym.scancode));
   }
@@ -136,14 +193,12 @@ void take_press(const SDL_KeyboardEvent& down, const SDL_TextInputEvent* text) {
 // The first key after a focus gain turned out to be pressed now: it is a key after all.
 void take_first_key() {
   first_key.waiting = false;
-  take_press(first_key.down, first_key.has_text ? &first_key.text : nullptr);
+  take_press(first_key.down);
 }
 
 }  // namespace
 
 void take_key_down(const SDL_KeyboardEvent& down) {
-  SDL_Event text{};
-  const bool has_text = take_following_text(text);
   if (first_key.waiting) {
     const bool held_over = down.keysym.scancode == first_key.down.keysym.scancode &&
                            down.repeat != 0 &&
@@ -160,21 +215,15 @@ void take_key_down(const SDL_KeyboardEvent& down) {
   if (focus_just_gained && !is_modifier(down.keysym.scancode)) {
     focus_just_gained = false;
     if (down.timestamp - focus_gain_time < focus_gain_milliseconds) {
-      first_key = {true, down, has_text, text.text};
+      first_key = {true, down};
       return;
     }
   }
-  take_press(down, has_text ? &text.text : nullptr);
+  take_press(down);
 }
 
 void take_key_up(const SDL_KeyboardEvent& up) {
   if (first_key.waiting && up.keysym.scancode == first_key.down.keysym.scancode) take_first_key();
-}
-
-void take_text(const char* text) {
-  for (; *text != '\0'; ++text) {
-    if (*text >= ' ' && *text < 127) push_key(std::string(1, *text));
-  }
 }
 
 void note_focus_gain(std::uint32_t timestamp) {

@@ -1,5 +1,6 @@
 // Typing in the SDL window turned into queued keys: one key per press, auto-repeat ignored,
-// and keys held down while the window gains focus told apart from keys pressed after it.
+// keys held down while the window gains focus told apart from keys pressed after it, and each
+// key taken by its place where its layout's character is none the game knows (key_places.hpp).
 #pragma once
 
 #include <cstdint>
@@ -9,14 +10,11 @@ struct SDL_KeyboardEvent;
 
 namespace kerval {
 
-// A key-down: its text input, which SDL queues right behind it, is taken with it.
+// A key-down: the character its key types (by the layout, or by the key's US place).
 void take_key_down(const SDL_KeyboardEvent& down);
 
 // A key-up: it may tell that the first key after a focus gain was pressed after it.
 void take_key_up(const SDL_KeyboardEvent& up);
-
-// Text that came without a key-down (an input method, say): each printable character a key.
-void take_text(const char* text);
 
 // The window gained the focus at SDL time `timestamp` (milliseconds).
 void note_focus_gain(std::uint32_t timestamp);

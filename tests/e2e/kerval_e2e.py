@@ -535,13 +535,23 @@ def revealed_figures(shot, game):
     return found
 
 
-@case()
-def play_every_game(session):
+# The X key codes (evdev) of the places of a US keyboard's letters and digits: pressed by their
+# code, a key is the same key whatever the layout makes of it.
+US_KEY_CODES = {
+    **{c: code for code, c in enumerate("1234567890", 10)},
+    **{c: code for row, first in (("qwertyuiop", 24), ("asdfghjkl", 38), ("zxcvbnm", 52))
+       for code, c in enumerate(row, first)},
+}
+
+
+def play_every_game(session, press=None):
     """Each game from the menu to the verdict and back: Enter reveals the solution, which is
-    then typed in (Makruk with two pieces swapped); the verdicts come on text row 2."""
+    then typed in (Makruk with two pieces swapped); the verdicts come on text row 2. press
+    types the game's keys (letters and digits); by default as their characters."""
+    press = press or session.key
     session.wait_for_picture(FULL_SCREEN_ORIGIN, MENU_PIXELS, "menu")
     for game, (key, columns, rows, _, icon_pixels) in GAMES.items():
-        session.key(key)
+        press(key)
         # The prompt: six spaces (seven in Makruk), then green text.
         first = 8 if game == "Makruk" else 7
         wait_until(lambda: green_from_column(session.screenshot(), first),
@@ -562,7 +572,7 @@ def play_every_game(session):
         for figure, square_of in zip(range(1, len(order) + 1), order):
             c, d = figures[square_of]
             keys += [str(figure), "abcdefghi"[c - 1], str(d % 10)]
-        session.key(*keys)
+        press(*keys)
         # Success: 23 spaces before "C o n g r a t"; failure: 19 before "I n a c c".
         verdict_column = 20 if wrong else 24
         wait_until(lambda: green_from_column(session.screenshot(), verdict_column),
@@ -571,6 +581,29 @@ def play_every_game(session):
         session.wait_for_picture(FULL_SCREEN_ORIGIN, MENU_PIXELS, f"menu after {game}")
     session.key("Escape")
     expect_status_zero(session, "Esc at the menu after four games")
+
+
+case("play_every_game")(play_every_game)
+
+
+def play_every_game_by_place(session, layout, latin_letters):
+    """The games played through a layout whose keys type other characters than a US
+    keyboard's (AZERTY's top row signs, Thai, Cyrillic, Greek letters): a letter the layout
+    types is pressed where the layout has it, and every other key at the place of the US key it
+    stands for (AZERTY's digits without Shift): the keys count by their places."""
+    session.run("setxkbmap", layout)
+    check(f"+{layout}" in session.run("setxkbmap", "-print"), f"the layout is not {layout}")
+
+    def pressed(key):
+        return key if latin_letters and key.isalpha() else str(US_KEY_CODES[key])
+
+    play_every_game(session, lambda *keys: session.key(*(pressed(k) for k in keys)))
+
+
+for layout, latin_letters in (("fr", True), ("th", False), ("ru", False), ("gr", False)):
+    case(f"play_every_game_{layout}_layout", needs=("setxkbmap",))(
+        lambda session, layout=layout, latin=latin_letters:
+        play_every_game_by_place(session, layout, latin))
 
 
 @case()

@@ -15,7 +15,8 @@ namespace {
 
 using Keys = std::vector<std::string>;
 
-// A key press as SDL reports it; the text, when given, is the text input SDL posts right behind.
+// A key press as SDL reports it; the text, when given, is text input posted right behind, which
+// the window never asks for (an input method would take the keys it composes with).
 struct Press {
   SDL_Keycode key;
   SDL_Scancode scancode;
@@ -96,12 +97,21 @@ TEST_F(SdlKeysTest, EachPressGivesExactlyOneKey) {
   const PressCase cases[] = {
       {"letter", a_key, {"a"}},
       {"shifted letter", {SDLK_b, SDL_SCANCODE_B, KMOD_LSHIFT, "B"}, {"B"}},
+      {"letter with Caps Lock", {SDLK_b, SDL_SCANCODE_B, KMOD_CAPS}, {"B"}},
+      {"shifted letter with Caps Lock", {SDLK_b, SDL_SCANCODE_B, KMOD_CAPS | KMOD_RSHIFT}, {"b"}},
       {"digit", {SDLK_1, SDL_SCANCODE_1, KMOD_NONE, "1"}, {"1"}},
-      // A layout where the key types "&" unshifted: the character comes from the text.
-      {"shifted digit of another layout",
-       {SDLK_AMPERSAND, SDL_SCANCODE_1, KMOD_LSHIFT, "1"},
-       {"1"}},
+      // As a US keyboard types: Shift makes the digit key's sign, which no prompt takes.
+      {"shifted digit", {SDLK_1, SDL_SCANCODE_1, KMOD_LSHIFT}, {"!"}},
+      {"shifted sign", {SDLK_SLASH, SDL_SCANCODE_SLASH, KMOD_LSHIFT}, {"?"}},
+      // AZERTY: "&" unshifted on the 1 key, the digit with Shift; both are the digit's place.
+      {"sign of another layout's digit key", {SDLK_AMPERSAND, SDL_SCANCODE_1}, {"1"}},
+      {"shifted digit of another layout", {SDLK_AMPERSAND, SDL_SCANCODE_1, KMOD_LSHIFT}, {"1"}},
+      {"accented letter of another layout's digit key", {0xE9, SDL_SCANCODE_2}, {"2"}},
       {"letter of another layout", {SDLK_q, SDL_SCANCODE_A, KMOD_NONE, "q"}, {"q"}},
+      {"Thai letter", {0x0E1F, SDL_SCANCODE_A}, {"a"}},
+      {"Cyrillic letter", {0x0430, SDL_SCANCODE_F}, {"f"}},
+      {"Greek layout's semicolon on Q", {SDLK_SEMICOLON, SDL_SCANCODE_Q}, {"q"}},
+      {"a key of no character", {SDLK_UNKNOWN, SDL_SCANCODE_W}, {"w"}},
       {"keypad digit with Num Lock", {SDLK_KP_5, SDL_SCANCODE_KP_5, KMOD_NUM, "5"}, {"5"}},
       {"space", {SDLK_SPACE, SDL_SCANCODE_SPACE, KMOD_NONE, " "}, {" "}},
       {"Enter", enter, {"\r"}},
@@ -115,9 +125,9 @@ TEST_F(SdlKeysTest, EachPressGivesExactlyOneKey) {
       {"Delete", {SDLK_DELETE, SDL_SCANCODE_DELETE}, {key_code(83)}},
       {"keypad digit without Num Lock", {SDLK_KP_1, SDL_SCANCODE_KP_1}, {key_code(89)}},
       {"Ctrl+C, which types nothing", {SDLK_c, SDL_SCANCODE_C, KMOD_LCTRL}, {key_code(6)}},
-      {"a character outside ASCII",
-       {SDLK_2, SDL_SCANCODE_2, KMOD_NONE, "\xC3\xA9"},
-       {key_code(SDL_SCANCODE_2)}},
+      {"a character outside ASCII at no US place",
+       {0xE9, SDL_SCANCODE_NONUSBACKSLASH},
+       {key_code(SDL_SCANCODE_NONUSBACKSLASH)}},
       {"Shift alone", {SDLK_LSHIFT, SDL_SCANCODE_LSHIFT}, {}},
       {"Ctrl alone", {SDLK_RCTRL, SDL_SCANCODE_RCTRL}, {}},
       {"Alt alone", {SDLK_LALT, SDL_SCANCODE_LALT}, {}},
@@ -130,8 +140,8 @@ TEST_F(SdlKeysTest, EachPressGivesExactlyOneKey) {
   }
 }
 
-TEST_F(SdlKeysTest, TheWindowTakesTextAndLeavesTheScreenSaverAllowed) {
-  EXPECT_TRUE(SDL_IsTextInputActive());
+TEST_F(SdlKeysTest, TheWindowTakesNoTextInputAndLeavesTheScreenSaverAllowed) {
+  EXPECT_FALSE(SDL_IsTextInputActive());
   EXPECT_TRUE(SDL_IsScreenSaverEnabled());
 }
 
@@ -224,10 +234,11 @@ TEST_F(SdlKeysTest, KeysPressedAfterAFocusGainAreTaken) {
   }
 }
 
-TEST_F(SdlKeysTest, TextWithoutAKeyDownGivesItsCharacters) {
+// An input method's text is no key: its keys came as key-downs.
+TEST_F(SdlKeysTest, TextInputIsNoKey) {
   post_text("x1");
   post_text("\xC3\xA9");
-  EXPECT_EQ(queued_keys(), (Keys{"x", "1"}));
+  EXPECT_EQ(queued_keys(), Keys{});
 }
 
 TEST_F(SdlKeysTest, KeysKeepTheirOrderThroughWaitsAndPumps) {
