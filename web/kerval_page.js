@@ -200,12 +200,16 @@ var kerval_page = (function () {
 
   // The program's arguments from the address: #daily, #CODE, or none.
   function arguments_of_address(hash) {
-    let text = hash.replace(/^#/, '');
+    const written = hash.replace(/^#/, '');
+    let text = written;
     try {
-      text = decodeURIComponent(text);
+      text = decodeURIComponent(written);
     } catch {
       // not percent-encoded text: the program reads it as it stands and refuses it
     }
+    // An argument ends at a NUL: such an address goes to the program as it was written, to be
+    // refused for what it holds rather than taken for an empty one.
+    if (text.includes('\0')) text = written;
     if (text === '') return [];
     // A code or a day pasted with white space around it.
     const wanted = text.trim();

@@ -1183,6 +1183,9 @@ describe('puzzle codes in the browser', () => {
       ['#X-ZVEBN6UP9', /has 'U' at place 9/],
       ['#X-ZVEBN63P9' + 'A'.repeat(500), /too long/],
       ['#%E0%A4%A', /starts with '%'/],
+      // A NUL, which no argument can hold: the code as it was written.
+      ['#%00', /starts with '%'/],
+      ['#X-%00ZVEBN', /has '%' at place 3/],
       ['#<b>x</b>', /starts with '<'/],
     ];
     for (const [address, says] of cases) {
