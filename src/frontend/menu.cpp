@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "board/board.hpp"
 #include "frontend/game.hpp"
@@ -59,6 +60,9 @@ constexpr std::array<MenuText, 10> menu_texts = {{
     {24, 57, 10, 0, tr_context_noop("screen", "Enter to solution,")},
     {25, 59, 10, 0, tr_context_noop("screen", "or Esc to exit.")},
 }};
+// The lines that say what the menu's keys do: the last three of menu_texts.
+constexpr std::size_t first_key_text = 7;
+
 static_assert(menu_texts[4].text.size() == boxed_title.size() &&
                   menu_texts[6].text.size() == boxed_title.size(),
               "the title box's top and bottom are as wide as the title");
@@ -75,6 +79,13 @@ void draw_panel(const MenuPanel& p) {
 }
 
 }  // namespace
+
+std::vector<std::string> menu_key_lines() {
+  std::vector<std::string> lines;
+  for (std::size_t i = first_key_text; i < menu_texts.size(); ++i)
+    lines.emplace_back(menu_texts[i].text);
+  return lines;
+}
 
 void start_program() {
   set_colour_settings();

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "board/board.hpp"
@@ -46,6 +47,14 @@ TextBlock games_block() {
     block.lines.push_back(std::string(game_screen(variant).menu_panel.key) + " - " +
                           variant_name_shown(variant));
   return block;
+}
+
+// A block of the program's own English lines, with their translations beside them.
+TextBlock english_block(TextBlockKind kind, std::string heading, std::vector<std::string> lines);
+
+// The menu's keys, in its own words.
+TextBlock menu_keys_block() {
+  return english_block(TextBlockKind::Keys, tr("Keys"), menu_key_lines());
 }
 
 TextBlock keys_block() {
@@ -188,26 +197,61 @@ TextBlock screen_block() {
   return block;
 }
 
-// The lines of the new blocks that the previous description did not hold. The figures' state
-// is news only while it changes within one puzzle; on a new screen its text lines say enough.
+TextBlock english_block(TextBlockKind kind, std::string heading, std::vector<std::string> lines) {
+  TextBlock block{kind, std::move(heading), std::move(lines), {}};
+  block.language = "en";
+  for (const std::string& line : block.lines) block.translations.push_back(screen_row_words(line));
+  return block;
+}
+
+// The verdict on text row 2 in words, not spaced out.
+TextBlock verdict_block() {
+  const bool success = without_spaces(shadow_row(2)) == without_spaces(success_verdict);
+  return english_block(TextBlockKind::Verdict, tr("Verdict"),
+                       {std::string(success ? success_words : failure_words)});
+}
+
+// The lines of a block of the new description that the same kind of block in the previous one
+// did not hold (every line where it had no such block), each in the player's language where
+// it has a translation beside it.
+std::vector<std::string> new_lines(const std::vector<TextBlock>& before,
+                                   const std::vector<TextBlock>& after, TextBlockKind kind) {
+  std::vector<std::string> lines;
+  const TextBlock* now = block_of_kind(after, kind);
+  if (now == nullptr) return lines;
+  const TextBlock* old = block_of_kind(before, kind);
+  for (std::size_t i = 0; i < now->lines.size(); ++i) {
+    const std::string& line = now->lines[i];
+    const bool known =
+        old != nullptr && std::find(old->lines.begin(), old->lines.end(), line) != old->lines.end();
+    const bool translated = i < now->translations.size() && !now->translations[i].empty();
+    if (!known && says_something(line)) lines.push_back(translated ? now->translations[i] : line);
+  }
+  return lines;
+}
+
+// The news of one key as one line. Within a puzzle: the figure it changed, then the verdict
+// and the solution's showing where it brought them (the keys echoed are in the figure's line
+// already). On a new screen: what its keys do (the menu), else its text (a puzzle's prompt).
 std::vector<std::string> news_between(const std::vector<TextBlock>& before,
                                       const std::vector<TextBlock>& after) {
-  std::vector<std::string> news;
-  for (const TextBlock& block : after) {
-    const TextBlock* old = block_of_kind(before, block.kind);
-    if (old == nullptr && block.kind != TextBlockKind::Screen &&
-        block.kind != TextBlockKind::Keys && block.kind != TextBlockKind::Board)
-      continue;
-    for (std::size_t i = 0; i < block.lines.size(); ++i) {
-      const std::string& line = block.lines[i];
-      const bool known = old != nullptr &&
-                         std::find(old->lines.begin(), old->lines.end(), line) != old->lines.end();
-      // Said in the player's language where the line has a translation beside it.
-      const bool translated = i < block.translations.size() && !block.translations[i].empty();
-      if (!known && says_something(line)) news.push_back(translated ? block.translations[i] : line);
-    }
+  std::vector<std::string> parts;
+  if (block_of_kind(before, TextBlockKind::Figures) != nullptr)
+    parts = new_lines(before, after, TextBlockKind::Figures);
+  for (const TextBlockKind kind : {TextBlockKind::Verdict, TextBlockKind::Board})
+    for (const std::string& line : new_lines(before, after, kind)) parts.push_back(line);
+  if (parts.empty() && block_of_kind(after, TextBlockKind::Games) != nullptr &&
+      block_of_kind(before, TextBlockKind::Games) == nullptr)
+    parts = new_lines(before, after, TextBlockKind::Keys);
+  if (parts.empty()) parts = new_lines(before, after, TextBlockKind::Screen);
+  if (parts.empty()) return {};
+  std::string line;
+  for (const std::string& part : parts) {
+    if (!line.empty())
+      line += std::string_view(".!?,").find(line.back()) == std::string_view::npos ? ". " : " ";
+    line += part;
   }
-  return news;
+  return {line};
 }
 
 }  // namespace
@@ -215,12 +259,16 @@ std::vector<std::string> news_between(const std::vector<TextBlock>& before,
 void describe_program_screen() {
   std::vector<TextBlock> blocks;
   blocks.push_back(screen_block());
-  if (dialogue_prompt == Prompt::Menu) blocks.push_back(games_block());
+  if (dialogue_prompt == Prompt::Menu) {
+    blocks.push_back(games_block());
+    blocks.push_back(menu_keys_block());
+  }
   if (in_puzzle()) {
     const Variant variant = dialogue_variant;
     blocks.push_back(keys_block());
     blocks.push_back(board_block(variant));
     blocks.push_back(figures_block(variant));
+    if (dialogue_prompt == Prompt::Verdict) blocks.push_back(verdict_block());
   }
   text_view_news = news_between(text_view, blocks);
   text_view = std::move(blocks);

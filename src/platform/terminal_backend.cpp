@@ -562,7 +562,7 @@ void terminal_present() {
   if (resized && shown != Shown::Text) follow_size();
   if (shown == Shown::Text || too_small_for_pictures) {
     // The description matches this screen: the caller wrote it just before presenting.
-    if (screen_changed) write_text_view();
+    if (screen_changed) write_text_view(kernel_size().ws_col);
     screen_changed = false;
     return;
   }

@@ -10,8 +10,8 @@ namespace kerval {
 [[noreturn]] void terminal_end_program();
 
 // The text view's part of the terminal: writes what changed in the description since it last
-// wrote (everything, the first time), as plain lines.
-void write_text_view();
+// wrote (everything, the first time), as plain lines no wider than the terminal's columns.
+void write_text_view(int columns);
 
 // The next text view is written whole, as on a new screen: the terminal shows nothing of it.
 void restart_text_view();

@@ -177,9 +177,11 @@ std::string_view text_block_kind_name(TextBlockKind kind) {
 
 std::string_view cell_value(std::string_view cell) { return cell.substr(0, cell.find(", ")); }
 
-std::vector<std::string> text_view_lines() {
+std::vector<std::string> text_view_lines() { return text_view_lines(text_view); }
+
+std::vector<std::string> text_view_lines(const std::vector<TextBlock>& blocks) {
   std::vector<std::string> out;
-  for (const TextBlock& block : text_view) {
+  for (const TextBlock& block : blocks) {
     out.push_back(block.heading);
     for (std::size_t i = 0; i < block.lines.size(); ++i) {
       out.push_back("  " + block.lines[i]);

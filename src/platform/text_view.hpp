@@ -59,6 +59,7 @@ std::string_view cell_value(std::string_view cell);
 // The description as plain lines for a terminal: every block, tables as a grid of counts with
 // column letters and row labels.
 std::vector<std::string> text_view_lines();
+std::vector<std::string> text_view_lines(const std::vector<TextBlock>& blocks);
 
 // The description as JSON for the page (serial, the player's language as "lang", blocks with
 // their "lang" and "translations", news); strings escaped.

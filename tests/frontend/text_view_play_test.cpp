@@ -132,11 +132,11 @@ class TextViewPlayTest : public ::testing::Test {
     }
     ASSERT_NE(block(TextBlockKind::Screen), nullptr);
     EXPECT_EQ(block(TextBlockKind::Screen)->lines, rows);
-    // Each line announced is a line of the description it came with.
+    // The news line starts with a line of the description it came with.
     for (const std::string& line : text_view_news) {
       bool held = false;
       for (const TextBlock& b : text_view)
-        held = held || std::find(b.lines.begin(), b.lines.end(), line) != b.lines.end();
+        for (const std::string& said : b.lines) held = held || line.rfind(said, 0) == 0;
       EXPECT_TRUE(held) << line;
     }
   }
@@ -270,8 +270,22 @@ TEST_F(TextViewPlayTest, EveryDescriptionMatchesTheScreenItStandsBeside) {
         EXPECT_EQ(
             block(TextBlockKind::Games)->lines,
             (std::vector<std::string>{"1 - Chess", "2 - Makruk", "3 - Xiangqi", "4 - Shogi"}));
+        ASSERT_NE(block(TextBlockKind::Keys), nullptr);
+        EXPECT_EQ(block(TextBlockKind::Keys)->lines,
+                  (std::vector<std::string>{"Press number to select game,", "Enter to solution,",
+                                            "or Esc to exit."}));
         EXPECT_EQ(block(TextBlockKind::Board), nullptr);
+        EXPECT_EQ(block(TextBlockKind::Verdict), nullptr);
         return;
+      }
+      // The verdict, once it is shown, in words.
+      if (typed.verdict) {
+        ASSERT_NE(block(TextBlockKind::Verdict), nullptr);
+        EXPECT_EQ(
+            block(TextBlockKind::Verdict)->lines,
+            std::vector<std::string>{c.right ? "Congratulation!!!" : "Inaccuracy admitted..."});
+      } else {
+        EXPECT_EQ(block(TextBlockKind::Verdict), nullptr);
       }
       check_puzzle_description();
       if (keys.empty()) keys = answer(c.right);
@@ -282,30 +296,28 @@ TEST_F(TextViewPlayTest, EveryDescriptionMatchesTheScreenItStandsBeside) {
     EXPECT_THROW(run_program(), ScriptExhausted);
     ASSERT_TRUE(at_menu);
 
-    // Each line is said once: the prompt though it is printed again for every figure, the
-    // verdict, the solution's showing; and nothing is said twice running.
-    std::map<std::string, int> said;
-    for (std::size_t i = 0; i < news.size(); ++i)
-      for (const std::string& line : news[i]) {
-        ++said[line];
-        if (i > 0) {
-          EXPECT_EQ(std::count(news[i - 1].begin(), news[i - 1].end(), line), 0) << line;
-        }
-      }
-    EXPECT_EQ(said[trimmed(play_prompt(variant))], 1);
-    EXPECT_EQ(said[trimmed(c.right ? success_verdict : failure_verdict)], 1);
-    EXPECT_EQ(said[trimmed(c.right ? failure_verdict : success_verdict)], 0);
-    EXPECT_EQ(said["The solution is shown on the board."], c.right ? 0 : 1);
+    // One line of news for every key, and each thing said once: the prompt though it is
+    // printed again for every figure, each figure's place, the verdict in words (the spaced
+    // text row never), the solution's showing, and the menu by its keys when it comes back.
+    for (std::size_t i = 0; i < news.size(); ++i) EXPECT_EQ(news[i].size(), 1u) << "key " << i;
+    const auto said = [&](const std::string& words) {
+      int count = 0;
+      for (const auto& lines : news)
+        for (const std::string& line : lines) count += line.find(words) != std::string::npos;
+      return count;
+    };
+    EXPECT_EQ(said(trimmed(play_prompt(variant))), 1);
+    EXPECT_EQ(said(c.right ? "Congratulation!!!" : "Inaccuracy admitted..."), 1);
+    EXPECT_EQ(said(c.right ? "Inaccuracy" : "Congratulation"), 0);
+    EXPECT_EQ(said("C o n g"), 0);
+    EXPECT_EQ(said("I n a c"), 0);
+    EXPECT_EQ(said("Column "), 0) << "the keys echoed are in the figure's line";
+    EXPECT_EQ(said("The solution is shown on the board."), c.right ? 0 : 1);
     for (int figure = 1; figure <= board_shape(variant).figures; ++figure)
-      EXPECT_EQ(said[expected_figure_line(figure)], 1) << figure;
-    // The menu, once it comes back: its title row, box characters decoded.
-    EXPECT_EQ(std::count_if(said.begin(), said.end(),
-                            [](const auto& line) {
-                              return line.first.find("\u2551 Kerval generator \u2551") !=
-                                         std::string::npos &&
-                                     line.second == 1;
-                            }),
-              1);
+      EXPECT_EQ(said(expected_figure_line(figure)), 1) << figure;
+    ASSERT_FALSE(news.empty());
+    EXPECT_EQ(news.back(), std::vector<std::string>{
+                               "Press number to select game, Enter to solution, or Esc to exit."});
   }
 }
 

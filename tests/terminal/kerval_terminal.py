@@ -149,7 +149,7 @@ class Tmux(Run):
 
 MENU_LINE = "Press number to select game,"
 CHESS_PROMPT = "Select figure number (1, 2, 3, 4, 5)"
-SUCCESS = "C o n g r a t u l a t i o n"
+SUCCESS = "Congratulation!!!"
 
 
 def text_menu_then(how, run, out):

@@ -1297,8 +1297,9 @@ describe('the game as text, as a screen reader reads it', () => {
   const suite = start_suite();
   let page;
   let cdp;
-  const success = as_read('C o n g r a t u l a t i o n   ! ! !');
-  const failure = as_read('I n a c c u r a c y   a d m i t t e d . . .');
+  // The verdict in words, in the one line of news its key brings.
+  const success = as_read('Congratulation!!!');
+  const failure = as_read('Inaccuracy admitted...');
 
   before(async () => {
     let context;
@@ -1348,7 +1349,8 @@ describe('the game as text, as a screen reader reads it', () => {
             await read_until((view) => view.lists.Figures?.[i] === `${puzzle.lists.Figures[i].split(':')[0]}: placed at ${square}`,
                              `${name}: figure ${figure} placed at ${square}`);
         }
-        const said = (view) => [success, failure].filter((line) => view.news.includes(line));
+        const said = (view) => [success, failure].filter((words) =>
+          view.news.some((line) => line.includes(words)));
         const verdict = await read_until((view) => said(view).length > 0, `${name}'s verdict`);
         assert.deepEqual(said(verdict), [right ? success : failure],
                          `${name}, the ${right ? 'right' : 'wrong'} answer: ${verdict.news}`);
@@ -1427,7 +1429,7 @@ describe('the game as text, as a screen reader reads it', () => {
     fs.writeFileSync(path.join(work, 'text-view-1280x800.png'), await page.screenshot());
     for (const key of ['1', 'a', '1', '2', 'b', '1', '3', 'c', '1', '4', 'd', '1', '5', 'e', '1'])
       await page.keyboard.press(key);
-    await read_until((view) => view.news.some((line) => /a t u l|d m i t/.test(line)), 'a verdict');
+    await read_until((view) => view.news.some((line) => /Congratulation|Inaccuracy/.test(line)), 'a verdict');
     await check('after the verdict');
     await page.evaluate(() => document.querySelectorAll('details').forEach((d) => { d.open = true; }));
     await check('with every panel open');
