@@ -12,6 +12,7 @@ Every wait polls for its condition (a line of text, a picture, a file, an ended 
 deadline that holds on a loaded machine; nothing sleeps for a fixed time to let things settle.
 """
 
+import fcntl
 import os
 import pty
 import re
@@ -20,9 +21,11 @@ import shlex
 import shutil
 import signal
 import socket
+import struct
 import subprocess
 import sys
 import tempfile
+import termios
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
@@ -358,7 +361,264 @@ def dumb_terminal(run):
     terminal would print the queries)."""
     def plain(output):
         check(b"\x1b" not in output, lambda: f"escape bytes to a dumb terminal: {output[:300]!r}")
+        check(b"\r\r\n" not in output and b"\r\n" in output,
+              lambda: f"lines not ended by one newline: {output[:300]!r}")
     in_a_pty(run, "dumb", [], plain)
+
+
+# --- terminals that answer as the test says -----------------------------------------------
+
+class FakeTerminal:
+    """kerval on a pseudo-terminal of the test's own, which answers kerval's queries as it is
+    told (answers: query bytes -> reply bytes, None for none) and has the size it is given,
+    in cells and pixels. Everything kerval writes is kept in `output`."""
+
+    def __init__(self, run, arguments, answers, size=(100, 40, 0, 0), term="xterm-256color",
+                 job_control=False):
+        self.answers, self.output, self.asked = answers, b"", set()
+        # The mode a new pseudo-terminal has, which kerval must leave as it found it.
+        master, slave = os.openpty()
+        self.found = termios.tcgetattr(master)
+        os.close(master)
+        os.close(slave)
+        self.pid, self.fd = pty.fork()
+        if self.pid == 0:
+            env = dict(run.env, TERM=term)
+            if job_control:
+                # kerval as a job of its own in the foreground, its parent in the session
+                # beside it, as a shell with job control starts it: only such a job can stop.
+                job = os.fork()
+                if job == 0:
+                    os.setpgid(0, 0)
+                    signal.signal(signal.SIGTTOU, signal.SIG_IGN)
+                    os.tcsetpgrp(0, os.getpid())
+                    signal.signal(signal.SIGTTOU, signal.SIG_DFL)
+                    os.execve(run.kerval, [run.kerval, *arguments], env)
+                _, status = os.waitpid(job, 0)
+                os._exit(os.waitstatus_to_exitcode(status) & 255)
+            os.execve(run.kerval, [run.kerval, *arguments], env)
+        self.resize(*size)
+        self.kerval = self.pid
+        if job_control:
+            children = f"/proc/{self.pid}/task/{self.pid}/children"
+            wait_until(lambda: open(children).read().split(), "kerval's job did not start")
+            self.kerval = int(open(children).read().split()[0])
+
+    def resize(self, columns, rows, pixel_width, pixel_height):
+        fcntl.ioctl(self.fd, termios.TIOCSWINSZ,
+                    struct.pack("HHHH", rows, columns, pixel_width, pixel_height))
+
+    def pump(self, timeout=0.2):
+        """Reads what kerval wrote within the timeout and answers each query once."""
+        if select.select([self.fd], [], [], timeout)[0]:
+            try:
+                self.output += os.read(self.fd, 1 << 16)
+            except OSError:
+                return
+        for query, reply in self.answers.items():
+            count = self.output.count(query)
+            if count > len([q for q in self.asked if q[0] == query]):
+                self.asked.add((query, count))
+                if reply is not None:
+                    os.write(self.fd, reply)
+
+    def wait_for(self, condition, what):
+        wait_until(lambda: self.pump() or condition(self.output),
+                   lambda: f"{what}; kerval wrote {self.output[-600:]!r}")
+
+    def read_to_end(self):
+        """Reads what is left once kerval has ended (its side closed, the read fails)."""
+        while select.select([self.fd], [], [], DEADLINE)[0]:
+            try:
+                data = os.read(self.fd, 1 << 16)
+            except OSError:
+                return
+            if not data:
+                return
+            self.output += data
+
+    def mode(self):
+        return termios.tcgetattr(self.fd)
+
+    def status(self):
+        """kerval's exit status once it has ended, else None."""
+        pid, status = os.waitpid(self.pid, os.WNOHANG)
+        if pid == 0:
+            return None
+        self.pid = None
+        return os.waitstatus_to_exitcode(status)
+
+    def wait_for_end(self, what, reading=True):
+        """kerval's exit status once it has ended; reading=False: the terminal reads nothing
+        meanwhile, as one that has stopped reading."""
+        ended = []
+
+        def end():
+            if reading:
+                self.pump(0.05)
+            else:
+                time.sleep(0.05)
+            status = self.status()
+            if status is not None:
+                ended.append(status)
+            return ended
+        wait_until(end, f"{what}: kerval did not end")
+        return ended[0]
+
+    def close(self):
+        if self.pid is not None and not process_gone(self.pid):
+            os.kill(self.pid, signal.SIGKILL)
+            os.waitpid(self.pid, 0)
+        os.close(self.fd)
+
+
+# The answers of xterm as a VT340: sixel in its device attributes, its text area in pixels.
+def vt340_answers(pixel_width=640 * 2, pixel_height=480 * 2 + 40, graphics=None):
+    return {b"\x1b[c": b"\x1b[?63;1;2;4;6;9;15;22c",
+            b"\x1b[14t": b"\x1b[4;%d;%dt" % (pixel_height, pixel_width),
+            b"\x1b[?2;1;0S": graphics}
+
+
+def peak_memory_kilobytes(pid):
+    with open(f"/proc/{pid}/status") as status:
+        for line in status:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1])
+    return 0
+
+
+def sixel_sizes(output):
+    """The width and height of every sixel image in the output, from its raster attributes."""
+    return [(int(w), int(h)) for w, h in re.findall(rb'\x1bP[0-9;]*q"1;1;(\d+);(\d+)', output)]
+
+
+@case("terminal_claims_huge_sizes", run=Run)
+def terminal_claims_huge_sizes(run):
+    """A terminal that claims a million pixels in its answer, or a pty of 65535 x 65535 pixels:
+    the picture at the capped scale, within 300 MB; Esc ends it with status 0."""
+    for name, answers, size in [
+            ("answer of 1,000,000 px", vt340_answers(1000000, 1000000), (200, 100, 0, 0)),
+            ("pty of 65535 px", vt340_answers(), (200, 100, 65535, 65535))]:
+        terminal = FakeTerminal(run, ["--terminal"], answers, size)
+        try:
+            # The whole picture written: the line under it follows.
+            terminal.wait_for(lambda out: sixel_sizes(out) and out.rfind(b"\x1b[K") >
+                              out.rfind(b"\x1bP"), f"{name}: no picture")
+            sizes = sixel_sizes(terminal.output)
+            check(all(w <= 640 * 8 and h <= 480 * 8 for w, h in sizes),
+                  f"{name}: pictures of {sizes}")
+            memory = peak_memory_kilobytes(terminal.pid)
+            check(memory < 300 * 1024, f"{name}: {memory} kB at its peak")
+            os.write(terminal.fd, b"\x1b")
+            status = terminal.wait_for_end(f"{name}: Esc")
+            check(status == 0, f"{name}: Esc ended with status {status}")
+        finally:
+            terminal.close()
+
+
+@case("late_answer_is_no_key", run=Run)
+def late_answer_is_no_key(run):
+    """The device attributes answered after the queries' deadline, with a pause after their
+    Esc: read as an answer, not as the Esc key that would end the game at the menu."""
+    terminal = FakeTerminal(run, ["--terminal"], {})
+    try:
+        terminal.wait_for(lambda out: MENU_LINE.encode() in out, "no text view")
+        os.write(terminal.fd, b"\x1b")
+        time.sleep(0.3)  # the link's pause inside the answer, which is what is tested
+        os.write(terminal.fd, b"[?63;1;2;4c")
+        os.write(terminal.fd, b"1")
+        terminal.wait_for(lambda out: CHESS_PROMPT.encode() in out,
+                          "the key after the late answer did not start a puzzle")
+        check(terminal.status() is None, "kerval ended on the late answer")
+        os.write(terminal.fd, b"\x1b")
+        terminal.wait_for(lambda out: out.count(b"Press number") >= 2, "no menu after Esc")
+        os.write(terminal.fd, b"\x1b")
+        check(terminal.wait_for_end("Esc at the menu") == 0, "Esc did not end it with status 0")
+    finally:
+        terminal.close()
+
+
+def blocked_in_write(pid):
+    try:
+        with open(f"/proc/{pid}/syscall") as syscall:
+            return syscall.read().split()[0] == "1"  # write(2) on x86-64
+    except (OSError, IndexError):
+        return False
+
+
+@case("sigterm_while_terminal_stopped_reading", run=Run)
+def sigterm_while_terminal_stopped_reading(run):
+    """A terminal that has stopped reading, kerval stuck writing pictures to it: one SIGTERM
+    ends it with status 0 and the terminal's mode handed back."""
+    terminal = FakeTerminal(run, ["--terminal"], vt340_answers())
+    try:
+        terminal.wait_for(lambda out: sixel_sizes(out), "no picture")
+        # Puzzles and the menu in turn, each a whole new picture, until a write blocks.
+        wait_until(lambda: blocked_in_write(terminal.pid) or os.write(terminal.fd, b"1\x1b") and
+                   blocked_in_write(terminal.pid), "kerval never blocked in a write")
+        started = time.monotonic()
+        os.kill(terminal.pid, signal.SIGTERM)
+        status = terminal.wait_for_end("SIGTERM", reading=False)
+        print(f"# ended {time.monotonic() - started:.2f} s after SIGTERM")
+        check(status == 0, f"SIGTERM ended it with status {status}")
+        check(terminal.mode() == terminal.found, "the terminal's mode was not handed back")
+        # What the terminal reads once it reads again ends with the hand-back: the picture's
+        # string ended, the cursor shown, the title as it was; not behind a stale picture.
+        terminal.read_to_end()
+        check(terminal.output.endswith(b"\x1b[?25h\x1b[23;0t"),
+              lambda: f"the terminal read {terminal.output[-200:]!r} last")
+    finally:
+        terminal.close()
+
+
+@case("stop_and_continue", run=Run)
+def stop_and_continue(run):
+    """kill -TSTP: the terminal handed back before kerval stops; SIGCONT (as fg sends it): raw
+    mode again, and a single key takes effect without Enter."""
+    terminal = FakeTerminal(run, ["--terminal=text"], {}, job_control=True)
+    try:
+        terminal.wait_for(lambda out: MENU_LINE.encode() in out, "no text view")
+        raw = terminal.mode()
+        check(raw != terminal.found, "the terminal is not raw while kerval runs")
+        os.kill(terminal.kerval, signal.SIGTSTP)
+        wait_until(lambda: terminal.pump(0.05) or process_state(terminal.kerval) == "T",
+                   "kerval did not stop")
+        check(terminal.mode() == terminal.found, "the stopped kerval left the terminal raw")
+        os.kill(terminal.kerval, signal.SIGCONT)
+        wait_until(lambda: terminal.pump(0.05) or terminal.mode() == raw,
+                   "raw mode was not taken again after SIGCONT")
+        os.write(terminal.fd, b"1")
+        terminal.wait_for(lambda out: CHESS_PROMPT.encode() in out, "1 after SIGCONT")
+        os.write(terminal.fd, b"\x1b")
+        terminal.wait_for(lambda out: out.count(MENU_LINE.encode()) >= 2, "no menu after Esc")
+        os.write(terminal.fd, b"\x1b")
+        check(terminal.wait_for_end("Esc at the menu") == 0, "Esc did not end it with status 0")
+        check(terminal.mode() == terminal.found, "the mode was not handed back at the end")
+    finally:
+        terminal.close()
+
+
+def process_state(pid):
+    try:
+        with open(f"/proc/{pid}/stat") as stat:
+            return stat.read().rsplit(")", 1)[1].split()[0]
+    except OSError:
+        return None
+
+
+@case("tmux_title_kept", needs=["tmux"], run=Tmux)
+def tmux_title_kept(run):
+    """kerval asked for the terminal inside tmux: no query tmux would show as the pane's title,
+    and the title and the mode as they were after it."""
+    run.start(["--terminal"])
+    run.wait_for_text(MENU_LINE, "the text view in tmux")
+    run.keys("Escape")
+    run.expect_handed_back("Esc in tmux")
+    # The title tmux gives a pane of its own, beside kerval's.
+    run.tmux("new-window", "-d", "sleep 600")
+    titles = run.tmux("list-panes", "-s", "-F", "#{pane_title}").splitlines()
+    check(len(titles) == 2 and titles[0] == titles[1],
+          lambda: f"the pane's title after kerval, beside a new pane's: {titles}")
 
 
 # --- X: xterm and kitty --------------------------------------------------------------------
