@@ -4,8 +4,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <set>
+#include <span>
+#include <string>
 #include <vector>
 
+#include "platform/text_width.hpp"
+#include "platform/translation.hpp"
 #include "puzzle/daily.hpp"
 #include "results/dates.hpp"
 
@@ -37,21 +41,48 @@ std::string percent(int part, int whole) {
   return std::to_string((part * 100 + whole / 2) / whole) + "%";
 }
 
-std::string padded(std::string text, std::size_t width) {
-  if (text.size() < width) text.insert(0, width - text.size(), ' ');
+using TableRow = std::vector<std::string>;
+
+// Rows as columns aligned by their display width (a CJK character takes two, a Thai mark
+// none): the first column to the left with a space after it, the others to the right with a
+// space before each but the second; each column at least as wide as `least` gives.
+std::string aligned_table(const std::vector<TableRow>& rows, std::span<const std::size_t> least) {
+  std::vector<std::size_t> widths(least.begin(), least.end());
+  for (const TableRow& row : rows)
+    for (std::size_t i = 0; i < row.size() && i < widths.size(); ++i)
+      widths[i] = std::max(widths[i], display_width(row[i]) + (i == 1 ? 0 : 1));
+  std::string text;
+  for (const TableRow& row : rows) {
+    std::string line;
+    for (std::size_t i = 0; i < row.size() && i < widths.size(); ++i)
+      line += padded_to_width(row[i], widths[i], i != 0);
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    text += line + "\n";
+  }
   return text;
 }
 
-std::string tallies_row(const char* name, const Tallies& f) {
-  std::string row = name;
-  row.resize(9, ' ');
-  row += padded(std::to_string(f.finished), 8) + padded(std::to_string(f.solved), 7) +
-         padded(std::to_string(f.revealed), 9) + padded(std::to_string(f.missed), 7) +
-         padded(percent(f.solved, f.finished), 8) +
-         padded(f.solved ? format_duration((f.solved_seconds + f.solved / 2) / f.solved) : "-", 7) +
-         padded(f.best_time ? format_duration(*f.best_time) : "-", 7) +
-         padded(std::to_string(f.current_streak), 8) + padded(std::to_string(f.best_streak), 9);
-  return row + "\n";
+TableRow tallies_row(std::string name, const Tallies& f) {
+  return {std::move(name),
+          std::to_string(f.finished),
+          std::to_string(f.solved),
+          std::to_string(f.revealed),
+          std::to_string(f.missed),
+          percent(f.solved, f.finished),
+          f.solved ? format_duration((f.solved_seconds + f.solved / 2) / f.solved) : "-",
+          f.best_time ? format_duration(*f.best_time) : "-",
+          std::to_string(f.current_streak),
+          std::to_string(f.best_streak)};
+}
+
+// An outcome as the week's table shows it, in the player's language.
+std::string outcome_shown(Outcome outcome) {
+  switch (outcome) {
+    case Outcome::Solved: return tr_context("outcome", "solved");
+    case Outcome::Revealed: return tr_context("outcome", "revealed");
+    case Outcome::Missed: return tr_context("outcome", "missed");
+  }
+  return {};
 }
 
 }  // namespace
@@ -104,27 +135,34 @@ Statistics compute_statistics(std::span<const Result> results, std::int64_t toda
 }
 
 std::string format_statistics(const Statistics& statistics, std::int64_t today) {
-  std::string text =
-      "Game     Finished Solved Revealed Missed Success   Mean   Best  Streak  Longest\n";
+  // TRANSLATORS: the headings of the --stats table's columns.
+  std::vector<TableRow> tallies = {{tr("Game"), tr("Finished"), tr("Solved"), tr("Revealed"),
+                                    tr("Missed"), tr("Success"), tr("Mean"), tr("Best"),
+                                    tr("Streak"), tr("Longest")}};
   for (Variant variant : all_variants)
-    text += tallies_row(variant_name(variant), statistics.games[static_cast<int>(variant)]);
-  text += tallies_row("Total", statistics.total);
-  text += "\nDaily puzzles of the last " + std::to_string(week_days) + " days (UTC):\n";
-  std::string header = "        ";
+    tallies.push_back(
+        tallies_row(variant_name_shown(variant), statistics.games[static_cast<int>(variant)]));
+  tallies.push_back(tallies_row(tr("Total"), statistics.total));
+  constexpr std::size_t tallies_widths[] = {9, 8, 7, 9, 7, 8, 7, 7, 8, 9};
+  std::string text = aligned_table(tallies, tallies_widths);
+  text += '\n';
+  text += fill(tr_plural("Daily puzzles of the last %s day (UTC):",
+                         "Daily puzzles of the last %s days (UTC):", week_days),
+               {std::to_string(week_days)});
+  text += '\n';
+  std::vector<TableRow> week = {{""}};
   for (int i = 0; i < week_days; ++i)
-    header += padded(format_date(today - week_days + 1 + i).substr(5), 9);
-  text += header + "\n";
+    week[0].push_back(format_date(today - week_days + 1 + i).substr(5));
   for (Variant variant : all_variants) {
-    std::string row = variant_name(variant);
-    row.resize(8, ' ');
+    TableRow& row = week.emplace_back(TableRow{variant_name_shown(variant)});
     for (const auto& outcome : statistics.games[static_cast<int>(variant)].week)
-      row += padded(outcome ? std::string(outcome_name(*outcome)) : "-", 9);
-    text += row + "\n";
+      row.push_back(outcome ? outcome_shown(*outcome) : "-");
   }
-  std::string solved = "Solved  ";
+  TableRow& solved = week.emplace_back(TableRow{tr("Solved")});
   for (const int count : statistics.total.week_solved)
-    solved += padded(std::to_string(count) + "/" + std::to_string(all_variants.size()), 9);
-  return text + solved + "\n";
+    solved.push_back(std::to_string(count) + "/" + std::to_string(all_variants.size()));
+  constexpr std::size_t week_widths[] = {8, 9, 9, 9, 9, 9, 9, 9};
+  return text + aligned_table(week, week_widths);
 }
 
 }  // namespace kerval
