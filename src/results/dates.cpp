@@ -93,6 +93,28 @@ std::optional<std::int64_t> parse_moment(std::string_view text) {
   return *day * seconds_per_day + hour * 3600 + minute * 60 + second;
 }
 
+std::int64_t local_day(std::int64_t unix_seconds, std::int32_t utc_offset_seconds) {
+  return floor_divide(unix_seconds + utc_offset_seconds, seconds_per_day);
+}
+
+std::string format_utc_offset(std::int32_t seconds) {
+  const std::int32_t minutes = (seconds < 0 ? -seconds : seconds) / 60;
+  char text[16];
+  std::snprintf(text, sizeof text, "%c%02d:%02d", seconds < 0 ? '-' : '+',
+                static_cast<int>(minutes / 60), static_cast<int>(minutes % 60));
+  return text;
+}
+
+std::optional<std::int32_t> parse_utc_offset(std::string_view text) {
+  if (text.size() != 6 || (text[0] != '+' && text[0] != '-') || text[3] != ':') return std::nullopt;
+  const int hours = digits(text, 1, 2), minutes = digits(text, 4, 2);
+  if (hours < 0 || minutes < 0 || minutes > 59) return std::nullopt;
+  const std::int32_t seconds = hours * 3600 + minutes * 60;
+  // "-00:00" is the usual mark of an unknown offset, never one kerval writes.
+  if (seconds > largest_utc_offset || (seconds == 0 && text[0] == '-')) return std::nullopt;
+  return text[0] == '-' ? -seconds : seconds;
+}
+
 std::string format_duration(std::int64_t seconds) {
   char text[32];
   if (seconds >= 3600)

@@ -14,7 +14,9 @@ namespace kerval {
 
 namespace {
 
-constexpr std::size_t field_count = 7;
+// The fields of a line of the first version; this version's lines add the zone's offset.
+constexpr std::size_t first_field_count = 7;
+constexpr std::size_t field_count = first_field_count + 1;
 
 // A line's fields: the first field_count kept, every one counted, so that a line of many
 // spaces costs no more than a good one.
@@ -47,31 +49,46 @@ ResultReading refused(std::string reason) { return {std::nullopt, std::move(reas
 
 }  // namespace
 
+std::int64_t played_day(const Result& result) {
+  return local_day(result.ended, result.utc_offset.value_or(0));
+}
+
 std::string format_result_line(const Result& result) {
-  std::string line(result_line_version);
+  std::string line(result.utc_offset ? result_line_version : first_result_line_version);
   line += ' ' + format_moment(result.ended);
   line += ' ' + std::string(variant_name(result.code.variant));
   line += ' ' + format_puzzle_code(result.code);
   line += ' ' + (result.daily ? format_date(*result.daily) : std::string("-"));
   line += ' ' + std::string(outcome_name(result.outcome));
   line += ' ' + std::to_string(result.seconds);
+  if (result.utc_offset) line += ' ' + format_utc_offset(*result.utc_offset);
   return line;
 }
 
 ResultReading read_result_line(std::string_view line) {
   const Fields fields = split_fields(line);
-  if (fields[0] != result_line_version) {
+  const bool first_version = fields[0] == first_result_line_version;
+  if (!first_version && fields[0] != result_line_version) {
     if (fields[0].starts_with("kerval"))
       return refused(
           fill(tr("written by another version of kerval (%s)"), {quoted_text(fields[0])}));
     return refused(fill(tr("not a result line: it starts with %s, not %s"),
                         {quoted_text(fields[0]), result_line_version}));
   }
-  if (fields.size() != field_count)
-    return refused(fill(tr_plural("it has %s field, a result line has %s",
-                                  "it has %s fields, a result line has %s", fields.size()),
-                        {std::to_string(fields.size()), std::to_string(field_count)}));
+  const std::size_t lines_fields = first_version ? first_field_count : field_count;
+  if (fields.size() != lines_fields)
+    return refused(fill(tr_plural("it has %s field, a %s line has %s",
+                                  "it has %s fields, a %s line has %s", fields.size()),
+                        {std::to_string(fields.size()), std::string(fields[0]),
+                         std::to_string(lines_fields)}));
   Result result{};
+  if (!first_version) {
+    const auto offset = parse_utc_offset(fields[7]);
+    if (!offset)
+      return refused(fill(tr("the zone's offset %s is not one like +09:00 or -10:00, up to 18 hours"),
+                          {quoted_text(fields[7])}));
+    result.utc_offset = *offset;
+  }
   const auto ended = parse_moment(fields[1]);
   if (!ended)
     return refused(fill(tr("the time %s is not a UTC date and time like 2026-12-25T03:22:58Z"),
@@ -99,7 +116,8 @@ ResultReading read_result_line(std::string_view line) {
     if (daily_puzzle(*day, *variant) != result.code)
       return refused(fill(tr("the puzzle %s is not the daily %s puzzle of %s"),
                           {fields[3], variant_name(*variant), fields[4]}));
-    if (*day > utc_day(static_cast<std::time_t>(result.ended)))
+    // A daily comes out at midnight of its date in the player's zone, never before.
+    if (*day > local_day(*ended, result.utc_offset.value_or(0)))
       return refused(fill(tr("the daily puzzle of %s ended before that date"), {fields[4]}));
     result.daily = *day;
   }

@@ -3,8 +3,8 @@
 
 #include "board/board.hpp"
 #include "platform/translation.hpp"
-#include "puzzle/daily.hpp"
 #include "results/dates.hpp"
+#include "results/statistics.hpp"
 
 namespace kerval {
 
@@ -17,7 +17,7 @@ std::string share_text(const Result& result, int streak) {
     case Outcome::Revealed: outcome = fill(tr("solution shown after %s"), {time}); break;
     case Outcome::Missed: outcome = fill(tr("missed after %s"), {time}); break;
   }
-  const std::int64_t played = utc_day(static_cast<std::time_t>(result.ended));
+  const std::int64_t played = played_day(result);
   const std::string when = *result.daily == played ? fill(tr("streak %s"), {std::to_string(streak)})
                                                    : fill(tr("played %s"), {format_date(played)});
   // TRANSLATORS: the date, the game, how it went, then the streak or the day it was played.
@@ -25,6 +25,13 @@ std::string share_text(const Result& result, int streak) {
       fill(tr("kerval daily %s %s: %s, %s"),
            {format_date(*result.daily), variant_name_shown(result.code.variant), outcome, when});
   return text + "\n" + format_puzzle_code(result.code) + "\n";
+}
+
+std::string daily_share_text(std::span<const Result> results, Variant game, std::int64_t day,
+                             std::int64_t today) {
+  const std::optional<Result> first = daily_result(results, game, day);
+  if (!first) return {};
+  return share_text(*first, daily_streak(results, game, today).current);
 }
 
 }  // namespace kerval

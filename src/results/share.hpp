@@ -15,4 +15,10 @@ namespace kerval {
 // for a puzzle that was not a daily one.
 std::string share_text(const Result& result, int streak);
 
+// The share text of a game's daily puzzle of `day` from the journal's results: that of its
+// first result, with the game's streak as of the player's date `today`; empty when that daily
+// was not played.
+std::string daily_share_text(std::span<const Result> results, Variant game, std::int64_t day,
+                             std::int64_t today);
+
 }  // namespace kerval

@@ -1,8 +1,8 @@
-// Counting results, their times and the daily streaks; and the table of them.
+// Counting results, their times and the daily streaks; and the tables of them.
 #include "results/statistics.hpp"
 
 #include <algorithm>
-#include <cstdio>
+#include <numeric>
 #include <set>
 #include <span>
 #include <string>
@@ -10,20 +10,33 @@
 
 #include "platform/text_width.hpp"
 #include "platform/translation.hpp"
-#include "puzzle/daily.hpp"
 #include "results/dates.hpp"
 
 namespace kerval {
 
 namespace {
 
-// A daily puzzle solved on its own date.
-bool counts_for_streak(const Result& result) {
-  return result.outcome == Outcome::Solved && result.daily &&
-         *result.daily == utc_day(static_cast<std::time_t>(result.ended));
+// The results' places in the order they ended, of two at one moment the journal's.
+std::vector<std::size_t> in_order_of_end(std::span<const Result> results) {
+  std::vector<std::size_t> order(results.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::stable_sort(order.begin(), order.end(), [results](std::size_t a, std::size_t b) {
+    return results[a].ended < results[b].ended;
+  });
+  return order;
 }
 
-void count_result(Tallies& tallies, const Result& result) {
+// A daily puzzle solved at its first play on its own date in the player's zone.
+bool counts_for_streak(const Result& result, bool replay) {
+  return !replay && result.outcome == Outcome::Solved && result.daily &&
+         *result.daily == played_day(result);
+}
+
+void count_result(Tallies& tallies, const Result& result, bool replay) {
+  if (replay) {
+    ++tallies.replays;
+    return;
+  }
   ++tallies.finished;
   switch (result.outcome) {
     case Outcome::Solved:
@@ -36,9 +49,19 @@ void count_result(Tallies& tallies, const Result& result) {
   }
 }
 
+// The share rounded to a whole percent, but 100% only when all and 0% only when none were.
 std::string percent(int part, int whole) {
   if (whole == 0) return "-";
-  return std::to_string((part * 100 + whole / 2) / whole) + "%";
+  std::int64_t rounded = (std::int64_t{part} * 200 + whole) / (std::int64_t{whole} * 2);
+  if (part < whole) rounded = std::min<std::int64_t>(rounded, 99);
+  if (part > 0) rounded = std::max<std::int64_t>(rounded, 1);
+  return std::to_string(rounded) + "%";
+}
+
+// The mean solved time in whole seconds, a half second rounded up.
+std::string mean_time(const Tallies& f) {
+  if (f.solved == 0) return "-";
+  return format_duration((f.solved_seconds * 2 + f.solved) / (std::int64_t{f.solved} * 2));
 }
 
 using TableRow = std::vector<std::string>;
@@ -69,7 +92,7 @@ TableRow tallies_row(std::string name, const Tallies& f) {
           std::to_string(f.revealed),
           std::to_string(f.missed),
           percent(f.solved, f.finished),
-          f.solved ? format_duration((f.solved_seconds + f.solved / 2) / f.solved) : "-",
+          mean_time(f),
           f.best_time ? format_duration(*f.best_time) : "-",
           std::to_string(f.current_streak),
           std::to_string(f.best_streak)};
@@ -87,12 +110,29 @@ std::string outcome_shown(Outcome outcome) {
 
 }  // namespace
 
+std::vector<bool> find_replays(std::span<const Result> results) {
+  std::vector<bool> replay(results.size(), false);
+  std::set<std::pair<Variant, std::int64_t>> played;
+  for (const std::size_t i : in_order_of_end(results))
+    if (results[i].daily && !played.insert({results[i].code.variant, *results[i].daily}).second)
+      replay[i] = true;
+  return replay;
+}
+
+std::optional<Result> daily_result(std::span<const Result> results, Variant game,
+                                   std::int64_t day) {
+  for (const std::size_t i : in_order_of_end(results))
+    if (results[i].daily == day && results[i].code.variant == game) return results[i];
+  return std::nullopt;
+}
+
 Streak daily_streak(std::span<const Result> results, std::optional<Variant> game,
                     std::int64_t today) {
+  const std::vector<bool> replay = find_replays(results);
   std::set<std::int64_t> days;
-  for (const Result& result : results)
-    if ((!game || result.code.variant == *game) && counts_for_streak(result))
-      days.insert(*result.daily);
+  for (std::size_t i = 0; i < results.size(); ++i)
+    if ((!game || results[i].code.variant == *game) && counts_for_streak(results[i], replay[i]))
+      days.insert(*results[i].daily);
   Streak streak;
   int run = 0;
   std::int64_t previous = 0;
@@ -101,26 +141,25 @@ Streak daily_streak(std::span<const Result> results, std::optional<Variant> game
     previous = day;
     streak.best = std::max(streak.best, run);
   }
-  const std::int64_t end = days.contains(today) ? today : today - 1;
-  for (std::int64_t day = end; days.contains(day); --day) ++streak.current;
+  // The run ends on the latest date; a player who flew west may have played tomorrow's daily
+  // already, where it was tomorrow.
+  if (!days.empty() && *days.rbegin() >= today - 1)
+    for (std::int64_t day = *days.rbegin(); days.contains(day); --day) ++streak.current;
   return streak;
 }
 
 Statistics compute_statistics(std::span<const Result> results, std::int64_t today) {
   Statistics statistics;
-  // The first result of each daily puzzle, by the moment it ended.
-  std::vector<const Result*> by_time;
-  for (const Result& result : results) by_time.push_back(&result);
-  std::stable_sort(by_time.begin(), by_time.end(),
-                   [](const Result* a, const Result* b) { return a->ended < b->ended; });
-  for (const Result* result : by_time) {
-    Tallies& game = statistics.games[static_cast<int>(result->code.variant)];
-    count_result(game, *result);
-    count_result(statistics.total, *result);
-    const std::int64_t index = result->daily ? *result->daily - (today - week_days + 1) : -1;
-    if (index >= 0 && index < week_days && !game.week[index]) {
-      game.week[index] = result->outcome;
-      if (result->outcome == Outcome::Solved) ++statistics.total.week_solved[index];
+  const std::vector<bool> replay = find_replays(results);
+  for (std::size_t i = 0; i < results.size(); ++i) {
+    const Result& result = results[i];
+    Tallies& game = statistics.games[static_cast<int>(result.code.variant)];
+    count_result(game, result, replay[i]);
+    count_result(statistics.total, result, replay[i]);
+    const std::int64_t index = result.daily ? *result.daily - (today - week_days + 1) : -1;
+    if (!replay[i] && index >= 0 && index < week_days) {
+      game.week[index] = result.outcome;
+      if (result.outcome == Outcome::Solved) ++statistics.total.week_solved[index];
     }
   }
   for (Variant variant : all_variants) {
@@ -139,15 +178,23 @@ std::string format_statistics(const Statistics& statistics, std::int64_t today) 
   std::vector<TableRow> tallies = {{tr("Game"), tr("Finished"), tr("Solved"), tr("Revealed"),
                                     tr("Missed"), tr("Success"), tr("Mean"), tr("Best"),
                                     tr("Streak"), tr("Longest")}};
-  for (Variant variant : all_variants)
-    tallies.push_back(
-        tallies_row(variant_name_shown(variant), statistics.games[static_cast<int>(variant)]));
+  std::string replays;
+  for (Variant variant : all_variants) {
+    const Tallies& game = statistics.games[static_cast<int>(variant)];
+    tallies.push_back(tallies_row(variant_name_shown(variant), game));
+    if (game.replays > 0)
+      replays += (replays.empty() ? "" : ", ") + variant_name_shown(variant) + " " +
+                 std::to_string(game.replays);
+  }
   tallies.push_back(tallies_row(tr("Total"), statistics.total));
   constexpr std::size_t tallies_widths[] = {9, 8, 7, 9, 7, 8, 7, 7, 8, 9};
   std::string text = aligned_table(tallies, tallies_widths);
+  if (!replays.empty())
+    // TRANSLATORS: then each game's name and its count of replays, e.g. "Chess 1, Shogi 2".
+    text += fill(tr("Replays of daily puzzles, which count only once: %s"), {replays}) + "\n";
   text += '\n';
-  text += fill(tr_plural("Daily puzzles of the last %s day (UTC):",
-                         "Daily puzzles of the last %s days (UTC):", week_days),
+  text += fill(tr_plural("Daily puzzles of the last %s day:", "Daily puzzles of the last %s days:",
+                         week_days),
                {std::to_string(week_days)});
   text += '\n';
   std::vector<TableRow> week = {{""}};

@@ -6,6 +6,8 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "board/board.hpp"
 #include "results/result_line.hpp"
@@ -15,18 +17,27 @@ namespace kerval {
 // How many days the statistics show one by one, today the last of them.
 inline constexpr int week_days = 7;
 
-// The tallies of one game, or of all games together.
+// Whether each result is a replay: a daily puzzle's result after the first one of its game and
+// date, by the moment each ended (of two at one moment, the one earlier in the journal). A
+// daily's first result is its result; a replay is kept and shown, and never counts for it.
+std::vector<bool> find_replays(std::span<const Result> results);
+
+// The first result of a game's daily puzzle of `day`, or none when it was not played.
+std::optional<Result> daily_result(std::span<const Result> results, Variant game, std::int64_t day);
+
+// The tallies of one game, or of all games together. Replays count only as replays.
 struct Tallies {
   int finished = 0;
   int solved = 0;
   int revealed = 0;
   int missed = 0;
+  int replays = 0;
   std::int64_t solved_seconds = 0;        // the sum, for the mean
   std::optional<std::int64_t> best_time;  // the shortest solved time
   int current_streak = 0;
   int best_streak = 0;
-  // Each of the last week_days dates (oldest first): for a game, the outcome of the first
-  // result of that date's daily puzzle; unset when it was not played.
+  // Each of the last week_days dates (oldest first): for a game, the outcome of that date's
+  // daily puzzle (its first result); unset when it was not played.
   std::array<std::optional<Outcome>, week_days> week{};
   // For all games together: how many games' daily puzzles of the date were solved.
   std::array<int, week_days> week_solved{};
@@ -38,9 +49,11 @@ struct Statistics {
   Tallies total;
 };
 
-// The daily streak of a game up to `today`: consecutive UTC dates, ending today or yesterday,
-// on each of which the game's daily puzzle of that date was solved on that date. Past days
-// played later do not count. With no game, a date counts when any game's daily was so solved.
+// The daily streak of a game: consecutive dates on each of which the game's daily puzzle of
+// that date was solved, at its first play, on that date in the player's zone then. Past days
+// played later do not count. The current streak is the run that ends on the latest such date,
+// when that is `today` (the player's date now), yesterday or, after a journey west, tomorrow.
+// With no game, a date counts when any game's daily was so solved.
 struct Streak {
   int current = 0;
   int best = 0;
@@ -48,11 +61,13 @@ struct Streak {
 Streak daily_streak(std::span<const Result> results, std::optional<Variant> game,
                     std::int64_t today);
 
-// Every figure of the results as of the UTC day `today`; the order of the results is
-// irrelevant (journals merged from two devices are out of order).
+// Every figure of the results as of the player's date `today`; the order of the results
+// matters only for two results that ended at one moment (journals merged from two devices are
+// out of order).
 Statistics compute_statistics(std::span<const Result> results, std::int64_t today);
 
-// The figures as a table of plain text, what --stats prints and the page's panel shows.
+// The figures as tables of plain text, what --stats prints and the page's panel shows: each
+// table's columns as wide as their widest value by its display width.
 std::string format_statistics(const Statistics& statistics, std::int64_t today);
 
 }  // namespace kerval

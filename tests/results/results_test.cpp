@@ -41,15 +41,19 @@ TEST(Dates, TextThatIsNoDateIsRefused) {
         "2026-1-05", "2026/12/25", " 2026-12-25", "2026-12-25 ", "+026-12-25", "", "20261225"})
     EXPECT_FALSE(parse_date(text)) << text;
   EXPECT_TRUE(parse_date("2000-02-29"));
-  for (const char* text : {"2026-12-25T24:00:00Z", "2026-12-25T03:60:00Z", "2026-12-25T03:22:58",
-                           "2026-12-25 03:22:58Z", "2026-12-25T3:22:58Z"})
+  for (const char* text : {"2026-12-25T24:00:00Z", "2026-12-25T03:60:00Z", "2026-12-25T03:22:60Z",
+                           "2026-12-25T03:22:58", "2026-12-25 03:22:58Z", "2026-12-25T3:22:58Z"})
     EXPECT_FALSE(parse_moment(text)) << text;
 }
 
 TEST(Dates, DurationsReadAsMinutesAndSeconds) {
   EXPECT_EQ(format_duration(0), "0:00");
   EXPECT_EQ(format_duration(151), "2:31");
+  EXPECT_EQ(format_duration(59), "0:59");
+  EXPECT_EQ(format_duration(60), "1:00");
   EXPECT_EQ(format_duration(3599), "59:59");
+  EXPECT_EQ(format_duration(3600), "1:00:00");
+  EXPECT_EQ(format_duration(longest_result_seconds), "11111:06:40");
   EXPECT_EQ(format_duration(3723), "1:02:03");
 }
 
@@ -91,6 +95,17 @@ TEST(ResultLine, GoodLinesOfEveryOutcomeReadBackAsWritten) {
       {line("2026-12-25T03:22:58Z", "Chess", "C-3MP3PJJSQ", "-", "missed", "40000000"),
        {moment_of("2026-12-25T03:22:58Z"), read_puzzle_code("C-3MP3PJJSQ").code.value(),
         std::nullopt, Outcome::Missed, 40000000}},
+      // Ten in the morning at UTC+14 is still the evening before in UTC: the daily of its date.
+      {"kerval2 2026-12-31T20:00:00Z Xiangqi " + xiangqi + " 2027-01-01 solved 151 +14:00",
+       {moment_of("2026-12-31T20:00:00Z"), daily_puzzle(day_of("2027-01-01"), Variant::Xiangqi),
+        day_of("2027-01-01"), Outcome::Solved, 151, 14 * 3600}},
+      // 23:30 at UTC-10 is the next morning in UTC.
+      {"kerval2 2027-01-02T09:30:00Z Xiangqi " + xiangqi + " 2027-01-01 missed 5 -10:00",
+       {moment_of("2027-01-02T09:30:00Z"), daily_puzzle(day_of("2027-01-01"), Variant::Xiangqi),
+        day_of("2027-01-01"), Outcome::Missed, 5, -10 * 3600}},
+      {"kerval2 2026-12-25T03:22:58Z Chess C-3MP3PJJSQ - revealed 7 +05:45",
+       {moment_of("2026-12-25T03:22:58Z"), read_puzzle_code("C-3MP3PJJSQ").code.value(),
+        std::nullopt, Outcome::Revealed, 7, (5 * 60 + 45) * 60}},
   };
   for (const Case& c : cases) {
     const ResultReading reading = read_result_line(c.text);
@@ -111,7 +126,13 @@ TEST(ResultLine, AnythingElseIsRefusedWithItsReason) {
       {good.substr(0, 30), "fields"},  // torn
       {good + " ", "fields"},
       {good + "\r", "time taken"},
-      {"kerval2 " + good.substr(8), "another version"},
+      {"kerval3 " + good.substr(8), "another version"},
+      {"kerval2 " + good.substr(8), "fields"},
+      {"kerval2 " + good.substr(8) + " +9:00", "offset"},
+      {"kerval2 " + good.substr(8) + " +18:01", "offset"},
+      {"kerval2 " + good.substr(8) + " -00:00", "offset"},
+      {"kerval2 " + good.substr(8) + " +09:60", "offset"},
+      {good + " +09:00", "fields"},
       {"garbage", "not a result line"},
       {"\x1b[2J", "not a result line: it starts with '\\x1B[2J'"},
       {good_line_but(ended_field, "2026-12-25T03:22:58"), "time"},
@@ -123,6 +144,9 @@ TEST(ResultLine, AnythingElseIsRefusedWithItsReason) {
       {line("2026-12-25T03:22:58Z", "Shogi", shogi, "2026-12-21", "solved", "61"),
        "not the daily Shogi puzzle of 2026-12-21"},
       {line("2026-12-19T03:22:58Z", "Shogi", shogi, "2026-12-20", "solved", "61"),
+       "ended before that date"},
+      // 09:59:59 UTC is 23:59:59 of the day before at UTC+14.
+      {"kerval2 2026-12-19T09:59:59Z Shogi " + shogi + " 2026-12-20 solved 61 +14:00",
        "ended before that date"},
       {line("2026-12-25T03:22:58Z", "Shogi", shogi, "2026-12-32", "solved", "61"), "daily date"},
       {good_line_but(outcome_field, "won"), "outcome"},
@@ -272,10 +296,13 @@ TEST(Statistics, StreaksCountDailiesSolvedOnTheirOwnDateEndingTodayOrYesterday) 
       {"a gap of one day", "2026-12-25",
        {at_noon(X, "2026-12-21", Solved), at_noon(X, "2026-12-22", Solved),
         at_noon(X, "2026-12-24", Solved), at_noon(X, "2026-12-25", Solved)}, 2, 2},
-      {"two results on one date", "2026-12-25",
+      {"a daily missed, then solved on a replay", "2026-12-25",
        {at_noon(X, "2026-12-24", Missed), daily(X, "2026-12-24", "2026-12-24T12:05:00Z", Solved),
         at_noon(X, "2026-12-25", Solved), daily(X, "2026-12-25", "2026-12-25T13:00:00Z", Missed)},
-       2, 2},
+       1, 1},
+      {"the replay written first in the journal", "2026-12-25",
+       {daily(X, "2026-12-25", "2026-12-25T12:05:00Z", Solved), at_noon(X, "2026-12-25", Missed)},
+       0, 0},
       {"a past day played later", "2026-12-25",
        {daily(X, "2026-12-24", "2026-12-25T00:00:01Z", Solved), at_noon(X, "2026-12-25", Solved)},
        1, 1},
@@ -329,32 +356,46 @@ TEST(Statistics, CountsSharesAndTimesOfEachGameAndInTotal) {
   };
   const Statistics s = compute_statistics(results, day_of("2026-12-25"));
   const Tallies& x = s.games[static_cast<int>(X)];
-  EXPECT_EQ(x.finished, 4);
-  EXPECT_EQ(x.solved, 2);
+  EXPECT_EQ(x.finished, 3);
+  EXPECT_EQ(x.solved, 1);
   EXPECT_EQ(x.revealed, 1);
   EXPECT_EQ(x.missed, 1);
+  EXPECT_EQ(x.replays, 1);
   EXPECT_EQ(x.best_time, 60);
   // 2026-12-19 is the oldest of the seven days, 2026-12-18 one before them.
   EXPECT_EQ(x.week[0], Solved);
   EXPECT_EQ(x.week[6], Missed);
   for (int i = 1; i < 6; ++i) EXPECT_FALSE(x.week[i]) << i;
   EXPECT_EQ(s.games[static_cast<int>(C)].week[1], Solved);  // a past day played later
-  EXPECT_EQ(s.total.finished, 6);
-  EXPECT_EQ(s.total.solved, 3);
+  EXPECT_EQ(s.total.finished, 5);
+  EXPECT_EQ(s.total.solved, 2);
   EXPECT_EQ(s.total.missed, 2);
+  EXPECT_EQ(s.total.replays, 1);
   EXPECT_EQ(s.total.week_solved, (std::array<int, 7>{1, 1, 0, 0, 0, 0, 0}));
 
   const std::string table = format_statistics(s, day_of("2026-12-25"));
-  // Xiangqi: 2 of 4 solved is 50%, the mean of 91 and 60 s is 75.5 s, shown 1:16, best 1:00;
-  // the total: 3 of 6, the mean of 91, 60 and 45 s is 65.3 s.
-  EXPECT_NE(table.find("Xiangqi         4      2        1      1     50%   1:16   1:00"),
+  // Xiangqi: 1 of 3 solved is 33%, in 1:00; the total: 2 of 5 is 40%, the mean of 60 and
+  // 45 s is 52.5 s, shown 0:53, best 0:45.
+  EXPECT_NE(
+      table.find(
+          "\nXiangqi         3      1        1      1     33%   1:00   1:00       0        1\n"),
+      std::string::npos)
+      << table;
+  EXPECT_NE(
+      table.find(
+          "\nTotal           5      2        1      2     40%   0:53   0:45       0        1\n"),
+      std::string::npos)
+      << table;
+  EXPECT_NE(table.find("\nReplays of daily puzzles, which count only once: Xiangqi 1\n"),
             std::string::npos)
       << table;
-  EXPECT_NE(table.find("Total           6      3        1      2     50%   1:05   0:45"),
-            std::string::npos)
+  EXPECT_NE(
+      table.find("\n            12-19    12-20    12-21    12-22    12-23    12-24    12-25\n"),
+      std::string::npos)
       << table;
-  EXPECT_NE(table.find("12-19    12-20    12-21    12-22    12-23    12-24    12-25"),
-            std::string::npos)
+  EXPECT_NE(
+      table.find("\nXiangqi    solved        -        -        -        -        -   missed\n"),
+      std::string::npos)
       << table;
 }
 
