@@ -49,11 +49,9 @@ std::string apply_seed(CommandLine& line, std::string_view number) {
   return {};
 }
 
-std::string apply_daily(CommandLine& line, std::string_view date) {
-  const std::int64_t today = utc_day(clock_now().unix_seconds);
-  line.daily = true;
-  line.daily_day = today;
-  if (date.empty()) return {};
+std::string read_past_date(std::string_view date, std::int64_t& day) {
+  const ClockReading now = clock_now();
+  const std::int64_t today = player_day(now);
   const bool date_shaped = date.size() == 10 && date[4] == '-' && date[7] == '-' &&
                            (std::string(date.substr(0, 4)) + std::string(date.substr(5, 2)) +
                             std::string(date.substr(8, 2)))
@@ -61,14 +59,33 @@ std::string apply_daily(CommandLine& line, std::string_view date) {
   if (!date_shaped)
     return fill(tr("the date %s is not written YEAR-MONTH-DAY, e.g. 2026-12-20"),
                 {quoted_text(date)});
-  const auto day = parse_date(date);
-  if (!day) return fill(tr("there is no date %s"), {date});
-  if (*day < 0) return tr("daily puzzles start on 1970-01-01");
-  if (*day > today)
-    return fill(tr("%s is after today, %s (UTC): its puzzles are not out yet"),
-                {date, format_date(today)});
-  line.daily_day = *day;
+  const auto parsed = parse_date(date);
+  if (!parsed) return fill(tr("there is no date %s"), {date});
+  if (*parsed < 0) return tr("daily puzzles start on 1970-01-01");
+  if (*parsed > today)
+    // TRANSLATORS: the date asked for, today, and the zone's offset, e.g. "+09:00".
+    return fill(tr("%s is after today, %s (UTC%s): its puzzles are not out yet"),
+                {date, format_date(today), format_utc_offset(now.utc_offset_seconds)});
+  day = *parsed;
   return {};
+}
+
+std::string apply_daily(CommandLine& line, std::string_view date) {
+  line.daily = true;
+  if (date.empty()) return {};
+  std::int64_t day = 0;
+  std::string error = read_past_date(date, day);
+  if (error.empty()) line.daily_day = day;
+  return error;
+}
+
+std::string apply_share(CommandLine& line, std::string_view date) {
+  line.show_share = true;
+  if (date.empty()) return {};
+  std::int64_t day = 0;
+  std::string error = read_past_date(date, day);
+  if (error.empty()) line.share_day = day;
+  return error;
 }
 
 std::string apply_terminal(CommandLine& line, std::string_view way) {
@@ -123,7 +140,13 @@ CommandLine parse_command_line(std::span<const std::string_view> arguments) {
     } else if (equals != std::string_view::npos) {
       value = argument.substr(equals + 1);
     } else if (option->value_optional) {
-      if (i + 1 < arguments.size() && !arguments[i + 1].starts_with('-')) value = arguments[++i];
+      // An empty next argument is a value left empty, refused as every empty value is.
+      if (i + 1 < arguments.size() && !arguments[i + 1].starts_with('-')) {
+        value = arguments[++i];
+        if (value.empty())
+          return fail(std::string(name) + " needs a value, " +
+                      std::string(option->value_name.substr(1, option->value_name.size() - 2)));
+      }
     } else if (i + 1 < arguments.size()) {
       value = arguments[++i];
     } else {
@@ -148,7 +171,7 @@ void start_as_asked(const CommandLine& line) {
   opening_puzzle = line.puzzle;
   if (line.daily) {
     puzzle_seeds = PuzzleSeeds::Daily;
-    daily_day = line.daily_day;
+    daily_day = line.daily_day;  // none: today, whenever a game key is pressed
   }
   if (line.seed) seed_run(*line.seed);
 }
@@ -167,6 +190,13 @@ std::string help_text() {
   return text;
 }
 
-std::string version_text() { return "kerval " KERVAL_VERSION "\n"; }
+std::string version_text() {
+  return "kerval " KERVAL_VERSION
+         "\n"
+         "Copyright (C) 2026-2027 the kerval developers\n"
+         "License GPLv2+: GNU GPL version 2 or later <https://gnu.org/licenses/gpl.html>.\n"
+         "This is free software: you are free to change and redistribute it.\n"
+         "There is NO WARRANTY, to the extent permitted by law.\n";
+}
 
 }  // namespace kerval

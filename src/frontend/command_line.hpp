@@ -21,13 +21,15 @@ struct CommandLine {
   bool show_help = false;
   bool show_version = false;
   bool windowed = false;
-  std::optional<PuzzleCode> puzzle;   // --puzzle: played first, as if its game key were pressed
-  bool daily = false;                 // --daily: each game key gives a day's puzzle of its game
-  std::int64_t daily_day = 0;         // that day, UTC days since 1970-01-01 (today unless given)
-  std::optional<std::uint64_t> seed;  // --seed: every puzzle of the run from this one number
-  bool terminal = false;              // --terminal: play in this terminal even beside a display
+  std::optional<PuzzleCode> puzzle;       // --puzzle: played first, as if its game key were pressed
+  bool daily = false;                     // --daily: each game key gives a day's puzzle of its game
+  std::optional<std::int64_t> daily_day;  // DATE as days since 1970-01-01; none: today
+  std::optional<std::uint64_t> seed;      // --seed: every puzzle of the run from this one number
+  bool terminal = false;                  // --terminal: play in this terminal even beside a display
   TerminalWay terminal_way = TerminalWay::Ask;  // --terminal=WAY: how the terminal shows it
   bool show_statistics = false;                 // --stats
+  bool show_share = false;                      // --share: the share text of a date's dailies
+  std::optional<std::int64_t> share_day;        // that date; none: today
   std::string import_file;  // --import-results: the journal to merge into the player's
   std::string error;
 };
@@ -63,8 +65,16 @@ std::string apply_puzzle_code(CommandLine& line, std::string_view code);
 // Records a run's seed, a whole number from 0 to 2^64 - 1, or says that it is none.
 std::string apply_seed(CommandLine& line, std::string_view number);
 
-// Records the day of --daily: empty is today; else a date from 1970-01-01 to today (UTC).
+// Records the day of --daily: empty is today; else a date from 1970-01-01 to today, the
+// player's own date.
 std::string apply_daily(CommandLine& line, std::string_view date);
+
+// The day of a date from 1970-01-01 to today (the player's own date), written YEAR-MONTH-DAY,
+// into `day`; else says what is wrong with it.
+std::string read_past_date(std::string_view date, std::int64_t& day);
+
+// Records --share and its date: empty is today.
+std::string apply_share(CommandLine& line, std::string_view date);
 
 // Records the terminal asked for, and the way it is to show the game when one is named.
 std::string apply_terminal(CommandLine& line, std::string_view way);
@@ -83,12 +93,15 @@ inline constexpr auto options = std::to_array<Option>({
     {"--puzzle", "CODE", OptionGroup::Puzzles, tr_noop("start with the puzzle of that code, e.g. X-ZVEBN63P9"),
      apply_puzzle_code},
     {"--daily", "[DATE]", OptionGroup::Puzzles,
-     tr_noop("each game key gives that game's daily puzzle of today or DATE (UTC)"),
+     tr_noop("each game key gives that game's daily puzzle of today or DATE"),
      apply_daily, true},
     {"--seed", "N", OptionGroup::Puzzles, tr_noop("every puzzle of the run from the number N (0 to 2^64-1)"),
      apply_seed},
     {"--stats", "", OptionGroup::Results, tr_noop("show the statistics of your results and exit"),
      [](CommandLine& line, std::string_view) { line.show_statistics = true; return std::string(); }},
+    {"--share", "[DATE]", OptionGroup::Results,
+     tr_noop("print the share text of today's or DATE's dailies from your results"),
+     apply_share, true},
     {"--import-results", "FILE", OptionGroup::Results,
      tr_noop("merge the results in FILE (e.g. exported from the page) into yours and exit"),
      [](CommandLine& line, std::string_view file) { line.import_file = file; return std::string(); }},

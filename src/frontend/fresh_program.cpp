@@ -22,7 +22,13 @@ void start_fresh_program() {
   reset_translations();
   unreadable_lines_told = false;
   result_code = {};
+  result_daily.reset();
   result_started = 0;
+  result_kept = false;
+  daily_openings = {};
+  offered_share_text.clear();
+  verdict_title.clear();
+  solution_revealed = nullptr;
   pen_x = 0;
   pen_y = 0;
   generation_attempts = 0;

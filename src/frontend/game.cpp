@@ -26,8 +26,9 @@ void play_puzzle_code(PuzzleCode code, std::optional<std::int64_t> daily_of) {
   show_puzzle_code(text);
   clear_screen();
   draw_board(code.variant);
-  start_result(code);
-  play_puzzle(code.variant, record_result);
+  start_result(code, daily_of);
+  play_puzzle(code.variant, record_result, keep_revealed_result);
+  end_result();
   set_window_title(program_title);
   show_puzzle_code("");
 }

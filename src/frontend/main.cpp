@@ -49,6 +49,7 @@ int run(int argc, char** argv) {
     return print_checked(text) ? 0 : 1;
   }
   if (line.show_statistics) return print_statistics();
+  if (line.show_share) return print_share_texts(line.share_day);
   if (!line.import_file.empty()) return import_results(line.import_file);
   start_as_asked(line);
   run_program();

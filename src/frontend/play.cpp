@@ -110,8 +110,10 @@ void echo(Pixel cell, char character) {
 // Kept on purpose (HACKING.md): Enter shows the solution at any prompt, mid-placement too, and
 // the puzzle goes on.
 void show_solution_on_enter(Variant variant) {
+  const bool first = !solution_shown_by_enter;
   solution_shown_by_enter = true;
   reveal_solution(variant);
+  if (first && solution_revealed != nullptr) solution_revealed();
 }
 
 // Figure prompt: true once a figure not yet placed is chosen, false on Esc.
@@ -225,9 +227,10 @@ void reveal_solution(Variant variant) {
   icon_colour = chosen_icon_colour;
 }
 
-void play_puzzle(Variant variant, void (*verdict_given)(Outcome)) {
+void play_puzzle(Variant variant, void (*verdict_given)(Outcome), void (*revealed)()) {
   dialogue_variant = variant;
   solution_shown_by_enter = false;
+  solution_revealed = revealed;
   draw_figure_column(variant);
   draw_echo_cells();
   player_placement = {};
@@ -242,6 +245,7 @@ void play_puzzle(Variant variant, void (*verdict_given)(Outcome)) {
   dialogue_prompt = Prompt::None;
   player_placement = {};
   solution_shown = false;
+  solution_revealed = nullptr;
 }
 
 }  // namespace kerval

@@ -20,11 +20,17 @@ inline bool solution_shown = false;
 // then "revealed", whatever the verdict.
 inline bool solution_shown_by_enter = false;
 
+// What play_puzzle's caller learns the moment Enter first shows the solution of the puzzle now
+// played, before the play goes on (and whichever way it is left); unset between puzzles.
+inline void (*solution_revealed)() = nullptr;
+
 // Generates a puzzle, shows its counts, lets the player place every figure and gives the
 // verdict. Returns after the verdict and a key, or at once on Esc at the figure prompt; Esc at
 // the column or row prompt ends the program. At the verdict, before its key, `verdict_given`
-// (when set) learns how the puzzle ended.
-void play_puzzle(Variant variant, void (*verdict_given)(Outcome) = nullptr);
+// (when set) learns how the puzzle ended; `revealed` (when set) is told when Enter first shows
+// the solution.
+void play_puzzle(Variant variant, void (*verdict_given)(Outcome) = nullptr,
+                 void (*revealed)() = nullptr);
 
 // The pen position of figure k's framed cell in the figure column left of the board.
 Pixel figure_cell(Variant variant, int figure);

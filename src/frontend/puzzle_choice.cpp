@@ -4,6 +4,7 @@
 #include "platform/clock.hpp"
 #include "platform/random.hpp"
 #include "puzzle/daily.hpp"
+#include "results/dates.hpp"
 
 namespace kerval {
 
@@ -20,7 +21,7 @@ PuzzleCode next_puzzle_code(Variant variant) {
   switch (puzzle_seeds) {
     case PuzzleSeeds::Run: return {variant, puzzle_seed_of_bits(next_random_bits(run_seed_stream))};
     case PuzzleSeeds::Daily:
-      daily_puzzle_day = daily_day.value_or(utc_day(clock_now().unix_seconds));
+      daily_puzzle_day = daily_day.value_or(player_day(clock_now()));
       return daily_puzzle(*daily_puzzle_day, variant);
     case PuzzleSeeds::Clock: break;
   }

@@ -14,12 +14,13 @@ namespace kerval {
 enum class PuzzleSeeds {
   Clock,  // drawn from the stream the menu pass seeded from the clock: the ordinary run
   Run,    // drawn from one stream seeded once by --seed: every puzzle of the run reproducible
-  Daily,  // the daily puzzle of the game of daily_day (UTC), whatever was played before
+  Daily,  // the daily puzzle of the game of daily_day, whatever was played before
 };
 
 inline PuzzleSeeds puzzle_seeds = PuzzleSeeds::Clock;
 
-// The day whose daily puzzles the Daily seeds give, in UTC days since 1970-01-01: today unless
+// The date whose daily puzzles the Daily seeds give, in days since 1970-01-01: the player's
+// date at each game key (it turns at local midnight) unless
 // --daily named another.
 inline std::optional<std::int64_t> daily_day;
 
@@ -35,7 +36,7 @@ void seed_run(std::uint64_t seed);
 // The code of the puzzle a game key starts now; takes its seed from where puzzle_seeds says.
 PuzzleCode next_puzzle_code(Variant variant);
 
-// The UTC day whose daily puzzle next_puzzle_code gave last; none when it gave another kind.
+// The date whose daily puzzle next_puzzle_code gave last; none when it gave another kind.
 inline std::optional<std::int64_t> daily_puzzle_day;
 
 }  // namespace kerval

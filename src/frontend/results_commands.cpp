@@ -8,6 +8,7 @@
 #include "platform/translation.hpp"
 #include "puzzle/daily.hpp"
 #include "results/dates.hpp"
+#include "results/share.hpp"
 #include "results/statistics.hpp"
 
 namespace kerval {
@@ -35,9 +36,12 @@ int print_statistics() {
     tell_error("--stats: " + journal.error);
     return 1;
   }
-  const std::int64_t today = utc_day(clock_now().unix_seconds);
+  const ClockReading now = clock_now();
+  const std::int64_t today = player_day(now);
+  // TRANSLATORS: the journal's place, today's date and the zone's offset, e.g. "+09:00".
   std::string heading =
-      fill(tr("Results in %s as of %s (UTC)"), {journal_place(), format_date(today)});
+      fill(tr("Results in %s as of %s (UTC%s)"),
+           {journal_place(), format_date(today), format_utc_offset(now.utc_offset_seconds)});
   if (journal_place().empty()) {
     warn_about_journal(tr("no results are kept: neither XDG_DATA_HOME nor HOME names a folder"));
     heading = fill(tr("Results as of %s (UTC)"), {format_date(today)});
@@ -45,6 +49,25 @@ int print_statistics() {
   const std::string text =
       heading + "\n\n" +
       format_statistics(compute_statistics(journal.reading.results, today), today);
+  return print_checked(text) ? 0 : 1;
+}
+
+int print_share_texts(std::optional<std::int64_t> day) {
+  const WholeJournal journal = read_whole_journal();
+  if (!journal.error.empty()) {
+    tell_error("--share: " + journal.error);
+    return 1;
+  }
+  const std::int64_t today = player_day(clock_now());
+  const std::int64_t date = day.value_or(today);
+  std::string text;
+  for (Variant game : all_variants)
+    text += daily_share_text(journal.reading.results, game, date, today);
+  if (text.empty()) {
+    tell_error("--share: " + fill(tr("no daily puzzle of %s is in the results (%s)"),
+                                  {format_date(date), journal_place()}));
+    return 1;
+  }
   return print_checked(text) ? 0 : 1;
 }
 

@@ -1,6 +1,8 @@
 // The command lines that work on the player's results and end without opening a display.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "results/journal.hpp"
@@ -20,6 +22,10 @@ WholeJournal read_whole_journal();
 
 // --stats: prints the statistics on standard output; the exit status.
 int print_statistics();
+
+// --share [DATE]: prints the share text of each game's daily puzzle of that date (today when
+// none) that the journal holds, on standard output; the exit status, 1 when it holds none.
+int print_share_texts(std::optional<std::int64_t> day);
 
 // --import-results FILE: merges FILE into the journal, telling each refused line on standard
 // error and the sum on standard output; the exit status.

@@ -5,6 +5,7 @@
 #include "platform/clock.hpp"
 #include "puzzle/daily.hpp"
 #include "puzzle/puzzle_code.hpp"
+#include "results/dates.hpp"
 
 // The name of game 0, 1, ... in menu order, as a C string that lives as long as the program; an
 // empty string past the last game, which is how the page counts them.
@@ -13,14 +14,23 @@ extern "C" [[gnu::used]] const char* kerval_game_name(int game) {
   return kerval::variant_name(kerval::all_variants[static_cast<std::size_t>(game)]);
 }
 
-// Today's (UTC) code of game 0, 1, ... in menu order, as a C string that lives until the next call;
-// an empty string for any other number.
+// Today's code of game 0, 1, ... in menu order (today the player's date, which turns at the
+// browser zone's midnight), as a C string that lives until the next call; an empty string for
+// any other number.
 extern "C" [[gnu::used]] const char* kerval_daily_code(int game) {
   static std::string text;
   text.clear();
   if (game >= 0 && game < static_cast<int>(kerval::variant_count))
     text = kerval::format_puzzle_code(
-        kerval::daily_puzzle(kerval::utc_day(kerval::clock_now().unix_seconds),
+        kerval::daily_puzzle(kerval::player_day(kerval::clock_now()),
                              kerval::all_variants[static_cast<std::size_t>(game)]));
+  return text.c_str();
+}
+
+// Today, the player's date in the browser's zone, as YYYY-MM-DD: the latest date the page's
+// past days offer, and the day after which the next daily puzzles come.
+extern "C" [[gnu::used]] const char* kerval_today() {
+  static std::string text;
+  text = kerval::format_date(kerval::player_day(kerval::clock_now()));
   return text.c_str();
 }

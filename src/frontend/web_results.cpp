@@ -16,12 +16,16 @@ std::string answer;
 
 }  // namespace
 
-// The statistics table of a whole journal's text as of today (UTC), headed by its date; a
+// The statistics table of a whole journal's text as of the player's date, headed by it; a
 // last line says how many lines could not be read, when any.
 extern "C" [[gnu::used]] const char* kerval_results_statistics(const char* journal) {
-  const std::int64_t today = kerval::utc_day(kerval::clock_now().unix_seconds);
+  const kerval::ClockReading now = kerval::clock_now();
+  const std::int64_t today = kerval::player_day(now);
   const kerval::JournalReading reading = kerval::read_journal(journal);
-  answer = kerval::fill(kerval::tr("As of %s (UTC)"), {kerval::format_date(today)}) + "\n\n" +
+  answer = kerval::fill(
+               kerval::tr("As of %s (UTC%s)"),
+               {kerval::format_date(today), kerval::format_utc_offset(now.utc_offset_seconds)}) +
+           "\n\n" +
            kerval::format_statistics(kerval::compute_statistics(reading.results, today), today);
   if (reading.unreadable > 0)
     answer +=

@@ -26,6 +26,11 @@ void backend_wait_for_event();
 // Sets the title shown outside the screen: the window's title bar, the page's title.
 void backend_set_window_title(std::string_view title);
 
+// Puts a text on the system's clipboard, where the desktop's paste finds it. False where the
+// backend has no clipboard to give it (the terminal; the page, whose Share button copies) or
+// it could not be put there.
+bool backend_copy_to_clipboard(std::string_view text);
+
 // Tells the code of the puzzle on the screen outside the screen, so that it can be passed on:
 // one line on standard output, or the line under the page's canvas. Empty: no puzzle is on.
 void backend_show_puzzle_code(std::string_view code);

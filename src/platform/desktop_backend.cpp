@@ -46,6 +46,10 @@ void backend_set_window_title(std::string_view title) { chosen().set_window_titl
 
 void backend_show_puzzle_code(std::string_view code) { chosen().show_puzzle_code(code); }
 
+bool backend_copy_to_clipboard(std::string_view text) { return chosen().copy_to_clipboard(text); }
+
+void show_share_text(std::string_view text) { chosen().show_share_text(text); }
+
 void backend_end_program() {
   chosen().end_program();
   std::exit(0);

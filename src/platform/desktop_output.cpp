@@ -1,5 +1,5 @@
-// What the desktop tells outside its display, in the window and the terminal alike: a daily
-// puzzle's share text on standard output, and a refused start on standard error.
+// What the desktop tells outside its display, in the window and the terminal alike: a refused
+// start on standard error.
 #include <cstdlib>
 
 #include <string>
@@ -10,8 +10,6 @@
 #include "platform/translation.hpp"
 
 namespace kerval {
-
-void show_share_text(std::string_view text) { print_during_play(text); }
 
 void backend_refuse_start(std::string_view message) {
   tell_error(fill(tr("%s (try 'kerval --help')"), {message}));

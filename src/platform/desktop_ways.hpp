@@ -14,6 +14,8 @@ struct DesktopWay {
   void (*wait_for_event)();
   void (*set_window_title)(std::string_view);
   void (*show_puzzle_code)(std::string_view);
+  bool (*copy_to_clipboard)(std::string_view);
+  void (*show_share_text)(std::string_view);
   void (*end_program)();  // hands the display back and ends the program with status 0
 };
 

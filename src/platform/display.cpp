@@ -34,6 +34,8 @@ void set_window_title(std::string_view title) { backend_set_window_title(title);
 
 void show_puzzle_code(std::string_view code) { backend_show_puzzle_code(code); }
 
+bool copy_to_clipboard(std::string_view text) { return backend_copy_to_clipboard(text); }
+
 void refuse_start(std::string_view message) { backend_refuse_start(message); }
 
 void end_program() { backend_end_program(); }

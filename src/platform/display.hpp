@@ -27,6 +27,9 @@ void clear_screen();
 // The title outside the screen (window title bar, page title); the screen itself is untouched.
 void set_window_title(std::string_view title);
 
+// Puts a text on the system's clipboard; false where there is none or it failed.
+bool copy_to_clipboard(std::string_view text);
+
 // The code of the puzzle now on, told outside the screen (standard output, the page's line
 // under the canvas); empty when no puzzle is on.
 void show_puzzle_code(std::string_view code);

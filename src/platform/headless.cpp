@@ -39,6 +39,11 @@ void backend_set_window_title(std::string_view title) { headless_window_title = 
 
 void backend_show_puzzle_code(std::string_view code) { headless_puzzle_codes.emplace_back(code); }
 
+bool backend_copy_to_clipboard(std::string_view text) {
+  headless_clipboard = text;
+  return true;
+}
+
 void backend_refuse_start(std::string_view message) {
   headless_refusal = message;
   throw ProgramEnded{2};
@@ -90,6 +95,8 @@ void reset_headless_platform() {
   headless_presents = 0;
   headless_open = false;
   headless_window_title.clear();
+  headless_clipboard.clear();
+  copy_key_pressed = nullptr;
   headless_puzzle_codes.clear();
   headless_refusal.clear();
   headless_journal.clear();

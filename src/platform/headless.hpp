@@ -32,6 +32,9 @@ inline bool headless_open = false;
 inline std::string headless_window_title;
 inline std::vector<std::string> headless_puzzle_codes;
 
+// What the last copy put on the clipboard.
+inline std::string headless_clipboard;
+
 // What refuse_start was last told; it then ends the run with status 2, as the desktop does.
 inline std::string headless_refusal;
 

@@ -54,8 +54,8 @@ std::string journal_place();
 // notice beside the canvas on the page.
 void warn_about_journal(std::string_view message);
 
-// Tells the share text of a daily puzzle outside the screen: standard output on the desktop,
-// the Share button's text on the page.
+// Tells the share text of a daily puzzle outside the screen: standard output beside the window,
+// the line under the picture in the terminal, the Share button's text on the page.
 void show_share_text(std::string_view text);
 
 }  // namespace kerval

@@ -22,6 +22,10 @@ struct KeyQueue {
 };
 inline KeyQueue key_queue;
 
+// What the desktop's copy key (Ctrl+C in the window) does, set by the layer that has something
+// to copy; the key is no key of the game, and does nothing while this is unset.
+inline void (*copy_key_pressed)() = nullptr;
+
 // Queues one key as poll_key will return it: a character, "\r" for Enter, "\x1b" for Esc,
 // or a two-character string for keys without a character.
 void push_key(std::string key);

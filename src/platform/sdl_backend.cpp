@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
+#include <string>
 
 #include "platform/desktop_ways.hpp"
 #include "platform/display.hpp"
@@ -128,6 +129,14 @@ void window_show_puzzle_code(std::string_view code) {
   print_during_play(fill(tr("puzzle %s"), {code}) + "\n");
 }
 
+bool window_copy_to_clipboard(std::string_view text) {
+  return SDL_SetClipboardText(std::string(text).c_str()) == 0;
+}
+
+// Beside a window the share text goes to standard output, where a terminal that started the
+// game shows it.
+void window_show_share_text(std::string_view text) { print_during_play(text); }
+
 void window_end_program() {
   // The window goes, which hands the display back (no mode was ever changed). SDL_Quit is left
   // out: it closes SDL's second X connection, over which SDL may just have sent the window a
@@ -140,8 +149,9 @@ void window_end_program() {
 
 }  // namespace
 
-const DesktopWay window_way{window_open,           window_present,   window_pump_events,
-                            window_wait_for_event, window_set_title, window_show_puzzle_code,
-                            window_end_program};
+const DesktopWay window_way{
+    window_open,       window_present,          window_pump_events,       window_wait_for_event,
+    window_set_title,  window_show_puzzle_code, window_copy_to_clipboard, window_show_share_text,
+    window_end_program};
 
 }  // namespace kerval

@@ -177,6 +177,13 @@ void take_press(const SDL_KeyboardEvent& down) {
     toggle_full_screen();
     return;
   }
+  // The desktop's copy: the C key by its letter, or by its place where the letter is no Latin one.
+  const bool c_key =
+      key == SDLK_c || ((key < SDLK_a || key > SDLK_z) && down.keysym.scancode == SDL_SCANCODE_C);
+  if (c_key && (down.keysym.mod & KMOD_CTRL) != 0) {
+    if (copy_key_pressed != nullptr) copy_key_pressed();
+    return;
+  }
   for (const ControlKey& control : control_keys) {
     if (control.key == key) {
       push_key(std::string(1, control.character));

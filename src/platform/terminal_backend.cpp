@@ -90,8 +90,10 @@ std::vector<unsigned> kitty_images;
 unsigned next_kitty_image = 1;
 int next_kitty_z = 0;
 
-// The code of the puzzle on, written under the picture each time it is drawn whole.
+// The code of the puzzle on, written under the picture each time it is drawn; after a daily's
+// verdict the first line of its share text stands before it, until the puzzle ends.
 std::string puzzle_code;
+std::string share_line;
 
 // Bytes read but not yet made keys: a run read at once is fed only while the queue has room,
 // so a long paste loses nothing.
@@ -390,17 +392,26 @@ void take_signals() {
   if (end_signal != 0) terminal_end_program();
 }
 
-// The puzzle code on the line under the picture, where it stays readable and can be copied.
+// The words of the line under the picture, where they stay readable and can be copied: the
+// puzzle's code, after a daily's verdict its share line first. Cut at the terminal's width, so
+// that the line never wraps into a new one and scrolls.
+std::string code_line_words() {
+  std::string words = share_line.empty() ? "" : share_line + "  ";
+  if (!puzzle_code.empty()) words += fill(tr("puzzle %s"), {puzzle_code});
+  const int columns = terminal_size().columns;
+  if (columns > 0 && words.size() >= static_cast<std::size_t>(columns))
+    words.resize(static_cast<std::size_t>(columns) - 1);
+  return words;
+}
+
 std::string code_line() {
-  std::string line = "\x1b[" + std::to_string(layout.picture_rows + 1) + ";1H\x1b[K";
-  if (!puzzle_code.empty()) line += fill(tr("puzzle %s"), {puzzle_code});
-  return line;
+  return "\x1b[" + std::to_string(layout.picture_rows + 1) + ";1H\x1b[K" + code_line_words();
 }
 
 // The cursor back at the end of the code line after the picture was drawn, where a line told
 // on standard output starts below the picture.
 std::string cursor_after_code_line() {
-  const std::size_t column = puzzle_code.empty() ? 1 : puzzle_code.size() + 8;
+  const std::size_t column = code_line_words().size() + 1;
   return "\x1b[" + std::to_string(layout.picture_rows + 1) + ";" + std::to_string(column) + "H";
 }
 
@@ -619,6 +630,7 @@ void terminal_set_window_title(std::string_view title) {
 
 void terminal_show_puzzle_code(std::string_view code) {
   puzzle_code = code;
+  share_line.clear();
   if (!open) return;
   if (shown == Shown::Text || too_small_for_pictures) {
     if (!code.empty()) write_to_terminal(fill(tr("puzzle %s"), {puzzle_code}) + "\n");
@@ -626,6 +638,19 @@ void terminal_show_puzzle_code(std::string_view code) {
     write_to_terminal(code_line());
   }
 }
+
+void terminal_show_share_text(std::string_view text) {
+  if (!open || shown == Shown::Text || too_small_for_pictures) {
+    write_to_terminal(text);
+    return;
+  }
+  share_line = text.substr(0, text.find('\n'));
+  write_to_terminal(code_line());
+}
+
+// A terminal's clipboard is reached only by an escape sequence that many terminals refuse or
+// ask about; the share line stands under the picture instead, to be selected there.
+bool terminal_copy_to_clipboard(std::string_view) { return false; }
 
 void terminal_end_program() {
   const bool signalled = end_signal != 0;
@@ -636,9 +661,14 @@ void terminal_end_program() {
   std::exit(0);
 }
 
-const DesktopWay terminal_display_way{
-    terminal_open,           terminal_present,          terminal_pump_events,
-    terminal_wait_for_event, terminal_set_window_title, terminal_show_puzzle_code,
-    terminal_end_program};
+const DesktopWay terminal_display_way{terminal_open,
+                                      terminal_present,
+                                      terminal_pump_events,
+                                      terminal_wait_for_event,
+                                      terminal_set_window_title,
+                                      terminal_show_puzzle_code,
+                                      terminal_copy_to_clipboard,
+                                      terminal_show_share_text,
+                                      terminal_end_program};
 
 }  // namespace kerval

@@ -127,6 +127,9 @@ void backend_show_puzzle_code(std::string_view code) {
   kerval_page_show_code(code.data(), static_cast<int>(code.size()));
 }
 
+// The page's Share button copies the share text; the program has no clipboard of its own.
+bool backend_copy_to_clipboard(std::string_view) { return false; }
+
 // The page's address is the page's command line: a refusal is a notice, and the menu comes.
 void backend_refuse_start(std::string_view message) {
   kerval_page_refuse_address(message.data(), static_cast<int>(message.size()));

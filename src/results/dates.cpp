@@ -97,6 +97,10 @@ std::int64_t local_day(std::int64_t unix_seconds, std::int32_t utc_offset_second
   return floor_divide(unix_seconds + utc_offset_seconds, seconds_per_day);
 }
 
+std::int64_t player_day(ClockReading now) {
+  return local_day(now.unix_seconds, now.utc_offset_seconds);
+}
+
 std::string format_utc_offset(std::int32_t seconds) {
   const std::int32_t minutes = (seconds < 0 ? -seconds : seconds) / 60;
   char text[16];

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/clock.hpp"
+
 namespace kerval {
 
 // A date of the proleptic Gregorian calendar.
@@ -38,6 +40,10 @@ std::optional<std::int64_t> parse_moment(std::string_view text);
 // The calendar date, as a day number, of a moment in a zone `utc_offset_seconds` ahead of UTC:
 // the player's own date where the offset is the player's zone's at that moment.
 std::int64_t local_day(std::int64_t unix_seconds, std::int32_t utc_offset_seconds);
+
+// The player's own date now: today in the player's zone, where the daily puzzle turns at
+// midnight.
+std::int64_t player_day(ClockReading now);
 
 // The most a zone's offset from UTC may be, either way: 18 hours, beyond every zone there is.
 inline constexpr std::int32_t largest_utc_offset = 18 * 3600;

@@ -77,16 +77,17 @@ ResultReading read_result_line(std::string_view line) {
   }
   const std::size_t lines_fields = first_version ? first_field_count : field_count;
   if (fields.size() != lines_fields)
-    return refused(fill(tr_plural("it has %s field, a %s line has %s",
-                                  "it has %s fields, a %s line has %s", fields.size()),
-                        {std::to_string(fields.size()), std::string(fields[0]),
-                         std::to_string(lines_fields)}));
+    return refused(fill(
+        tr_plural("it has %s field, a %s line has %s", "it has %s fields, a %s line has %s",
+                  fields.size()),
+        {std::to_string(fields.size()), std::string(fields[0]), std::to_string(lines_fields)}));
   Result result{};
   if (!first_version) {
     const auto offset = parse_utc_offset(fields[7]);
     if (!offset)
-      return refused(fill(tr("the zone's offset %s is not one like +09:00 or -10:00, up to 18 hours"),
-                          {quoted_text(fields[7])}));
+      return refused(
+          fill(tr("the zone's offset %s is not one like +09:00 or -10:00, up to 18 hours"),
+               {quoted_text(fields[7])}));
     result.utc_offset = *offset;
   }
   const auto ended = parse_moment(fields[1]);

@@ -8,18 +8,26 @@
 
 namespace kerval {
 
+std::string outcome_words(const Result& result) {
+  const std::string time = format_duration(result.seconds);
+  switch (result.outcome) {
+    case Outcome::Solved: return fill(tr("solved in %s"), {time});
+    case Outcome::Revealed: return fill(tr("solution shown after %s"), {time});
+    case Outcome::Missed: return fill(tr("missed after %s"), {time});
+  }
+  return {};
+}
+
+std::string streak_words(const Result& result, int streak) {
+  const std::int64_t played = played_day(result);
+  return result.daily == played ? fill(tr("streak %s"), {std::to_string(streak)})
+                                : fill(tr("played %s"), {format_date(played)});
+}
+
 std::string share_text(const Result& result, int streak) {
   if (!result.daily) return {};
-  const std::string time = format_duration(result.seconds);
-  std::string outcome;
-  switch (result.outcome) {
-    case Outcome::Solved: outcome = fill(tr("solved in %s"), {time}); break;
-    case Outcome::Revealed: outcome = fill(tr("solution shown after %s"), {time}); break;
-    case Outcome::Missed: outcome = fill(tr("missed after %s"), {time}); break;
-  }
-  const std::int64_t played = played_day(result);
-  const std::string when = *result.daily == played ? fill(tr("streak %s"), {std::to_string(streak)})
-                                                   : fill(tr("played %s"), {format_date(played)});
+  const std::string outcome = outcome_words(result);
+  const std::string when = streak_words(result, streak);
   // TRANSLATORS: the date, the game, how it went, then the streak or the day it was played.
   const std::string text =
       fill(tr("kerval daily %s %s: %s, %s"),

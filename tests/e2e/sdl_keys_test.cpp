@@ -124,7 +124,8 @@ TEST_F(SdlKeysTest, EachPressGivesExactlyOneKey) {
       {"arrow up", {SDLK_UP, SDL_SCANCODE_UP}, {key_code(72)}},
       {"Delete", {SDLK_DELETE, SDL_SCANCODE_DELETE}, {key_code(83)}},
       {"keypad digit without Num Lock", {SDLK_KP_1, SDL_SCANCODE_KP_1}, {key_code(89)}},
-      {"Ctrl+C, which types nothing", {SDLK_c, SDL_SCANCODE_C, KMOD_LCTRL}, {key_code(6)}},
+      {"Ctrl+D, which types nothing", {SDLK_d, SDL_SCANCODE_D, KMOD_LCTRL}, {key_code(7)}},
+      {"Ctrl+C, the desktop's copy, no key of the game", {SDLK_c, SDL_SCANCODE_C, KMOD_LCTRL}, {}},
       {"a character outside ASCII at no US place",
        {0xE9, SDL_SCANCODE_NONUSBACKSLASH},
        {key_code(SDL_SCANCODE_NONUSBACKSLASH)}},
@@ -143,6 +144,39 @@ TEST_F(SdlKeysTest, EachPressGivesExactlyOneKey) {
 TEST_F(SdlKeysTest, TheWindowTakesNoTextInputAndLeavesTheScreenSaverAllowed) {
   EXPECT_FALSE(SDL_IsTextInputActive());
   EXPECT_TRUE(SDL_IsScreenSaverEnabled());
+}
+
+int copies = 0;
+void count_copy() { ++copies; }
+
+TEST_F(SdlKeysTest, CtrlCIsTheCopyKeyByItsLetterOrElseByItsPlace) {
+  copy_key_pressed = count_copy;
+  struct Case {
+    const char* what;
+    Press press;
+    int copies;
+  };
+  const Case cases[] = {
+      {"Ctrl+C", {SDLK_c, SDL_SCANCODE_C, KMOD_LCTRL}, 1},
+      {"right Ctrl+C", {SDLK_c, SDL_SCANCODE_C, KMOD_RCTRL}, 1},
+      // A Dvorak layout: the letter C stands where QWERTY has I.
+      {"Ctrl and the letter C elsewhere", {SDLK_c, SDL_SCANCODE_I, KMOD_LCTRL}, 1},
+      {"Ctrl and another letter where C stands", {SDLK_j, SDL_SCANCODE_C, KMOD_LCTRL}, 0},
+      // A Russian layout: no Latin letter, the key at C's place.
+      {"Ctrl and the Cyrillic letter at C's place", {0x441, SDL_SCANCODE_C, KMOD_LCTRL}, 1},
+      {"C alone", {SDLK_c, SDL_SCANCODE_C, KMOD_NONE, "c"}, 0},
+  };
+  for (const Case& c : cases) {
+    copies = 0;
+    post_press(c.press);
+    post_release(c.press);
+    const Keys keys = queued_keys();
+    EXPECT_EQ(copies, c.copies) << c.what;
+    EXPECT_EQ(keys.size(), c.copies == 1 ? 0u : 1u) << c.what;
+  }
+  copy_key_pressed = nullptr;
+  post_press({SDLK_c, SDL_SCANCODE_C, KMOD_LCTRL});
+  EXPECT_TRUE(queued_keys().empty()) << "with nothing to copy, still no key of the game";
 }
 
 TEST_F(SdlKeysTest, AutoRepeatIsIgnored) {

@@ -33,8 +33,10 @@ no_display="kerval: no graphical display found; [^"$'\n'"]+"
 usage="Usage: kerval \[OPTION\]\.\.\."$'\n'".*  --window .*"
 check 0 "$usage" "" --help
 check 0 "$usage" "" --fullscreen --help
-check 0 "kerval ${version//./\\.}" "" --version
-check 0 "kerval ${version//./\\.}" "" --version --
+# The version, then the copyright, the licence and the warranty as GNU's standards word them.
+version_text="kerval ${version//./\\.}"$'\n'"Copyright \(C\) [-0-9]+ the kerval developers"$'\n'"License GPLv2\+: GNU GPL version 2 or later <https://gnu\.org/licenses/gpl\.html>\."$'\n'"This is free software: you are free to change and redistribute it\."$'\n'"There is NO WARRANTY, to the extent permitted by law\."
+check 0 "$version_text" "" --version
+check 0 "$version_text" "" --version --
 check 2 "" "kerval: unknown option '--bogus' \(try 'kerval --help'\)" --bogus
 check 2 "" "kerval: unexpected argument 'play' \(try 'kerval --help'\)" play
 check 2 "" "$refusal" ""
@@ -57,19 +59,34 @@ check 2 "" "kerval: --puzzle: the puzzle code has the byte 0x1B at place 3[^"$'\
 check 2 "" "kerval: --puzzle and --daily exclude each other \(try 'kerval --help'\)" --puzzle X-ZVEBN63P9 --daily
 check 2 "" "kerval: --seed: N must be a whole number [^"$'\n'"]+" --seed many
 check 1 "" "$no_display" --puzzle x-zvebn63p9
-# Past days: from 1970-01-01 to today (UTC), written YEAR-MONTH-DAY; anything else refused.
+# Past days: from 1970-01-01 to today, the player's date, written YEAR-MONTH-DAY; anything else
+# refused. Today is that of the zone TZ names: at UTC+14 it may be UTC's tomorrow.
+export TZ=UTC0
 check 1 "" "$no_display" --daily 1970-01-01
-check 1 "" "$no_display" --daily="$(date -u +%F)"
+check 1 "" "$no_display" --daily="$(date +%F)"
+line_islands='<+14>-14'
+TZ=$line_islands check 2 "" "kerval: --daily: $(TZ=$line_islands date -d tomorrow +%F) is after today, $(TZ=$line_islands date +%F) \(UTC\+14:00\)[^"$'\n'"]+" --daily "$(TZ=$line_islands date -d tomorrow +%F)"
+TZ=$line_islands check 1 "" "$no_display" --daily "$(TZ=$line_islands date +%F)"
 check 1 "" "$no_display" --daily --window
 check 2 "" "kerval: --daily: there is no date 2026-02-30 \(try 'kerval --help'\)" --daily 2026-02-30
 check 2 "" "kerval: --daily: there is no date 2025-02-29 [^"$'\n'"]+" --daily=2025-02-29
-check 2 "" "kerval: --daily: $(date -u -d tomorrow +%F) is after today, $(date -u +%F) \(UTC\)[^"$'\n'"]+" --daily "$(date -u -d tomorrow +%F)"
+check 2 "" "kerval: --daily: $(date -d tomorrow +%F) is after today, $(date +%F) \(UTC\+00:00\)[^"$'\n'"]+" --daily "$(date -d tomorrow +%F)"
 check 2 "" "kerval: --daily: daily puzzles start on 1970-01-01 [^"$'\n'"]+" --daily 1969-12-31
 for bad in 2026-1-05 20261220 2026/12/20 12-20-2026 ' 2026-12-20' 2026-12-2x; do
   check 2 "" "kerval: --daily: the date '$bad' is not written YEAR-MONTH-DAY, e.g. 2026-12-20 [^"$'\n'"]+" --daily="$bad"
 done
 check 2 "" "kerval: --daily: the date '.x1B\[2J' is not written [^"$'\n'"]+" --daily=$'\e[2J'
 check 2 "" "kerval: --daily needs a value, DATE \(try 'kerval --help'\)" --daily=
+check 2 "" "kerval: --daily needs a value, DATE \(try 'kerval --help'\)" --daily ''
+check 2 "" "kerval: --terminal needs a value, WAY \(try 'kerval --help'\)" --terminal ''
+# The share text of a date's dailies, from the journal, for a player who started from the menu.
+mkdir -p "$work/data/kerval"
+printf 'kerval1 1970-01-01T12:00:00Z Chess C-000000009 1970-01-01 solved 61\n' >"$work/data/kerval/results"
+XDG_DATA_HOME=$work/data check 0 "kerval daily 1970-01-01 Chess: solved in 1:01, streak 0"$'\n'"C-000000009" "" --share 1970-01-01
+XDG_DATA_HOME=$work/data check 1 "" "kerval: --share: no daily puzzle of 1970-01-02 is in the results [^"$'\n'"]+" --share=1970-01-02
+XDG_DATA_HOME=$work/data check 1 "" "kerval: --share: no daily puzzle of $(date +%F) is in the results [^"$'\n'"]+" --share
+check 2 "" "kerval: --share needs a value, DATE \(try 'kerval --help'\)" --share ''
+check 2 "" "kerval: --share: $(date -d tomorrow +%F) is after today[^"$'\n'"]+" --share "$(date -d tomorrow +%F)"
 check 2 "" "kerval: unexpected argument '2026-12-20' [^"$'\n'"]+" --daily --window 2026-12-20
 check 2 "" "kerval: --daily is given twice [^"$'\n'"]+" --daily --daily 2026-12-20
 # Imports refuse what is no journal before touching the player's.

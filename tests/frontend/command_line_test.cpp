@@ -74,6 +74,11 @@ const std::vector<Case> cases = {
     {{"--daily", "2026-12-20", "--window"},  false, false,  true,    ""},
     {{"--daily", "yes"},                     false, false,  false,   "--daily: the date 'yes' is not written"},
     {{"--daily="},                           false, false,  false,   "--daily needs a value, DATE"},
+    {{"--daily", ""},                        false, false,  false,   "--daily needs a value, DATE"},
+    {{"--terminal", ""},                     false, false,  false,   "--terminal needs a value, WAY"},
+    {{"--share", ""},                        false, false,  false,   "--share needs a value, DATE"},
+    {{"--share", "2026-02-30"},              false, false,  false,   "--share: there is no date 2026-02-30"},
+    {{"--share", "--stats"},                 false, false,  false,   "--share and --stats exclude each other"},
     {{"--stats", "--help"},                  false, false,  false,   "--stats and --help exclude each other"},
     {{"--version", "--import-results", "f"}, false, false,  false,   "--version and --import-results exclude each other"},
     {{"--stats", "--window"},                false, false,  false,   "--stats and --window exclude each other"},
@@ -173,9 +178,7 @@ TEST(CommandLine, PuzzleOptionsCarryTheirPuzzleAndSeed) {
     EXPECT_EQ(parse({joined}).puzzle, code.puzzle);
   }
   EXPECT_TRUE(parse({"--daily"}).daily);
-  clock_source = [] { return ClockReading{1'798'200'000, 0}; };  // 2026-12-25 12:00 UTC
-  EXPECT_EQ(parse({"--daily"}).daily_day, 20812);
-  clock_source = system_clock_reading;
+  EXPECT_EQ(parse({"--daily"}).daily_day, std::nullopt);         // today, at each game key
   EXPECT_EQ(parse({"--daily", "2026-12-20"}).daily_day, 20807);  // 1797724800 s / 86400
   EXPECT_EQ(parse({"--daily=1970-01-01"}).daily_day, 0);
   EXPECT_TRUE(parse({"--stats"}).show_statistics);
@@ -202,7 +205,15 @@ TEST(CommandLine, HelpNamesEveryOptionAndVersionTheProjectVersion) {
     EXPECT_NE(help.find("  " + std::string(option.name) + " "), std::string::npos) << option.name;
     EXPECT_NE(help.find(std::string(option.help) + "\n"), std::string::npos) << option.name;
   }
-  EXPECT_EQ(version_text(), "kerval " KERVAL_VERSION "\n");
+  // The first line the version alone; then the copyright, the licence and the warranty, as
+  // GNU's standards write them.
+  const std::string version = version_text();
+  EXPECT_EQ(version.rfind("kerval " KERVAL_VERSION "\nCopyright (C) ", 0), 0u) << version;
+  EXPECT_NE(version.find("\nLicense GPLv2+: GNU GPL version 2 or later "
+                         "<https://gnu.org/licenses/gpl.html>.\n"),
+            std::string::npos);
+  EXPECT_NE(version.find("\nThere is NO WARRANTY, to the extent permitted by law.\n"),
+            std::string::npos);
 }
 
 }  // namespace

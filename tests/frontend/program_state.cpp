@@ -70,6 +70,14 @@ std::string key_queue_state() {
   return text;
 }
 
+std::string daily_openings_state() {
+  std::string text;
+  for (const auto& opening : daily_openings)
+    text += opening ? std::to_string(opening->day) + "@" + std::to_string(opening->started) + " "
+                    : "none ";
+  return text;
+}
+
 std::string opening_puzzle_state() {
   if (!opening_puzzle) return "none";
   return std::to_string(static_cast<int>(opening_puzzle->variant)) + " " +
@@ -112,6 +120,8 @@ const Global globals[] = {
     {"headless_window_title",  [] { return headless_window_title; }},
     {"headless_puzzle_codes",  [] { return strings(headless_puzzle_codes); }},
     {"headless_refusal",       [] { return headless_refusal; }},
+    {"headless_clipboard",     [] { return headless_clipboard; }},
+    {"copy_key_pressed",       [] { return which(copy_key_pressed, static_cast<void (*)()>(nullptr), "null"); }},
     {"headless_journal",       [] { return strings(headless_journal); }},
     {"headless_journal_full",  [] { return std::to_string(headless_journal_full); }},
     {"headless_journal_warnings", [] { return strings(headless_journal_warnings); }},
@@ -157,6 +167,12 @@ const Global globals[] = {
     {"output_warned",          [] { return std::to_string(output_warned); }},
     {"result_code",            [] { return format_puzzle_code(result_code); }},
     {"result_started",         [] { return std::to_string(result_started); }},
+    {"result_daily",           [] { return result_daily ? std::to_string(*result_daily) : "none"; }},
+    {"result_kept",            [] { return std::to_string(result_kept); }},
+    {"daily_openings",         daily_openings_state},
+    {"offered_share_text",     [] { return offered_share_text; }},
+    {"verdict_title",          [] { return verdict_title; }},
+    {"solution_revealed",      [] { return which(solution_revealed, static_cast<void (*)()>(nullptr), "null"); }},
     {"unreadable_lines_told",  [] { return std::to_string(unreadable_lines_told); }},
     {"dialogue_prompt",        [] { return std::to_string(static_cast<int>(dialogue_prompt)); }},
     {"dialogue_variant",       [] { return std::to_string(static_cast<int>(dialogue_variant)); }},
@@ -170,6 +186,7 @@ constexpr const char* not_state[] = {"all_variants", "flood_fill(int, int, int, 
 
 ClockReading another_clock() { return {12345, 3600}; }
 double another_unit() { return 0.5; }
+void another_procedure() {}
 
 // Every global away from its start, partly by playing: a puzzle of each kind of seed, a wrong
 // answer whose solution is revealed (the icons then stay dark grey), then the rest by hand.
@@ -200,6 +217,8 @@ void change_every_global() {
   headless_window_title = "title";
   headless_puzzle_codes = {"C-000000077"};
   headless_refusal = "refused";
+  headless_clipboard = "copied";
+  copy_key_pressed = another_procedure;
   headless_journal = {"a line"};
   headless_journal_full = true;
   headless_journal_warnings = {"a warning"};
@@ -232,6 +251,12 @@ void change_every_global() {
   translation_catalogues.emplace_back();
   result_code = PuzzleCode{Variant::Makruk, 9};
   result_started = 77;
+  result_daily = 20812;
+  result_kept = true;
+  daily_openings[1] = DailyOpening{20812, 77};
+  offered_share_text = "a share";
+  verdict_title = "a title";
+  solution_revealed = another_procedure;
   unreadable_lines_told = true;
   puzzle_seeds = PuzzleSeeds::Daily;
   opening_puzzle = PuzzleCode{Variant::Shogi, 5};
