@@ -49,7 +49,7 @@ build_packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libx11-
                 zlib1g-dev libsixel-dev gettext po4a)
 
 # What building and running every test needs besides.
-test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool openbox wmctrl x11-utils
+test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool xclip openbox wmctrl x11-utils
                imagemagick python3 emscripten chromium desktop-file-utils appstream
                clang-14 libclang-rt-14-dev clang-format shellcheck unifont debhelper dpkg-dev
                lintian git weston libdecor-0-plugin-1-cairo

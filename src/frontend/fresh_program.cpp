@@ -24,7 +24,7 @@ void start_fresh_program() {
   result_code = {};
   result_daily.reset();
   result_started = 0;
-  result_kept = false;
+  kept_result.reset();
   daily_openings = {};
   offered_share_text.clear();
   verdict_title.clear();

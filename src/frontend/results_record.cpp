@@ -47,7 +47,7 @@ void start_result(PuzzleCode code, std::optional<std::int64_t> daily_of) {
   result_code = code;
   result_daily = daily_of ? daily_of : daily_day_of(code, player_day(now));
   result_started = now.unix_seconds;
-  result_kept = false;
+  kept_result.reset();
   if (!result_daily) return;
   std::optional<DailyOpening>& opening = daily_openings[static_cast<int>(code.variant)];
   if (opening && opening->day == *result_daily)
@@ -57,16 +57,17 @@ void start_result(PuzzleCode code, std::optional<std::int64_t> daily_of) {
 }
 
 void keep_revealed_result() {
-  if (result_kept) return;
-  result_kept = true;
+  if (kept_result) return;
+  kept_result = result_now(Outcome::Revealed);
   daily_openings[static_cast<int>(result_code.variant)].reset();
-  append_journal_line(format_result_line(result_now(Outcome::Revealed)));
+  append_journal_line(format_result_line(*kept_result));
 }
 
 void record_result(Outcome outcome) {
-  const Result result = result_now(outcome);
-  if (!result_kept) append_journal_line(format_result_line(result));
-  result_kept = true;
+  // A puzzle whose solution Enter showed has its result already, from that moment.
+  const Result result = kept_result ? *kept_result : result_now(outcome);
+  if (!kept_result) append_journal_line(format_result_line(result));
+  kept_result = result;
   if (!result.daily) return;
   daily_openings[static_cast<int>(result_code.variant)].reset();
   const Variant game = result.code.variant;

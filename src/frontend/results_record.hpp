@@ -14,11 +14,11 @@
 namespace kerval {
 
 // The puzzle now played: its code, the date whose daily puzzle it is, when its board appeared
-// and whether its result is in the journal already (Enter showed the solution).
+// and its result once that is in the journal (Enter showed the solution: it is revealed).
 inline PuzzleCode result_code{};
 inline std::optional<std::int64_t> result_daily;
 inline std::int64_t result_started = 0;
-inline bool result_kept = false;
+inline std::optional<Result> kept_result;
 
 // Each game's daily puzzle opened in this run and left with Esc before it had a result: its
 // date and when its board first appeared. Opened again, its time goes on from then.

@@ -732,8 +732,9 @@ PAST_DAY = "2026-12-20"
 @case(arguments=["--daily", PAST_DAY])
 def daily_share_line(session):
     """A past day's daily puzzle: Enter shows the solution, which is typed in; after the
-    verdict, and not before, standard output gives the share line and the code, and the journal
-    holds the puzzle's one result."""
+    verdict, and not before, standard output gives the share line and the code, the title the
+    outcome and Ctrl+C the share text on the clipboard, and the journal holds the puzzle's one
+    result, the reveal, kept when Enter showed it."""
     session.wait_for_picture(FULL_SCREEN_ORIGIN, MENU_PIXELS, "menu")
     session.key("1")
     session.wait_for_picture(FULL_SCREEN_ORIGIN, CHESS_PIXELS, "Chess board of the day")
@@ -753,11 +754,21 @@ def daily_share_line(session):
                        rf"\d+:\d\d, played \d{{4}}-\d\d-\d\d\n{code}\n$")
     wait_until(lambda: share.match(session.program_output()),
                lambda: f"standard output after the verdict: {session.program_output()!r}")
+    share_text = session.program_output().split("\n", 1)[1]
+    verdict = f"{WINDOW_NAME}: daily {share_text.splitlines()[0][len('kerval daily '):]}"
+    wait_until(lambda: session.title() == verdict,
+               lambda: f"the title after the verdict is {session.title()!r}, not {verdict!r}")
+    session.key("ctrl+c")
+    wait_until(lambda: session.title() == f"{verdict} \u2014 share text copied",
+               lambda: f"the title after Ctrl+C is {session.title()!r}")
+    clipboard = lambda: session.run("xclip", "-o", "-selection", "clipboard", check_status=False)
+    wait_until(lambda: clipboard() == share_text,
+               lambda: f"the clipboard holds {clipboard()!r}, not {share_text!r}")
     journal = os.path.join(session.workdir, "data", "kerval", "results")
     with open(journal, encoding="utf-8") as f:
         lines = f.read().splitlines()
     check(len(lines) == 1 and re.fullmatch(
-        rf"kerval1 \S+Z Chess {code} {PAST_DAY} revealed \d+", lines[0]),
+        rf"kerval2 \S+Z Chess {code} {PAST_DAY} revealed \d+ [+-]\d\d:\d\d", lines[0]),
           f"the journal holds {lines}")
     session.key("space")
     session.wait_for_picture(FULL_SCREEN_ORIGIN, MENU_PIXELS, "menu after the verdict")

@@ -168,7 +168,7 @@ const Global globals[] = {
     {"result_code",            [] { return format_puzzle_code(result_code); }},
     {"result_started",         [] { return std::to_string(result_started); }},
     {"result_daily",           [] { return result_daily ? std::to_string(*result_daily) : "none"; }},
-    {"result_kept",            [] { return std::to_string(result_kept); }},
+    {"kept_result",            [] { return kept_result ? format_result_line(*kept_result) : "none"; }},
     {"daily_openings",         daily_openings_state},
     {"offered_share_text",     [] { return offered_share_text; }},
     {"verdict_title",          [] { return verdict_title; }},
@@ -252,7 +252,7 @@ void change_every_global() {
   result_code = PuzzleCode{Variant::Makruk, 9};
   result_started = 77;
   result_daily = 20812;
-  result_kept = true;
+  kept_result = Result{1, PuzzleCode{Variant::Makruk, 9}, std::nullopt, Outcome::Revealed, 1};
   daily_openings[1] = DailyOpening{20812, 77};
   offered_share_text = "a share";
   verdict_title = "a title";

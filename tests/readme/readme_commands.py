@@ -25,6 +25,8 @@ SKIPPED = {
     "kerval --daily": "opens the game (the command line test runs its options)",
     "kerval --seed 7": "opens the game (the command line test runs its options)",
     "kerval --stats": "the installed kerval; the journal fault tests run --stats",
+    "kerval --share": "the installed kerval; the command line test runs --share",
+    "kerval --share 2026-12-20": "the installed kerval; the command line test runs --share",
     "kerval --daily 2026-12-20": "opens the game (the command line test runs its options)",
     "kerval --import-results kerval-results.txt": "needs a file exported from the page; the "
                                                   "journal fault tests run imports",

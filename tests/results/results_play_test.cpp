@@ -50,20 +50,22 @@ enum class Play {
   EnterThenEscAtColumn  // the solution shown, a figure chosen, Esc: the program ends
 };
 
-std::vector<std::string> keys_of(Play play, Variant variant) {
+// The keys in stages, each typed 151 s after the one before: the player looks at the solution
+// Enter showed before placing the figures.
+std::vector<std::vector<std::string>> keys_of(Play play, Variant variant) {
   const std::string esc(escape_key), enter(enter_key);
   switch (play) {
-    case Play::Escape: return {esc};
-    case Play::EnterThenEscape: return {enter, esc};
-    case Play::EnterThenEscAtColumn: return {enter, "1", esc};
+    case Play::Escape: return {{esc}};
+    case Play::EnterThenEscape: return {{enter, esc}};
+    case Play::EnterThenEscAtColumn: return {{enter, "1", esc}};
     default: break;
   }
   std::vector<std::string> keys;
-  if (play == Play::EnterThenRight) keys.push_back(enter);
   for (int figure = 1; figure <= board_shape(variant).figures; ++figure)
     for (auto& key : place(variant, figure, play == Play::AllOnOneSquare ? 1 : figure))
       keys.push_back(key);
-  return keys;
+  if (play == Play::EnterThenRight) return {{enter}, keys};
+  return {keys};
 }
 
 // What the window showed while the verdict waited for its key: the title, then the title and
@@ -89,10 +91,12 @@ class ResultsPlayTest : public ::testing::Test {
   AtTheVerdict play(Play play, const std::function<void()>& start) {
     AtTheVerdict seen;
     int stage = 0;
+    std::vector<std::vector<std::string>> stages;
     headless_feeder = [&] {
-      if (stage++ == 0) {
+      if (stage == 0) stages = keys_of(play, dialogue_variant);
+      if (stage < static_cast<int>(stages.size())) {
         now += 151;
-        for (auto& key : keys_of(play, dialogue_variant)) headless_script.push_back(key);
+        for (auto& key : stages[stage++]) headless_script.push_back(key);
         return;
       }
       if (dialogue_prompt != Prompt::Verdict) return;
