@@ -202,7 +202,7 @@ unescaped_place)
   "$writer" append 1 1 >/dev/null
   printf 'torn line\n' >>"$journal"
   "$kerval" --stats >"$work/stats" 2>"$work/err"
-  [ "$(head -1 "$work/stats")" = "Results in $shown as of $(date -u +%F) (UTC)" ] ||
+  [ "$(head -1 "$work/stats")" = "Results in $shown as of $(date +%F) (UTC$(date +%:z))" ] ||
     fail "--stats headed: $(head -2 "$work/stats" | od -c | head -3)"
   { [ "$(wc -l <"$work/err")" = 1 ] && grep -qF "1 line of $shown could not be read" "$work/err"; } ||
     fail "--stats warned: $(od -c "$work/err" | head -3)"

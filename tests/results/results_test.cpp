@@ -201,7 +201,7 @@ TEST(Journal, EmptyLinesAreNoneBadOnesAreCountedAndIdenticalOnesAreOneResult) {
 TEST(Journal, ALineOfManyFieldsIsCountedWhole) {
   const ResultReading reading = read_result_line("kerval1" + std::string(255, ' '));
   EXPECT_FALSE(reading.result);
-  EXPECT_EQ(reading.reason, "it has 256 fields, a result line has 7");
+  EXPECT_EQ(reading.reason, "it has 256 fields, a kerval1 line has 7");
 }
 
 TEST(Journal, AnImportTakesOnlyNewGoodLinesAndSaysWhyEachBadOneIsRefused) {
