@@ -33,10 +33,11 @@ inline constexpr std::string_view multiplexer_queries =
     "\x1b[14t"
     "\x1b[c";
 
-// Asked of a terminal that has sixel graphics: the largest image it draws (xterm refuses a
-// larger one whole), then the device attributes again, which say every answer is in.
+// Asked of a terminal that has sixel graphics: the largest image it ever draws (xterm refuses a
+// larger one whole; its maximum, not the current limit, which is the window's size at start),
+// then the device attributes again, which say every answer is in.
 inline constexpr std::string_view sixel_geometry_queries =
-    "\x1b[?2;1;0S"
+    "\x1b[?2;4;0S"
     "\x1b[c";
 
 // Reads the replies found in what the terminal sent so far.

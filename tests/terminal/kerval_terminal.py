@@ -12,6 +12,7 @@ Every wait polls for its condition (a line of text, a picture, a file, an ended 
 deadline that holds on a loaded machine; nothing sleeps for a fixed time to let things settle.
 """
 
+import base64
 import fcntl
 import os
 import pty
@@ -476,7 +477,7 @@ class FakeTerminal:
 def vt340_answers(pixel_width=640 * 2, pixel_height=480 * 2 + 40, graphics=None):
     return {b"\x1b[c": b"\x1b[?63;1;2;4;6;9;15;22c",
             b"\x1b[14t": b"\x1b[4;%d;%dt" % (pixel_height, pixel_width),
-            b"\x1b[?2;1;0S": graphics}
+            b"\x1b[?2;4;0S": graphics}
 
 
 def peak_memory_kilobytes(pid):
@@ -514,6 +515,57 @@ def terminal_claims_huge_sizes(run):
             check(status == 0, f"{name}: Esc ended with status {status}")
         finally:
             terminal.close()
+
+
+def kitty_images(output):
+    """The kitty commands in the output in order: ("place", id, width, height) for an image
+    sent (its size from its PNG's header), ("delete", id) for one deleted."""
+    commands = []
+    for keys, payload in re.findall(rb"\x1b_G([^;\x1b]*);?([^\x1b]*)\x1b\\", output):
+        fields = dict(field.split(b"=", 1) for field in keys.split(b",") if b"=" in field)
+        if fields.get(b"a") == b"T":
+            header = base64.b64decode(payload[:32])
+            width, height = struct.unpack(">II", header[16:24])
+            commands.append(("place", int(fields[b"i"]), width, height))
+        elif fields.get(b"a") == b"d":
+            commands.append(("delete", int(fields[b"i"])))
+    return commands
+
+
+@case("kitty_never_blank", run=Run)
+def kitty_never_blank(run):
+    """A puzzle played in a terminal that answers as kitty: only changed areas are sent, and an
+    image is deleted only once a whole picture placed after it covers it, so no key shows a
+    blank between the old picture and the new."""
+    code = CODES["Chess"]
+    solution, _ = reference_screens(run, code)
+    answers = {b"\x1b_Gi=31": b"\x1b_Gi=31;OK\x1b\\", b"\x1b[c": b"\x1b[?62;22c"}
+    terminal = FakeTerminal(run, ["--terminal", "--puzzle", code], answers, (100, 40, 800, 800))
+    try:
+        terminal.wait_for(lambda out: kitty_images(out), "no kitty image")
+        for key in solution + " 2":
+            before = len(terminal.output)
+            os.write(terminal.fd, key.encode())
+            terminal.wait_for(lambda out: kitty_images(out[before:]) and
+                              out.rfind(b"H") > out.rfind(b"\x1b\\"),
+                              f"no picture after {key!r}")
+        commands = kitty_images(terminal.output)
+        whole = [c[1] for c in commands if c[0] == "place" and c[2:] == (640, 480)]
+        check(len(whole) >= 2, f"fewer than two whole pictures: {commands}")
+        check(any(c[0] == "place" and c[2:] != (640, 480) for c in commands),
+              f"no key sent a changed area alone: {commands}")
+        for k, command in enumerate(commands):
+            if command[0] == "delete":
+                check(any(c[0] == "place" and c[2:] == (640, 480) and c[1] > command[1]
+                          for c in commands[:k]),
+                      f"image {command[1]} deleted before a whole picture replaced it: "
+                      f"{commands}")
+        os.write(terminal.fd, b"\x1b")
+        terminal.wait_for(lambda out: kitty_images(out[-20000:]), "no menu after Esc")
+        os.write(terminal.fd, b"\x1b")
+        terminal.wait_for_end("Esc at the menu")
+    finally:
+        terminal.close()
 
 
 @case("late_answer_is_no_key", run=Run)
@@ -633,15 +685,19 @@ class XTerminal(Run):
         self.processes.append(server)
         self.env["DISPLAY"] = display
 
-    def start_terminal(self, kind, command, size=(760, 560)):
+    def start_terminal(self, kind, command, size=(760, 560), cells=(120, 42)):
         self.kind = kind
         if "DISPLAY" not in self.env:
             self.start_x()
+        geometry = f"{cells[0]}x{cells[1]}+0+0"
         if kind == "xterm":
             argv = ["xterm", "-ti", "vt340", "-xrm", "XTerm*decTerminalID: vt340",
-                    "-xrm", "XTerm*numColorRegisters: 256", "-geometry", "120x42+0+0",
+                    "-xrm", "XTerm*numColorRegisters: 256", "-geometry", geometry,
                     "-e", *command]
             env = self.env
+        elif kind == "mlterm":
+            argv = ["mlterm", "--geometry", geometry, "--sb=false", "--border=0", "-e", *command]
+            env = dict(self.env, HOME=self.work)
         else:
             argv = ["kitty", "--config", "NONE", "-o", "remember_window_size=no",
                     "-o", f"initial_window_width={size[0]}",
@@ -755,13 +811,15 @@ def save_shot(run, name):
 
 
 def play_in_pictures(run, kind, command_for, exact):
-    """Every game's puzzle by its code, solved by keys to the verdict, each screen held against
-    the headless one; then back to the menu and Esc: the terminal handed back."""
+    """Every game's puzzle by its code, solved by keys to the verdict, the screen after every
+    key held against the headless one (the terminal gets only the areas that changed); then
+    back to the menu and Esc: the terminal handed back."""
     for game, code in CODES.items():
         if game != "Chess":
             run.close_terminal_session()
         solution, _ = reference_screens(run, code)
-        _, screens = reference_screens(run, code, solution, " ")
+        keys = list(solution) + [" "]
+        _, screens = reference_screens(run, code, *keys)
         run.start_terminal(kind, command_for(run, ["--puzzle", code]))
         wait_for_screen(run, screens[0], f"{game} puzzle {code}", exact)
         if game == "Chess":
@@ -770,12 +828,11 @@ def play_in_pictures(run, kind, command_for, exact):
             # terminal's own again once kerval has ended.
             wait_until(lambda: run.title() == f"Kerval generator - {code}",
                        lambda: f"{kind}: the title is {run.title()!r}")
-        run.type_text(solution)
-        wait_for_screen(run, screens[1], f"{game} verdict", exact)
-        if game == "Chess":
-            save_shot(run, "verdict")
-        run.type_text(" ")
-        wait_for_screen(run, screens[2], f"{game}: the menu after the verdict", exact)
+        for number, key in enumerate(keys, 1):
+            run.type_text(key)
+            wait_for_screen(run, screens[number], f"{game} after key {number} ({key!r})", exact)
+            if game == "Chess" and number == len(solution):
+                save_shot(run, "verdict")
         if game == "Chess":
             save_shot(run, "menu")
         run.type_text("\x1b")
@@ -828,6 +885,46 @@ def xterm_pictures(run):
 @case(needs=["Xvfb", "kitty", "xdotool", "import"], run=Pictures)
 def kitty_pictures(run):
     play_in_pictures(run, "kitty", local_command, exact=True)
+
+
+@case("mlterm_sixel_pictures", needs=["Xvfb", "mlterm", "xdotool", "import"], run=Pictures)
+def mlterm_pictures(run):
+    play_in_pictures(run, "mlterm", local_command, exact=False)
+
+
+@case("xterm_sizes", needs=["Xvfb", "xterm", "xdotool", "import"], run=Pictures)
+def xterm_sizes(run):
+    """xterm at 80x24 (480x312 pixels of its default font): no picture that would scroll, the
+    text view; grown to 232x84 cells, the picture at the scale xterm's largest sixel image
+    (1000x1000 by default) allows; back to 80x24, the text view again, and grown once more,
+    the picture."""
+    _, screens = reference_screens(run, CODES["Chess"], "\x1b")
+    menu = screens[1]
+    run.start_terminal("xterm", local_command(run, []), cells=(80, 24))
+
+    def cells(columns, rows):
+        # In cells, by the window's size hints.
+        subprocess.run(["xdotool", "windowsize", "--usehints", "--sync", run.window(),
+                        str(columns), str(rows)], env=run.env, timeout=20)
+
+    def no_picture():
+        return picture_differences(run.screenshot(), menu, exact=False) != []
+    for _ in range(2):
+        wait_until(lambda: kerval_running(run), "kerval did not start in a small xterm")
+        check(no_picture(), "a picture in an 80x24 xterm")
+        cells(232, 84)
+        wait_for_screen(run, menu, "the menu in a 232x84 xterm", exact=False)
+        cells(80, 24)
+        wait_until(no_picture, "the picture stayed in an xterm made 80x24 again")
+    cells(232, 84)
+    wait_for_screen(run, menu, "the menu in an xterm grown again", exact=False)
+    run.type_text("\x1b")
+    run.expect_handed_back("xterm: Esc at the menu after resizes")
+
+
+def kerval_running(run):
+    pid = run.read("pid")
+    return pid is not None and process_state(int(pid)) in ("S", "R")
 
 
 # --- SSH ----------------------------------------------------------------------------------
