@@ -21,6 +21,8 @@ import re
 import sys
 
 CONTEXT = 'page'
+# The message whose translation is the language's own name, for the chooser of languages.
+LANGUAGE_NAME = ('language', 'English')
 # Elements whose words are no text of the page's: the scripts', the styles', what the program
 # writes, and the language chooser's names, each written in its own language.
 SKIP = {'script', 'style', 'pre', 'textarea', 'select', 'option', 'canvas', 'svg', 'template'}
@@ -180,6 +182,10 @@ def write_pot(path):
         seen.add((context, message))
         out.append(f'#: web/index.html\nmsgctxt {po_string(context)}\nmsgid {po_string(message)}\n'
                    'msgstr ""\n')
+    out.append('#. TRANSLATORS: the name of this catalogue\'s language in itself ("Deutsch", '
+               '"日本語"), as the page\'s chooser of languages shows it.\n'
+               f'#: web/page_texts.py\nmsgctxt "{LANGUAGE_NAME[0]}"\nmsgid "{LANGUAGE_NAME[1]}"\n'
+               'msgstr ""\n')
     sys.stdout.write('msgid ""\nmsgstr ""\n"Content-Type: text/plain; charset=UTF-8\\n"\n\n' +
                      '\n'.join(out))
 

@@ -51,7 +51,7 @@ class PageTexts(unittest.TestCase):
         result = run('pot', page)
         self.assertEqual(result.returncode, 0, result.stderr)
         entries = [block for block in result.stdout.split('\n\n') if 'msgctxt' in block]
-        return [tuple(line.split(' ', 1)[1][1:-1] for line in block.splitlines()[1:3])
+        return [re.search(r'^msgctxt "(.*)"\nmsgid "(.*)"$', block, re.M).groups()
                 for block in entries]
 
     def test_texts_with_their_markup_attributes_and_contexts(self):
@@ -64,6 +64,7 @@ class PageTexts(unittest.TestCase):
                      '&amp; more.'),
             ('page', 'A picture'),
             ('Shogi', 'King'),
+            ('language', 'English'),
         ])
 
     def test_words_beside_an_element_the_scripts_hold_are_refused(self):
