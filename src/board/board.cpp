@@ -80,13 +80,15 @@ Pixel cell_origin(Variant variant, int column, int row) {
   return {board.left + square_size * (column - 1), board.top + square_size * (row - 1)};
 }
 
-std::string game_names_joined(std::string_view last_join) {
-  std::string names;
+std::string game_names_joined(std::string_view last_join, GameNames names) {
+  const std::string separator = tr(", ");
+  std::string joined;
   for (std::size_t i = 0; i < variant_count; ++i) {
-    if (i != 0) names += i + 1 == variant_count ? last_join : ", ";
-    names += variant_name(all_variants[i]);
+    if (i != 0) joined += i + 1 == variant_count ? std::string(last_join) : separator;
+    joined += names == GameNames::Shown ? variant_name_shown(all_variants[i])
+                                        : std::string(variant_name(all_variants[i]));
   }
-  return names;
+  return joined;
 }
 
 std::string variant_name_shown(Variant variant) { return tr(variant_name(variant)); }

@@ -118,9 +118,13 @@ constexpr const char* variant_name(Variant variant) {
 // A game's name in the player's language, for what is shown or said around the screens.
 std::string variant_name_shown(Variant variant);
 
-// Every game's name in menu order, the last two joined by `last_join`: with " or ", "Chess,
-// Makruk, Xiangqi or Shogi".
-std::string game_names_joined(std::string_view last_join);
+// How game_names_joined names each game: as a journal line writes it, or in the player's
+// language.
+enum class GameNames : std::uint8_t { Written, Shown };
+
+// Every game's name in menu order, the names apart by the player's list separator (tr(", "))
+// and the last two joined by `last_join`: with " or ", "Chess, Makruk, Xiangqi or Shogi".
+std::string game_names_joined(std::string_view last_join, GameNames names);
 
 // The size of a game's board and how many figures it hides.
 constexpr const BoardShape& board_shape(Variant variant) {

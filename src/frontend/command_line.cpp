@@ -179,7 +179,7 @@ void start_as_asked(const CommandLine& line) {
 std::string help_text() {
   std::string text =
       fill(tr("Usage: kerval [OPTION]...\nA keyboard-driven deduction puzzle for %s.\n\n"),
-           {game_names_joined(tr(" and "))});
+           {game_names_joined(tr(" and "), GameNames::Shown)});
   for (const Option& option : options) {
     std::string left = "  ";
     left.append(option.name);

@@ -21,7 +21,7 @@ std::string game_letter_list() {
     const std::string separator = i == 0 ? "" : i + 1 == variant_count ? tr(" or ") : tr(", ");
     letters += separator + std::string(1, puzzle_games[i].letter);
   }
-  return fill(tr("%s (%s)"), {letters, game_names_joined(tr(", "))});
+  return fill(tr("%s (%s)"), {letters, game_names_joined(tr(", "), GameNames::Shown)});
 }
 
 constexpr int no_value = -1;

@@ -99,7 +99,8 @@ ResultReading read_result_line(std::string_view line) {
   if (!variant)
     // TRANSLATORS: the games' names as a journal line writes them follow, left in English.
     return refused(
-        fill(tr("the game %s is not %s"), {quoted_text(fields[2]), game_names_joined(tr(" or "))}));
+        fill(tr("the game %s is not %s"),
+             {quoted_text(fields[2]), game_names_joined(tr(" or "), GameNames::Written)}));
   const CodeReading code = read_puzzle_code(fields[3]);
   if (!code.code || format_puzzle_code(*code.code) != fields[3])
     return refused(fill(tr("the puzzle code %s does not read: %s"),

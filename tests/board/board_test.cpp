@@ -3,13 +3,26 @@
 
 #include "board/board.hpp"
 
+#include <string>
+#include <vector>
+
 namespace kerval {
 namespace {
 
-// The messages that name every game (help, refusals) list them in menu order.
+// The messages that name every game (help, refusals) list them in menu order; shown in the
+// player's language, or as a journal line writes them, with the language's separators either
+// way. The Japanese names are those of po/glossary.md.
 TEST(BoardTest, TheGamesNamedTogetherStandInMenuOrder) {
-  EXPECT_EQ(game_names_joined(" or "), "Chess, Makruk, Xiangqi or Shogi");
-  EXPECT_EQ(game_names_joined(", "), "Chess, Makruk, Xiangqi, Shogi");
+  for (GameNames names : {GameNames::Written, GameNames::Shown}) {
+    EXPECT_EQ(game_names_joined(" or ", names), "Chess, Makruk, Xiangqi or Shogi");
+    EXPECT_EQ(game_names_joined(", ", names), "Chess, Makruk, Xiangqi, Shogi");
+  }
+  ASSERT_EQ(use_catalogues(std::vector<std::string>{"ja"}, BUILD_CATALOGUES), 1);
+  EXPECT_EQ(game_names_joined(tr(" and "), GameNames::Shown),
+            "チェス、マークルック、シャンチーと将棋");
+  EXPECT_EQ(game_names_joined(tr(" or "), GameNames::Written),
+            "Chess、Makruk、Xiangqi または Shogi");
+  reset_translations();
 }
 
 TEST(BoardTest, SquareNumbersFollowEachBoardsOrder) {
