@@ -183,7 +183,13 @@ JournalText read_journal_text() {
   JournalText journal;
   const std::string file = place().file;
   if (file.empty()) return journal;
+  // Read with the journal held against the other programs' appends, so that no line is read
+  // half-written; the read itself is the bounded reader's, which refuses what is no file.
+  const int fd = held_journal >= 0 ? -1 : open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  struct stat status {};
+  if (fd >= 0 && fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) hold(fd, LOCK_SH, 2);
   FileText read = read_regular_file(file, largest_journal_text);
+  if (fd >= 0) close(fd);
   if (read.error == ENOENT) return journal;
   if (!read.refusal.empty())
     journal.error = fill(tr("the journal %s %s"), {escaped_text(file), read.refusal});
