@@ -99,6 +99,8 @@ template <const auto& rule, class Source>
                                                          int first_place, PieceSquares& squares) {
   constexpr BoardShape shape = AttemptTables<rule>::shape;
   static_assert(rule.first_piece_once);
+  static_assert(shape.columns * shape.rows <= 256,
+                "a pair of draws, as drawn keeps it, fits a byte");
   using Place = std::remove_cvref_t<decltype(rule.conflicts.place[0])>;
   std::array<Place, shape.columns * shape.rows> place_of_draws;
   const auto& first = rule.conflicts.place[first_place];
