@@ -145,17 +145,22 @@ void append_json_member(std::string& out, const char* name, bool first = false) 
   out += "\":";
 }
 
+// The same with the member's value, written by append_value.
+template <class Value, class AppendValue>
+void append_json_member(std::string& out, const char* name, const Value& value,
+                        AppendValue append_value, bool first = false) {
+  append_json_member(out, name, first);
+  append_value(out, value);
+}
+
 void append_json_table(std::string& out, const TextTable& table) {
   if (table.cells.empty()) {
     out += "null";
     return;
   }
-  append_json_member(out, "caption", true);
-  append_json_string(out, table.caption);
-  append_json_member(out, "columns");
-  append_json_strings(out, table.column_headers);
-  append_json_member(out, "rows");
-  append_json_strings(out, table.row_headers);
+  append_json_member(out, "caption", table.caption, append_json_string, true);
+  append_json_member(out, "columns", table.column_headers, append_json_strings);
+  append_json_member(out, "rows", table.row_headers, append_json_strings);
   append_json_member(out, "cells");
   append_json_array(out, table.cells, append_json_strings);
   out += '}';
@@ -197,26 +202,19 @@ std::string text_view_json() {
   std::string out;
   append_json_member(out, "serial", true);
   out += std::to_string(text_view_serial);
-  append_json_member(out, "lang");
-  append_json_string(out, language_tag());
+  append_json_member(out, "lang", language_tag(), append_json_string);
   append_json_member(out, "blocks");
   append_json_array(out, text_view, [](std::string& json, const TextBlock& block) {
-    append_json_member(json, "kind", true);
-    append_json_string(json, text_block_kind_name(block.kind));
-    append_json_member(json, "heading");
-    append_json_string(json, block.heading);
-    append_json_member(json, "lines");
-    append_json_strings(json, block.lines);
-    append_json_member(json, "table");
-    append_json_table(json, block.table);
-    append_json_member(json, "lang");
-    append_json_string(json, block.language.empty() ? language_tag() : block.language);
-    append_json_member(json, "translations");
-    append_json_strings(json, block.translations);
+    append_json_member(json, "kind", text_block_kind_name(block.kind), append_json_string, true);
+    append_json_member(json, "heading", block.heading, append_json_string);
+    append_json_member(json, "lines", block.lines, append_json_strings);
+    append_json_member(json, "table", block.table, append_json_table);
+    append_json_member(json, "lang", block.language.empty() ? language_tag() : block.language,
+                       append_json_string);
+    append_json_member(json, "translations", block.translations, append_json_strings);
     json += '}';
   });
-  append_json_member(out, "news");
-  append_json_strings(out, text_view_news);
+  append_json_member(out, "news", text_view_news, append_json_strings);
   out += '}';
   return out;
 }
