@@ -51,9 +51,17 @@ def locale_of(language):
 
 
 def read_catalogue(language):
-    """The translated entries of po/LANGUAGE.po: (context, English texts, translations)."""
+    """The translated entries of po/LANGUAGE.po that the program has today (those of
+    po/kerval.pot): (context, English texts, translations)."""
+    current = {(c, e[0]) for c, e, _ in read_entries("kerval.pot")}
+    return [(c, e, t) for c, e, t in read_entries(f"{language}.po")
+            if (c, e[0]) in current and any(t)]
+
+
+def read_entries(name):
+    """The entries of a catalogue of po/: (context, English texts, translations)."""
     entries, entry, field = [], {}, None
-    with open(os.path.join(ROOT, "po", f"{language}.po"), encoding="utf-8") as f:
+    with open(os.path.join(ROOT, "po", name), encoding="utf-8") as f:
         lines = f.read().splitlines() + [""]
     for line in lines:
         match = re.match(r'^(msgctxt|msgid|msgid_plural|msgstr(?:\[\d+\])?) "(.*)"$', line)
@@ -74,7 +82,7 @@ def read_catalogue(language):
                                                                             m.group(1)), s)
         english = [unescape(e[k]) for k in ("msgid", "msgid_plural") if k in e]
         translated = [unescape(v) for k, v in e.items() if k.startswith("msgstr")]
-        if english[0] and any(translated):
+        if english[0]:
             decoded.append((unescape(e.get("msgctxt", "")), english, translated))
     return decoded
 
@@ -105,6 +113,17 @@ def english_patterns(language):
                 if re.search(r"[A-Za-z]{3,}", words) and piece.strip():
                     found.append((piece.strip(), pattern_of(piece.strip())))
     return found
+
+
+def parts_of(line):
+    """The texts a line may be one message of: the whole line, and what follows the program's
+    name, an option's column in --help (two spaces or more), a colon or a figure's number;
+    and each sentence of a line of news."""
+    parts = {line}
+    for separator in (r"^kerval: ", r"\s{2,}", r": ", r"\. ", r"^\d+ "):
+        for part in list(parts):
+            parts.update(p.strip() for p in re.split(separator, part) if p.strip())
+    return parts
 
 
 def plain(output):
@@ -252,7 +271,7 @@ def run_language(kerval, solve_counts, catalogues, language):
                 if not text or text in screen:
                     continue
                 for english_text, pattern in patterns:
-                    if pattern.search(text):
+                    if any(pattern.fullmatch(part) for part in parts_of(text)):
                         failures.append(f"{name}: {text!r} is English ({english_text!r})")
                         break
         # What each run must say in the language: the usage, the bad option, the share line,
