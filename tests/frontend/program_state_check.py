@@ -10,9 +10,13 @@ program's static libraries and object files) must be one of the globals those li
 that a global added later cannot go unchecked.
 """
 
+import os
 import re
 import subprocess
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from check_report import report  # noqa: E402
 
 
 def run(*command):
@@ -61,12 +65,7 @@ def main():
     for name in sorted(covered - found):
         failures.append(f"program_state covers {name}, which the program no longer has")
 
-    for failure in failures:
-        print(failure)
-    if failures:
-        return 1
-    print(f"{len(new)} globals, each as a new process has it")
-    return 0
+    return report(failures, f"{len(new)} globals, each as a new process has it")
 
 
 if __name__ == "__main__":

@@ -15,6 +15,7 @@ import re
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from check_report import report  # noqa: E402
 from tracked_files import tracked_files  # noqa: E402
 
 # What each folder may include, by folder prefix; the longest prefix that matches a file is its
@@ -182,12 +183,7 @@ def main():
         faults, scanned = check_layers(root, files)
     else:
         faults, scanned = check_kept_library(root, files, what)
-    for fault in faults:
-        print(fault)
-    if faults:
-        return 1
-    print(f"{what}: the rules hold ({scanned})")
-    return 0
+    return report(faults, f"{what}: the rules hold ({scanned})")
 
 
 if __name__ == "__main__":
