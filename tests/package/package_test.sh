@@ -78,7 +78,9 @@ unpacked="$kx_work/unpacked"
 dpkg-deb -x "$deb" "$unpacked"
 kerval="$unpacked/usr/games/kerval"
 said=$("$kerval" --version) || fail "kerval --version ended with status $?"
-[ "$said" = "kerval $version" ] || fail "kerval --version says '$said', the package is $version"
+# Its first line names the program and its version; the copyright and licence follow.
+[ "${said%%$'\n'*}" = "kerval $version" ] ||
+  fail "kerval --version says '${said%%$'\n'*}', the package is $version"
 
 kx_start_menu "$kerval"
 echo "the packaged kerval shows its menu on display $DISPLAY"
