@@ -51,7 +51,10 @@ std::string display_drivers() {
 }
 
 // What SDL itself logs reaches the user as the program's own line.
-void log_as_kerval(void*, int, SDL_LogPriority, const char* message) { tell_error(message); }
+// What SDL itself logs, and its errors, may quote the environment (a driver's name): escaped.
+void log_as_kerval(void*, int, SDL_LogPriority, const char* message) {
+  tell_error(escaped_text(message));
+}
 
 // A display connection takes a few file descriptors at once (SDL opens two to an X server).
 constexpr int display_descriptors = 4;
@@ -77,7 +80,7 @@ int descriptor_shortage() {
 // the program could not have the file descriptors or the memory to reach it, that is the
 // cause, and setting DISPLAY would not help.
 [[noreturn]] void display_failed() {
-  const std::string reason = SDL_GetError();
+  const std::string reason = escaped_text(SDL_GetError());
   const int shortage = descriptor_shortage();
   if (shortage != 0) {
     tell_error(
@@ -96,7 +99,7 @@ void start_video() {
   SDL_LogSetOutputFunction(log_as_kerval, nullptr);
   if (SDL_GetHint(SDL_HINT_VIDEODRIVER) != nullptr) {
     if (SDL_Init(SDL_INIT_VIDEO) == 0) return;
-    tell_error(std::string("SDL: ") + SDL_GetError());
+    tell_error("SDL: " + escaped_text(SDL_GetError()));
     std::exit(1);
   }
   const std::string drivers = display_drivers();

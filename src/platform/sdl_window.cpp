@@ -136,7 +136,7 @@ void open_window(std::string_view title) {
                                     SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
   if (sdl_window != nullptr) renderer = make_renderer();
   if (renderer == nullptr || !make_texture()) {
-    tell_error(std::string("SDL: ") + SDL_GetError());
+    tell_error("SDL: " + escaped_text(SDL_GetError()));
     std::exit(1);
   }
   SDL_SetWindowMinimumSize(sdl_window, screen_width, screen_height);

@@ -96,6 +96,8 @@ printf 'kerval1 \x7fELF\0\1\n' >"$work/binary"
 check 2 "" "kerval: --import-results: '$work/binary': it is a binary file, not a journal of results" --import-results "$work/binary"
 check 2 "" "kerval: --import-results needs a value, FILE [^"$'\n'"]+" --import-results
 check 2 "" "kerval: --stats and --import-results exclude each other [^"$'\n'"]+" --stats --import-results "$work"
+# A video driver's name from the environment, in SDL's own message: escaped.
+SDL_VIDEODRIVER=$'bad\e]0;TITLE\a' check 1 "" 'kerval: SDL: bad\\x1B]0;TITLE\\x07 not available'
 # An option that would go unused beside one that only works on the results.
 check 2 "" "kerval: --stats and --window exclude each other [^"$'\n'"]+" --stats --window
 check 2 "" "kerval: --terminal and --stats exclude each other [^"$'\n'"]+" --terminal kitty --stats
