@@ -70,24 +70,6 @@ std::string read_past_date(std::string_view date, std::int64_t& day) {
   return {};
 }
 
-std::string apply_daily(CommandLine& line, std::string_view date) {
-  line.daily = true;
-  if (date.empty()) return {};
-  std::int64_t day = 0;
-  std::string error = read_past_date(date, day);
-  if (error.empty()) line.daily_day = day;
-  return error;
-}
-
-std::string apply_share(CommandLine& line, std::string_view date) {
-  line.show_share = true;
-  if (date.empty()) return {};
-  std::int64_t day = 0;
-  std::string error = read_past_date(date, day);
-  if (error.empty()) line.share_day = day;
-  return error;
-}
-
 std::string apply_terminal(CommandLine& line, std::string_view way) {
   line.terminal = true;
   if (way.empty()) return {};

@@ -65,16 +65,21 @@ std::string apply_puzzle_code(CommandLine& line, std::string_view code);
 // Records a run's seed, a whole number from 0 to 2^64 - 1, or says that it is none.
 std::string apply_seed(CommandLine& line, std::string_view number);
 
-// Records the day of --daily: empty is today; else a date from 1970-01-01 to today, the
-// player's own date.
-std::string apply_daily(CommandLine& line, std::string_view date);
-
 // The day of a date from 1970-01-01 to today (the player's own date), written YEAR-MONTH-DAY,
 // into `day`; else says what is wrong with it.
 std::string read_past_date(std::string_view date, std::int64_t& day);
 
-// Records --share and its date: empty is today.
-std::string apply_share(CommandLine& line, std::string_view date);
+// Records an option of a date (--daily, --share): its flag, and the day of its date, empty
+// being today; else says what is wrong with the date.
+template <bool CommandLine::*given, std::optional<std::int64_t> CommandLine::*day_of_date>
+std::string apply_date_option(CommandLine& line, std::string_view date) {
+  line.*given = true;
+  if (date.empty()) return {};
+  std::int64_t day = 0;
+  std::string error = read_past_date(date, day);
+  if (error.empty()) line.*day_of_date = day;
+  return error;
+}
 
 // Records the terminal asked for, and the way it is to show the game when one is named.
 std::string apply_terminal(CommandLine& line, std::string_view way);
@@ -94,14 +99,14 @@ inline constexpr auto options = std::to_array<Option>({
      apply_puzzle_code},
     {"--daily", "[DATE]", OptionGroup::Puzzles,
      tr_noop("each game key gives that game's daily puzzle of today or DATE"),
-     apply_daily, true},
+     apply_date_option<&CommandLine::daily, &CommandLine::daily_day>, true},
     {"--seed", "N", OptionGroup::Puzzles, tr_noop("every puzzle of the run from the number N (0 to 2^64-1)"),
      apply_seed},
     {"--stats", "", OptionGroup::Results, tr_noop("show the statistics of your results and exit"),
      [](CommandLine& line, std::string_view) { line.show_statistics = true; return std::string(); }},
     {"--share", "[DATE]", OptionGroup::Results,
      tr_noop("print the share text of today's or DATE's dailies from your results"),
-     apply_share, true},
+     apply_date_option<&CommandLine::show_share, &CommandLine::share_day>, true},
     {"--import-results", "FILE", OptionGroup::Results,
      tr_noop("merge the results in FILE (e.g. exported from the page) into yours and exit"),
      [](CommandLine& line, std::string_view file) { line.import_file = file; return std::string(); }},
