@@ -141,13 +141,20 @@ var kerval_results = (function () {
     figures.textContent = ask_program('_kerval_results_statistics', journal_text());
   }
 
+  // Today is the player's own date in the browser's zone, as the program takes it: the next
+  // daily puzzles come at its next midnight, told again when that has come.
+  let next_daily_timer = 0;
   function tell_next_daily() {
     const now = new Date();
-    const next = new Date(Date.UTC(now.getUTCFullYear(), now.getUTCMonth(), now.getUTCDate() + 1));
+    const next = new Date(now.getFullYear(), now.getMonth(), now.getDate() + 1);
     next_daily.textContent = 'The next daily puzzles come ' + next.toLocaleString(undefined, {
       weekday: 'long', day: 'numeric', month: 'long', hour: '2-digit', minute: '2-digit',
-    }) + ', your time (midnight UTC).';
-    daily_date.max = now.toISOString().slice(0, 10);
+    }) + ', your time (midnight).';
+    next_daily.dataset.moment = next.toISOString();
+    const two = (n) => String(n).padStart(2, '0');
+    daily_date.max = `${now.getFullYear()}-${two(now.getMonth() + 1)}-${two(now.getDate())}`;
+    clearTimeout(next_daily_timer);
+    next_daily_timer = setTimeout(tell_next_daily, next - now + 1000);
   }
 
   function show_export() {

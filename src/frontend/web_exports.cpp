@@ -26,11 +26,3 @@ extern "C" [[gnu::used]] const char* kerval_daily_code(int game) {
                              kerval::all_variants[static_cast<std::size_t>(game)]));
   return text.c_str();
 }
-
-// Today, the player's date in the browser's zone, as YYYY-MM-DD: the latest date the page's
-// past days offer, and the day after which the next daily puzzles come.
-extern "C" [[gnu::used]] const char* kerval_today() {
-  static std::string text;
-  text = kerval::format_date(kerval::player_day(kerval::clock_now()));
-  return text.c_str();
-}

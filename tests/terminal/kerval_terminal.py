@@ -568,6 +568,35 @@ def kitty_never_blank(run):
         terminal.close()
 
 
+@case("daily_share_line_under_the_picture", run=Run)
+def daily_share_line_under_the_picture(run):
+    """A past day's daily in sixel pictures, every figure on A1: after the verdict the share
+    line stands on the line under the picture, before the puzzle's code, and goes with it
+    when the menu comes back."""
+    terminal = FakeTerminal(run, ["--terminal", "--daily", "2026-12-20"], vt340_answers())
+    try:
+        terminal.wait_for(lambda out: sixel_sizes(out), "no picture of the menu")
+        os.write(terminal.fd, b"1")
+        code_line = re.compile(rb"\x1b\[(\d+);1H\x1b\[Kpuzzle (C-\w+)")
+        terminal.wait_for(lambda out: code_line.search(out), "no code under the Chess board")
+        row, code = code_line.search(terminal.output).groups()
+        mark = len(terminal.output)
+        os.write(terminal.fd, b"1a12a13a14a15a1")
+        share = re.compile(rb"\x1b\[" + row + rb";1H\x1b\[Kkerval daily 2026-12-20 Chess: "
+                           rb"missed after \d+:\d\d, played \d{4}-\d\d-\d\d  puzzle " + code)
+        terminal.wait_for(lambda out: share.search(out, mark),
+                          "no share line on the line under the picture")
+        mark = len(terminal.output)
+        os.write(terminal.fd, b" ")
+        terminal.wait_for(lambda out: re.search(rb"\x1b\[" + row + rb";1H\x1b\[K(?!kerval)",
+                                                out[mark:]),
+                          "the line under the menu still holds the share line")
+        os.write(terminal.fd, b"\x1b")
+        check(terminal.wait_for_end("Esc at the menu") == 0, "Esc did not end it with status 0")
+    finally:
+        terminal.close()
+
+
 @case("late_answer_is_no_key", run=Run)
 def late_answer_is_no_key(run):
     """The device attributes answered after the queries' deadline, with a pause after their

@@ -66,10 +66,11 @@ after(async () => {
 
 // A page of a fresh browser context (its own storage), opened at the address's fragment, once
 // the program runs and the panel shows its figures. Errors of the page fail the test.
-async function open_page(fragment = '', { init = null, context = null } = {}) {
+async function open_page(fragment = '', { init = null, context = null, clock = null } = {}) {
   context ??= await new_context(browser, { viewport: { width: 1200, height: 900 } });
   if (init) await context.addInitScript(init);
   const page = await context.newPage();
+  if (clock) await page.clock.setFixedTime(clock);
   page.errors = [];
   page.on('pageerror', (error) => page.errors.push(String(error)));
   await page.goto(origin + '/' + fragment);
@@ -115,7 +116,8 @@ describe('results on the page', () => {
     const page = await open_page('#' + code);
     await page.waitForFunction((c) => document.getElementById('code').textContent === c, code);
     await type(page, solution);
-    const text = await journal_matching(page, /^kerval1 \S+Z Chess C-3MP3PJJSQ - solved \d+\n$/);
+    const text = await journal_matching(page,
+                                        /^kerval2 \S+Z Chess C-3MP3PJJSQ - solved \d+ [+-]\d\d:\d\d\n$/);
     await page.waitForFunction(() => /^Chess +1 +1 +0 +0 +100%/m.test(
       document.getElementById('results-figures').textContent));
     assert.ok(await page.locator('#share').isHidden(), 'a puzzle that is no daily one has no share');
@@ -154,13 +156,16 @@ describe('results on the page', () => {
     await type(page, all_on_a1);
     await page.locator('#share').waitFor({ state: 'visible' });
     const share = await page.locator('#share-text').textContent();
-    const today = new Date().toISOString().slice(0, 10);
+    const now = new Date();
+    const today = [now.getFullYear(), now.getMonth() + 1, now.getDate()]
+      .map((n) => String(n).padStart(2, '0')).join('-');
     assert.match(share, new RegExp(
       `^kerval daily ${today} Chess: missed after \\d+:\\d\\d, streak 0\\n${daily_code}$`));
     await page.locator('#share-button').click();
     await page.waitForFunction(() => window.shared !== undefined);
     assert.equal(await page.evaluate(() => window.shared), share);
-    await journal_matching(page, new RegExp(` Chess ${daily_code} ${today} missed \\d+\\n$`));
+    await journal_matching(page,
+                           new RegExp(` Chess ${daily_code} ${today} missed \\d+ [+-]\\d\\d:\\d\\d\\n$`));
     assert.deepEqual(page.errors, []);
   });
 
@@ -201,8 +206,8 @@ describe('results on the page', () => {
     await page.locator('#import-button').click();
     await page.waitForFunction(() => document.getElementById('import-refusals').children.length > 0);
     assert.deepEqual(await page.locator('#import-refusals li').allTextContents(), [
-      "line 1: not a result line: it starts with 'garbage', not kerval1",
-      "line 2: not a result line: it starts with '<img', not kerval1",
+      "line 1: not a result line: it starts with 'garbage', not kerval2",
+      "line 2: not a result line: it starts with '<img', not kerval2",
       "line 3: the outcome 'won' is not solved, revealed or missed",
       "line 5: written by another version of kerval ('kerval7')",
     ]);
@@ -264,18 +269,77 @@ describe('results on the page', () => {
     await page.keyboard.press('1');
     await page.waitForFunction(() => document.getElementById('code').textContent.startsWith('C-'));
     await type(page, all_on_a1);
-    await journal_matching(page, / Chess C-\S+ 2026-12-20 missed \d+\n$/);
+    await journal_matching(page, / Chess C-\S+ 2026-12-20 missed \d+ [+-]\d\d:\d\d\n$/);
     assert.match(await page.locator('#share-text').textContent(),
                  /^kerval daily 2026-12-20 Chess: missed after \d+:\d\d, played \d{4}-\d\d-\d\d\n/);
     // The picker stands beside the link to today's puzzles and leads to its day.
     assert.equal(await page.locator('#past-day a').getAttribute('href'), '#daily');
     assert.match(await page.locator('#next-daily').textContent(),
-                 /^The next daily puzzles come .+, your time \(midnight UTC\)\.$/);
+                 /^The next daily puzzles come .+, your time \(midnight\)\.$/);
     await page.locator('#daily-date').fill('2026-12-21');
     await page.locator('#past-day button').click();
     await page.waitForFunction(() => location.hash === '#daily-2026-12-21');
     assert.deepEqual(page.errors, []);
     await page.context().close();
+  });
+
+  // One instant, 2027-01-02T10:30:00Z, in four zones: the player's date there, the moment of
+  // its next midnight, and the weekday the page names for it.
+  const instant = new Date('2027-01-02T10:30:00Z');
+  const zones = [
+    { zone: 'Pacific/Honolulu', today: '2027-01-02', next: '2027-01-03T10:00:00.000Z', day: 'Sunday' },
+    { zone: 'UTC', today: '2027-01-02', next: '2027-01-03T00:00:00.000Z', day: 'Sunday' },
+    { zone: 'Asia/Tokyo', today: '2027-01-02', next: '2027-01-02T15:00:00.000Z', day: 'Sunday' },
+    { zone: 'Pacific/Kiritimati', today: '2027-01-03', next: '2027-01-03T10:00:00.000Z', day: 'Monday' },
+  ];
+  for (const z of zones) {
+    test(`the daily of the player's own date at ${z.zone}: #Daily, the next midnight, not out yet`,
+         async () => {
+      const context = await new_context(browser, {
+        viewport: { width: 1200, height: 900 }, timezoneId: z.zone, locale: 'en-US',
+      });
+      // The address's word in any case; the Chess key gives the daily of the date there.
+      const page = await open_page('#Daily', { context, clock: instant });
+      await page.keyboard.press('1');
+      await page.waitForFunction(() => document.getElementById('code').textContent.startsWith('C-'));
+      const daily_code = await page.locator('#code').textContent();
+      const next = page.locator('#next-daily');
+      assert.equal(await next.getAttribute('data-moment'), z.next);
+      assert.ok(new Date(z.next) > instant, 'the next daily puzzles come after now');
+      assert.match(await next.textContent(), new RegExp(`^The next daily puzzles come ${z.day}, `));
+      assert.equal(await page.locator('#daily-date').getAttribute('max'), z.today);
+      // The same code by the date's own address; the day after is not out yet there.
+      const dated = await open_page('#daily-' + z.today, { context, clock: instant });
+      await dated.keyboard.press('1');
+      await dated.waitForFunction(() => document.getElementById('code').textContent.startsWith('C-'));
+      assert.equal(await dated.locator('#code').textContent(), daily_code);
+      const tomorrow = z.today === '2027-01-02' ? '2027-01-03' : '2027-01-04';
+      const later = await open_page('#daily-' + tomorrow, { context, clock: instant });
+      assert.match(await later.locator('#address-notice').textContent(),
+                   new RegExp(`^This address names no puzzle: ${tomorrow} is after today, ${z.today} `));
+      assert.deepEqual([...page.errors, ...dated.errors, ...later.errors], []);
+      await context.close();
+    });
+  }
+
+  test('a daily missed and then solved on a replay keeps its streak at 0 and shows the replay',
+       async () => {
+    const context = await new_context(browser, {
+      viewport: { width: 1200, height: 900 }, timezoneId: 'UTC', locale: 'en-US',
+    });
+    const page = await open_page('', { context, clock: instant });
+    const daily_code = await page.evaluate(() => Module.UTF8ToString(Module._kerval_daily_code(0)));
+    const lines = `kerval2 2027-01-02T10:00:00Z Chess ${daily_code} 2027-01-02 missed 70 +00:00\n` +
+                  `kerval2 2027-01-02T10:05:00Z Chess ${daily_code} 2027-01-02 solved 40 +00:00\n`;
+    await page.evaluate((text) => kerval_results.import_from(text), lines);
+    await page.waitForFunction(() => /^Chess +1 +0 +0 +1 +0% +- +- +0 +0$/m.test(
+      document.getElementById('results-figures').textContent));
+    const text = await figures(page);
+    assert.match(text, /^As of 2027-01-02 \(UTC\+00:00\)$/m);
+    assert.match(text, /^Replays of daily puzzles, which count only once: Chess 1$/m);
+    assert.match(text, /^Chess +- +- +- +- +- +- +missed$/m);
+    assert.deepEqual(page.errors, []);
+    await context.close();
   });
 
   test('the panel passes the WCAG 2.1 A and AA checks', async (t) => {

@@ -20,9 +20,11 @@ const deadline_ms = Number(process.env.KERVAL_TEST_DEADLINE_SECONDS ?? 90) * 100
 const require = createRequire(path.join(process.env.KERVAL_WEB_NODE_MODULES, 'x.js'));
 const { chromium } = require('playwright-core');
 
-// A browser context whose every wait takes the shared deadline.
+// A browser context whose every wait takes the shared deadline, in UTC, where the page's
+// fixed clock stands on the date the reference's daily codes are of (today is the player's
+// date, in the browser's zone).
 async function new_context(browser, options) {
-  const context = await browser.newContext(options);
+  const context = await browser.newContext({ timezoneId: 'UTC', ...options });
   context.setDefaultTimeout(deadline_ms);
   return context;
 }
