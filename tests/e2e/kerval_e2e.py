@@ -776,6 +776,53 @@ def daily_share_line(session):
     expect_status_zero(session, "Esc at the menu")
 
 
+def the_languages():
+    """The languages of po/LINGUAS."""
+    with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "po",
+                           "LINGUAS"), encoding="utf-8") as f:
+        return [line.strip() for line in f if line.strip() and not line.startswith("#")]
+
+
+def fixed_screens_in(session, language):
+    """The code's puzzle, its verdict and the menu after it, in English and then in the
+    language (LANG, and the build's catalogues beside the program): the screens the same to
+    the pixel, the fixed screens being the program's own English in every language."""
+    catalogues = os.path.join(os.path.dirname(session.kerval), "..", "..", "locale")
+    if not os.path.isdir(os.path.join(catalogues, language)):
+        raise Skipped(f"no catalogue of {language} beside {session.kerval}")
+    solution = []
+    for figure, (c, d) in sorted(OPENING_SOLUTION.items()):
+        solution += [str(figure), "abcdefgh"[c - 1], str(d)]
+    english = dict(session.env)
+    shots = []
+    for lang in ("C.UTF-8", f"{language}.UTF-8"):
+        session.env = dict(english, LANG=lang, KERVAL_LOCALEDIR=catalogues)
+        session.env.pop("LANGUAGE", None)
+        session.env.pop("LC_ALL", None)
+        session.env.pop("LC_MESSAGES", None)
+        session.start_program()
+        shown = []
+        session.wait_for_picture(FULL_SCREEN_ORIGIN, CHESS_PIXELS, f"{lang}: the code's board")
+        wait_until(lambda: green_from_column(session.screenshot(), 7), f"{lang}: no prompt")
+        shown.append(session.screenshot())
+        session.key(*solution)
+        wait_until(lambda: green_from_column(session.screenshot(), 24), f"{lang}: no verdict")
+        shown.append(session.screenshot())
+        session.key("space")
+        session.wait_for_picture(FULL_SCREEN_ORIGIN, MENU_PIXELS, f"{lang}: the menu")
+        shown.append(session.screenshot())
+        session.key("Escape")
+        expect_status_zero(session, f"{lang}: Esc at the menu")
+        shots.append(shown)
+    for name, english_shot, shot in zip(("puzzle", "verdict", "menu"), *shots):
+        check(english_shot.data == shot.data, f"the {name} in {language} differs from English")
+
+
+for each in the_languages():
+    case(f"fixed_screens_{each}", program=False, arguments=["--puzzle", OPENING_CODE])(
+        lambda session, language=each: fixed_screens_in(session, language))
+
+
 # Odd standard streams: the program plays and ends as usual, and says once what it could not
 # write.
 
