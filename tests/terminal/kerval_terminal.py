@@ -367,6 +367,37 @@ def dumb_terminal(run):
     in_a_pty(run, "dumb", [], plain)
 
 
+@case("text_news_one_line_a_key", run=Run)
+def text_news_one_line_a_key(run):
+    """In the text view a new screen is written whole, and after that each key within it gets
+    its one line of news, not the whole description again: a screen reader says each thing
+    once."""
+    terminal = FakeTerminal(run, [], {}, term="dumb")
+    try:
+        terminal.wait_for(lambda out: MENU_LINE.encode() in out, "no text view of the menu")
+        os.write(terminal.fd, b"1")
+        terminal.wait_for(lambda out: CHESS_PROMPT.encode() in out, "no Chess board in text")
+        # A figure chosen, its column, its row: each key's news once the one before is in.
+        segments = []
+        for key in (b"1", b"a", b"1"):
+            mark = len(terminal.output)
+            os.write(terminal.fd, key)
+            terminal.wait_for(lambda out: len(out) > mark and out.endswith(b"\n"),
+                              f"no news after {key!r}")
+            segments.append(terminal.output[mark:])
+        for key, segment in zip(("1", "a", "1"), segments):
+            check(segment.count(b"\n") == 1 and b"Board" not in segment,
+                  lambda: f"after {key!r} the terminal got {segment!r}, not one line of news")
+        # Esc at the figure prompt: the menu; Esc there: the end.
+        menus = terminal.output.count(MENU_LINE.encode())
+        os.write(terminal.fd, b"\x1b")
+        terminal.wait_for(lambda out: out.count(MENU_LINE.encode()) > menus, "no menu after Esc")
+        os.write(terminal.fd, b"\x1b")
+        check(terminal.wait_for_end("Esc at the menu") == 0, "Esc did not end it with status 0")
+    finally:
+        terminal.close()
+
+
 # --- terminals that answer as the test says -----------------------------------------------
 
 class FakeTerminal:
