@@ -15,8 +15,11 @@ install_missing() {
   echo "Installing: ${missing[*]}"
   local sudo=()
   [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-  "${sudo[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  # Another install under way (the system's own, or a second script) is waited for, not failed.
+  local wait=(-o DPkg::Lock::Timeout=600)
+  "${sudo[@]}" apt-get "${wait[@]}" update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get "${wait[@]}" install -y -qq \
+    --no-install-recommends "${missing[@]}"
 }
 
 # read_build_dir ARGUMENT...: for a script whose one option is --build-dir DIR, sets $build to
@@ -46,10 +49,11 @@ configure() {
 
 # What building the game needs.
 build_packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libx11-dev libpng-dev
-                zlib1g-dev libsixel-dev gettext po4a)
+                zlib1g-dev gettext po4a)
 
 # What building and running every test needs besides.
-test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool xclip openbox wmctrl x11-utils
+test_packages=(libgtest-dev libgmock-dev libsixel-dev libbenchmark-dev xvfb xdotool xclip openbox
+               wmctrl x11-utils
                imagemagick python3 emscripten chromium desktop-file-utils appstream
                clang-14 libclang-rt-14-dev clang-format shellcheck unifont debhelper dpkg-dev
                lintian git weston libdecor-0-plugin-1-cairo

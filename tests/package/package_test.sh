@@ -52,7 +52,8 @@ dpkg-deb -c "$deb" | awk '$1 ~ /^-/ && $1 != "-rw-r--r--" && $1 != "-rwxr-xr-x" 
 [ ! -s "$kx_work/modes" ] || { cat "$kx_work/modes"; fail "files with unusual modes"; }
 depends=$(dpkg-deb -f "$deb" Depends)
 [[ $depends == *libsdl2-2.0-0* ]] || fail "Depends has no SDL: $depends"
-[[ $depends == *libsixel1* ]] || fail "Depends has no libsixel: $depends"
+# The terminal writes its sixel itself: libsixel only decodes the pictures in the tests.
+[[ $depends != *libsixel* ]] || fail "Depends has libsixel, which kerval does not link: $depends"
 [ "$(dpkg-deb -f "$deb" Recommends)" = libdecor-0-plugin-1-cairo ] ||
   fail "Recommends is '$(dpkg-deb -f "$deb" Recommends)'"
 
