@@ -57,14 +57,16 @@ appstreamcli validate-tree --no-net "$prefix" || fail "appstreamcli validate-tre
 man -l --warnings "$prefix/share/man/man6/kerval.6" > /dev/null 2> "$kx_work/man.log" || true
 [ ! -s "$kx_work/man.log" ] || { cat "$kx_work/man.log"; fail "the manual has warnings"; }
 # Each language of po/LINGUAS: its manual, and its words in the desktop entry and the metainfo.
-# groff cannot break or adjust lines of Chinese, Japanese or Thai text that has no spaces, and
-# says so; lintian passes over those two warnings, and so does this check.
+# groff cannot break or adjust lines of Chinese or Japanese, which have no spaces, and says so;
+# lintian passes over those two warnings there, and so does this check. Thai has spaces
+# between its phrases, and its page is set unjustified (po/man/th.add): no warning at all.
 mapfile -t languages < <(grep -v '^#' "$kerval_root/po/LINGUAS")
 for lang in "${languages[@]}"; do
   page="$prefix/share/man/$lang/man6/kerval.6"
   if [ ! -f "$page" ]; then fail "share/man/$lang/man6/kerval.6 was not installed"; continue; fi
-  man -l --warnings "$page" 2>&1 >/dev/null |
-    grep -v "cannot adjust line\|can't break line" >"$kx_work/man.log" || true
+  unbreakable="^$"
+  [[ $lang != ja* && $lang != zh* ]] || unbreakable="cannot adjust line\|can't break line"
+  man -l --warnings "$page" 2>&1 >/dev/null | grep -v "$unbreakable" >"$kx_work/man.log" || true
   [ ! -s "$kx_work/man.log" ] || { cat "$kx_work/man.log"; fail "the $lang manual has warnings"; }
   ! cmp -s "$page" "$prefix/share/man/man6/kerval.6" || fail "the $lang manual is the English one"
   grep -q "^Comment\[$lang\]=" "$desktop" || fail "the desktop entry has no $lang comment"
