@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/key_codes.hpp"
 #include "platform/key_places.hpp"
 #include "platform/keyboard.hpp"
 #include "platform/sdl_window.hpp"
@@ -54,24 +55,6 @@ constexpr std::array<ControlKey, 5> control_keys = {{
     {SDLK_TAB, '\t'},
 }};
 
-// Keys without a character: the second byte is the PC keyboard's extended code where the
-// key has one, otherwise the low byte of SDL's scancode.
-struct ExtendedKey {
-  SDL_Scancode scancode;
-  std::uint8_t code;
-};
-
-constexpr std::array<ExtendedKey, 22> extended_keys = {{
-    {SDL_SCANCODE_F1, 59},     {SDL_SCANCODE_F2, 60},       {SDL_SCANCODE_F3, 61},
-    {SDL_SCANCODE_F4, 62},     {SDL_SCANCODE_F5, 63},       {SDL_SCANCODE_F6, 64},
-    {SDL_SCANCODE_F7, 65},     {SDL_SCANCODE_F8, 66},       {SDL_SCANCODE_F9, 67},
-    {SDL_SCANCODE_F10, 68},    {SDL_SCANCODE_F11, 133},     {SDL_SCANCODE_F12, 134},
-    {SDL_SCANCODE_HOME, 71},   {SDL_SCANCODE_UP, 72},       {SDL_SCANCODE_PAGEUP, 73},
-    {SDL_SCANCODE_LEFT, 75},   {SDL_SCANCODE_RIGHT, 77},    {SDL_SCANCODE_END, 79},
-    {SDL_SCANCODE_DOWN, 80},   {SDL_SCANCODE_PAGEDOWN, 81}, {SDL_SCANCODE_INSERT, 82},
-    {SDL_SCANCODE_DELETE, 83},
-}};
-
 // Keys that only change other keys: pressing one alone is no key press of its own.
 constexpr std::array<SDL_Scancode, 12> modifier_keys = {{
     SDL_SCANCODE_LCTRL,
@@ -93,9 +76,11 @@ bool is_modifier(SDL_Scancode scancode) {
 }
 
 std::string key_without_character(SDL_Scancode scancode) {
+  // The PC keyboard's extended code where the key has one, otherwise the low byte of SDL's
+  // scancode, which is the key's USB usage.
   std::uint8_t code = static_cast<std::uint8_t>(scancode & 0xFF);
   for (const ExtendedKey& key : extended_keys) {
-    if (key.scancode == scancode) code = key.code;
+    if (key.usage == scancode) code = key.code;
   }
   return std::string{'\0', static_cast<char>(code)};
 }

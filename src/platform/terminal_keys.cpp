@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/key_codes.hpp"
 #include "platform/keyboard.hpp"
 
 namespace kerval {
@@ -22,9 +23,11 @@ struct LetterKey {
 
 // clang-format off
 constexpr std::array<LetterKey, 10> letter_keys = {{
-    {'A', 72}, {'B', 80}, {'C', 77}, {'D', 75},   // up, down, right, left
-    {'H', 71}, {'F', 79},                         // home, end
-    {'P', 59}, {'Q', 60}, {'R', 61}, {'S', 62},   // F1 to F4
+    {'A', extended_code("ArrowUp")}, {'B', extended_code("ArrowDown")},
+    {'C', extended_code("ArrowRight")}, {'D', extended_code("ArrowLeft")},
+    {'H', extended_code("Home")}, {'F', extended_code("End")},
+    {'P', extended_code("F1")}, {'Q', extended_code("F2")},
+    {'R', extended_code("F3")}, {'S', extended_code("F4")},
 }};
 
 // The number of "Esc [ number ~" and the extended code of its key.
@@ -34,11 +37,15 @@ struct NumberKey {
 };
 
 constexpr std::array<NumberKey, 20> number_keys = {{
-    {1, 71}, {7, 71}, {4, 79}, {8, 79},           // home, end (two conventions each)
-    {2, 82}, {3, 83}, {5, 73}, {6, 81},           // insert, delete, page up, page down
-    {11, 59}, {12, 60}, {13, 61}, {14, 62}, {15, 63},
-    {17, 64}, {18, 65}, {19, 66}, {20, 67}, {21, 68},
-    {23, 133}, {24, 134},                         // F1 to F12
+    // home and end, two conventions each
+    {1, extended_code("Home")}, {7, extended_code("Home")},
+    {4, extended_code("End")}, {8, extended_code("End")},
+    {2, extended_code("Insert")}, {3, extended_code("Delete")},
+    {5, extended_code("PageUp")}, {6, extended_code("PageDown")},
+    {11, extended_code("F1")}, {12, extended_code("F2")}, {13, extended_code("F3")},
+    {14, extended_code("F4")}, {15, extended_code("F5")}, {17, extended_code("F6")},
+    {18, extended_code("F7")}, {19, extended_code("F8")}, {20, extended_code("F9")},
+    {21, extended_code("F10")}, {23, extended_code("F11")}, {24, extended_code("F12")},
 }};
 // clang-format on
 
