@@ -1,14 +1,11 @@
 // Loads the page and a bare canvas page in turn and times each one's first picture; see
 // first_paint.sh.
 //   node first_paint.mjs SITE NODE_MODULES CHROMIUM LOADS
-import fs from 'node:fs';
-import http from 'node:http';
-import { createRequire } from 'node:module';
 import path from 'node:path';
+import { launch, serve } from '../tests/web/harness.mjs';
 
 const [site, node_modules, chromium_path, loads_text] = process.argv.slice(2);
 const loads = Number(loads_text);
-const { chromium } = createRequire(path.join(node_modules, 'x.js'))('playwright-core');
 
 // The least a browser does to show a 640x480 picture: one canvas, drawn once.
 const bare_page = `<!doctype html><html lang="en"><title>bare</title><link rel="icon" href="data:,">
@@ -19,26 +16,7 @@ const context = document.getElementById('screen').getContext('2d', { alpha: fals
 context.putImageData(new ImageData(new Uint8ClampedArray(640 * 480 * 4).fill(170), 640, 480), 0, 0);
 </script>`;
 
-const content_types = {
-  '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
-  '.webmanifest': 'application/manifest+json', '.png': 'image/png',
-};
-
-const server = http.createServer((request, response) => {
-  const name = new URL(request.url, 'http://localhost').pathname;
-  if (name === '/bare.html') {
-    response.writeHead(200, { 'Content-Type': 'text/html' }).end(bare_page);
-    return;
-  }
-  const file = path.join(site, path.normalize(name === '/' ? '/index.html' : name));
-  if (!file.startsWith(site + path.sep) || !fs.existsSync(file)) {
-    response.writeHead(404).end();
-    return;
-  }
-  response.writeHead(200, { 'Content-Type': content_types[path.extname(file)] ?? 'application/octet-stream' });
-  response.end(fs.readFileSync(file));
-});
-await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+const server = await serve(path.resolve(site), { pages: { '/bare.html': bare_page } });
 const origin = `http://127.0.0.1:${server.address().port}`;
 
 // Run in each page before its own scripts: the first putImageData on a canvas notes the time of
@@ -59,7 +37,7 @@ function note_first_picture() {
   };
 }
 
-const browser = await chromium.launch({ executablePath: chromium_path });
+const browser = await launch(chromium_path, node_modules);
 async function load(address, program) {
   const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
   const page = await context.newPage();

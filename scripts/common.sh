@@ -54,7 +54,7 @@ build_packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libx11-
 # What building and running every test needs besides.
 test_packages=(libgtest-dev libgmock-dev libsixel-dev libbenchmark-dev xvfb xdotool xclip openbox
                wmctrl x11-utils
-               imagemagick python3 emscripten chromium desktop-file-utils appstream
+               imagemagick python3 emscripten brotli chromium desktop-file-utils appstream
                clang-14 libclang-rt-14-dev clang-format shellcheck unifont debhelper dpkg-dev
                lintian git weston libdecor-0-plugin-1-cairo
                xterm kitty tmux openssh-server openssh-client procps fonts-noto-cjk fonts-thai-tlwg

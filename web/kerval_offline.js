@@ -1,8 +1,8 @@
 // Installs the site's service worker, which keeps the page playable offline once it has loaded.
-'use strict';
 
-// After the page's load, which may have come before this script did.
-if ('serviceWorker' in navigator) {
+export function keep_offline() {
+  if (!('serviceWorker' in navigator)) return;
+  // After the page's load, which may have come before this module did.
   const register = () => {
     navigator.serviceWorker.register('service_worker.js').catch(() => {
       // Without it the page still plays; only offline play is lost.

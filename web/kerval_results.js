@@ -1,13 +1,17 @@
-'use strict';
 // The player's results on the page: the journal's lines in local storage, the Results panel
 // (figures computed by the program itself), export and import, the Share button after a daily
 // puzzle, past days' puzzles and when the next daily puzzles come. Text from outside (imported
 // lines, the journal, the address) is only ever shown as text.
+import {
+  import_sentence, key_prefix, line_key, local_date, next_daily_text, next_midnight,
+  read_import_answer,
+} from './kerval_results_format.js';
 
-var kerval_results = (function () {
-  // Each line is kept under a key of its own, so that an append never rewrites what is there
-  // and two tabs appending at once both keep their lines. The keys sort in the journal's order.
-  const key_prefix = 'kerval-result ';
+// The largest text an import reads, as the desktop's --import-results: a lifetime of results
+// is far less, and more would only take the page's memory.
+export const import_byte_cap = 64 * 1024 * 1024;
+
+export function start_results() {
   const section = document.getElementById('results');
   const notice = document.getElementById('results-notice');
   const share_box = document.getElementById('share');
@@ -25,9 +29,9 @@ var kerval_results = (function () {
   const past_day = document.getElementById('past-day');
   const daily_date = document.getElementById('daily-date');
 
-  let serial = 0;        // tells apart keys made in the same millisecond
   let bytes = null;      // the journal as UTF-8, between the program's two calls that read it
-  let program_ready = false;
+  let program = null;    // the running program, once it runs
+  let refresh_due = false;
   const kept_here = [];  // this visit's lines that storage could not keep
 
   function show_notice(text) {
@@ -70,17 +74,15 @@ var kerval_results = (function () {
     const store = storage();
     let kept = false;
     if (store) {
-      const key = key_prefix + String(Date.now()).padStart(15, '0') + ' ' +
-        String(serial++).padStart(6, '0') + ' ' + Math.random().toString(36).slice(2, 10);
       try {
-        store.setItem(key, line);
+        store.setItem(line_key(line), line);
         kept = true;
       } catch {
         show_notice("Your results cannot be kept: the page's storage is full. The game plays on.");
       }
     }
     if (!kept) kept_here.push(line);
-    queueMicrotask(refresh);
+    schedule_refresh();
     return kept;
   }
 
@@ -118,27 +120,41 @@ var kerval_results = (function () {
     }
   }
 
-  // Calls the program with a string argument placed in its memory; the answer as text.
+  // Calls the program's function with texts placed in its memory, each as a pointer and its
+  // length in bytes; the answer as text.
   function ask_program(name, ...texts) {
-    const pointers = texts.map((text) => {
-      const size = Module.lengthBytesUTF8(text) + 1;
-      const pointer = Module._malloc(size);
-      Module.stringToUTF8(text, pointer, size);
+    const placed = texts.map((text) => {
+      const size = program.lengthBytesUTF8(text) + 1;
+      const pointer = program._malloc(size);
+      if (pointer === 0) throw new RangeError('out of memory');
+      program.stringToUTF8(text, pointer, size);
       return [pointer, size - 1];
     });
     try {
-      const last = pointers[pointers.length - 1];
-      const args = pointers.map(([pointer]) => pointer);
-      if (name === '_kerval_results_import') args.push(last[1]);
-      return Module.UTF8ToString(Module[name](...args));
+      return program.UTF8ToString(program[name](...placed.flat()));
     } finally {
-      pointers.forEach(([pointer]) => Module._free(pointer));
+      placed.forEach(([pointer]) => program._free(pointer));
     }
   }
 
+  // The figures once for whatever was appended meanwhile, not once a line.
+  function schedule_refresh() {
+    if (refresh_due) return;
+    refresh_due = true;
+    queueMicrotask(() => {
+      refresh_due = false;
+      refresh();
+    });
+  }
+
   function refresh() {
-    if (!program_ready) return;
-    figures.textContent = ask_program('_kerval_results_statistics', journal_text());
+    if (!program) return;
+    try {
+      figures.textContent = ask_program('_kerval_results_statistics', journal_text());
+    } catch {
+      figures.textContent = 'Your results are kept, but this browser gave too little memory to ' +
+        'work out their figures.';
+    }
   }
 
   // Today is the player's own date in the browser's zone, as the program takes it: the next
@@ -146,13 +162,10 @@ var kerval_results = (function () {
   let next_daily_timer = 0;
   function tell_next_daily() {
     const now = new Date();
-    const next = new Date(now.getFullYear(), now.getMonth(), now.getDate() + 1);
-    next_daily.textContent = 'The next daily puzzles come ' + next.toLocaleString(undefined, {
-      weekday: 'long', day: 'numeric', month: 'long', hour: '2-digit', minute: '2-digit',
-    }) + ', your time (midnight).';
+    const next = next_midnight(now);
+    next_daily.textContent = next_daily_text(next);
     next_daily.dataset.moment = next.toISOString();
-    const two = (n) => String(n).padStart(2, '0');
-    daily_date.max = `${now.getFullYear()}-${two(now.getMonth() + 1)}-${two(now.getDate())}`;
+    daily_date.max = local_date(now);
     clearTimeout(next_daily_timer);
     next_daily_timer = setTimeout(tell_next_daily, next - now + 1000);
   }
@@ -177,34 +190,49 @@ var kerval_results = (function () {
     }
   }
 
+  // An import refused as a whole: nothing is appended.
+  function refuse_import(why) {
+    import_refusals.replaceChildren();
+    const item = document.createElement('li');
+    item.textContent = 'Nothing imported: ' + why;
+    import_refusals.append(item);
+    import_summary.textContent = '';
+  }
+
+  const too_large = `the text is larger than ${import_byte_cap / 1024 / 1024} MB, more than a journal holds`;
+
   function import_from(text) {
     import_refusals.replaceChildren();
-    const answer = ask_program('_kerval_results_import', journal_text(), text).split('\n');
-    let kept = 0;
-    let wanted = 0;
-    for (const line of answer) {
-      const space = line.indexOf(' ');
-      const kind = line.slice(0, space);
-      const rest = line.slice(space + 1);
-      if (kind === 'new') {
-        ++wanted;
-        if (append(rest)) ++kept;
-      } else if (kind === 'refused' || kind === 'whole') {
-        const item = document.createElement('li');
-        item.textContent = kind === 'whole' ? 'Nothing imported: ' + rest : rest;
-        import_refusals.append(item);
-      } else if (kind === 'summary') {
-        import_summary.textContent = kept === wanted ? rest[0].toUpperCase() + rest.slice(1) + '.'
-          : `Only ${kept} of ${wanted} new results could be kept.`;
-      }
+    const refuse = refuse_import;
+    if (text.length > import_byte_cap) {
+      refuse(too_large);
+      return;
     }
-    refresh();
+    let plan;
+    try {
+      plan = read_import_answer(ask_program('_kerval_results_import', journal_text(), text));
+    } catch {
+      refuse('this browser gave too little memory to read it; your results are as they were');
+      return;
+    }
+    if (plan.whole !== null) {
+      refuse(plan.whole);
+      return;
+    }
+    let kept = 0;
+    for (const line of plan.new_lines) if (append(line)) ++kept;
+    for (const why of plan.refusals) {
+      const item = document.createElement('li');
+      item.textContent = why;
+      import_refusals.append(item);
+    }
+    import_summary.textContent = import_sentence(plan.summary, kept, plan.new_lines.length);
   }
 
   async function import_now() {
     const file = import_file.files[0];
-    const text = file ? await file.text() : import_text.value;
-    import_from(text);
+    if (file && file.size > import_byte_cap) refuse_import(too_large);
+    else import_from(file ? await file.text() : import_text.value);
     import_file.value = '';
   }
 
@@ -225,13 +253,12 @@ var kerval_results = (function () {
   tell_next_daily();
   storage();
 
-  // Once the program runs, the panel shows its figures.
-  const started = Module.onRuntimeInitialized;
-  Module.onRuntimeInitialized = () => {
-    started?.();
-    program_ready = true;
-    refresh();
+  return {
+    append, read_bytes, read_done, warn, share, journal_text, import_from,
+    // Once the program runs, the panel shows its figures.
+    program_ready(running) {
+      program = running;
+      refresh();
+    },
   };
-
-  return { append, read_bytes, read_done, warn, share, journal_text, import_from };
-})();
+}

@@ -1,9 +1,11 @@
 // The game as text beside the canvas: the program's own description of its screen, as headings,
 // lists and tables a screen reader walks, and the news of each new picture said once by the
 // page's live region. It takes no key: every key typed here still reaches the game.
-'use strict';
 
-var kerval_text_view = (function () {
+// The layout with the game as text beside the game (kerval.css).
+const desk_layout = '(orientation: landscape) and (min-width: 1200px) and (min-height: 600px)';
+
+export function start_text_view(page) {
   const blocks = document.getElementById('text-blocks');
   const news = document.getElementById('news');
   let serial = -1;
@@ -42,6 +44,7 @@ var kerval_text_view = (function () {
 
   function block_of(block) {
     const section = element('section');
+    if (block.kind) section.dataset.kind = block.kind;
     const heading = element('h3', block.heading);
     section.append(heading);
     if (block.lines.length > 0) {
@@ -62,6 +65,9 @@ var kerval_text_view = (function () {
     blocks.replaceChildren(...description.blocks.map(block_of));
     if (description.news.length > 0)
       news.replaceChildren(...description.news.map((line) => element('p', line)));
+    // The verdict as its words, where the program says it so, for the page's own line.
+    const verdict = description.blocks.find((block) => block.kind === 'verdict');
+    if (verdict && verdict.lines.length > 0) page.say_waiting_line(verdict.lines.join(' '));
   }
 
   // A new description, as JSON. The text follows the picture it describes by a frame, so that
@@ -80,8 +86,9 @@ var kerval_text_view = (function () {
     }));
   }
 
-  // On a narrow screen the text waits under its heading, out of the game's way, until opened.
-  if (matchMedia('(max-width: 600px)').matches) document.getElementById('text-view').open = false;
+  // At a desk the text stands open beside the game, where it moves nothing; elsewhere it waits
+  // under its heading, out of the game's way, until opened.
+  if (matchMedia(desk_layout).matches) document.getElementById('text-view').open = true;
 
   return { show };
-})();
+}

@@ -90,7 +90,7 @@ def main():
     with open(sys.argv[2], 'w', encoding='ascii') as file:
         file.write('// The menu as the program draws it, painted by the page while the program loads;\n'
                    '// written by web/menu_picture.py from docs/menu.png.\n'
-                   f'var kerval_menu_picture = {{ width: {width}, height: {height},\n'
+                   f'export const menu_picture = {{ width: {width}, height: {height},\n'
                    f'  colours: [{colour_list}],\n'
                    f"  runs: '{runs}' }};\n")
 

@@ -1,8 +1,10 @@
 // What the page asks the program directly (browser build only): the games and today's code of
-// each, for the page's links to the daily puzzles.
+// each, for the page's links to the daily puzzles; and the codes of the keys without a
+// character.
 #include <string>
 
 #include "platform/clock.hpp"
+#include "platform/key_codes.hpp"
 #include "puzzle/daily.hpp"
 #include "puzzle/puzzle_code.hpp"
 #include "results/dates.hpp"
@@ -24,5 +26,18 @@ extern "C" [[gnu::used]] const char* kerval_daily_code(int game) {
     text = kerval::format_puzzle_code(
         kerval::daily_puzzle(kerval::player_day(kerval::clock_now()),
                              kerval::all_variants[static_cast<std::size_t>(game)]));
+  return text.c_str();
+}
+
+// The keys without a character as JSON, {"F1":59,...}: the browser's code name of each and the
+// second byte the program gets for it, so that the page types them as the desktop does.
+extern "C" [[gnu::used]] const char* kerval_key_codes() {
+  static const std::string text = [] {
+    std::string json = "{";
+    for (const kerval::ExtendedKey& key : kerval::extended_keys)
+      json += (json.size() > 1 ? ",\"" : "\"") + std::string(key.web_code) +
+              "\":" + std::to_string(key.code);
+    return json + "}";
+  }();
   return text.c_str();
 }

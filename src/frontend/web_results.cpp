@@ -16,12 +16,16 @@ std::string answer;
 
 }  // namespace
 
+// Each text comes as its UTF-8 bytes and their count.
+
 // The statistics table of a whole journal's text as of the player's date, headed by it; a
 // last line says how many lines could not be read, when any.
-extern "C" [[gnu::used]] const char* kerval_results_statistics(const char* journal) {
+extern "C" [[gnu::used]] const char* kerval_results_statistics(const char* journal,
+                                                               int journal_length) {
   const kerval::ClockReading now = kerval::clock_now();
   const std::int64_t today = kerval::player_day(now);
-  const kerval::JournalReading reading = kerval::read_journal(journal);
+  const kerval::JournalReading reading =
+      kerval::read_journal(std::string_view(journal, journal_length));
   answer = kerval::fill(
                kerval::tr("As of %s (UTC%s)"),
                {kerval::format_date(today), kerval::format_utc_offset(now.utc_offset_seconds)}) +
@@ -41,11 +45,13 @@ extern "C" [[gnu::used]] const char* kerval_results_statistics(const char* journ
 // Plans merging `incoming` into `journal`, one answer line each: "new LINE" to append,
 // "refused WHY" per bad line, "whole WHY" when the text is no journal at all, and last
 // "summary TEXT".
-extern "C" [[gnu::used]] const char* kerval_results_import(const char* journal,
-                                                           const char* incoming, int length) {
-  const kerval::JournalReading reading = kerval::read_journal(journal);
+extern "C" [[gnu::used]] const char* kerval_results_import(const char* journal, int journal_length,
+                                                           const char* incoming,
+                                                           int incoming_length) {
+  const kerval::JournalReading reading =
+      kerval::read_journal(std::string_view(journal, journal_length));
   const kerval::ImportPlan plan =
-      kerval::plan_import(reading.results, std::string_view(incoming, length));
+      kerval::plan_import(reading.results, std::string_view(incoming, incoming_length));
   answer.clear();
   if (!plan.refused_whole.empty()) return (answer = "whole " + plan.refused_whole + "\n").c_str();
   for (std::string_view lines = plan.new_lines; !lines.empty();) {

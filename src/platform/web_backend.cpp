@@ -5,55 +5,65 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "platform/backend.hpp"
 #include "platform/keyboard.hpp"
 #include "platform/pointer_input.hpp"
 #include "platform/screen.hpp"
+#include "platform/text.hpp"
 #include "platform/text_view.hpp"
 
-// The page side lives in kerval_page.js (object kerval_page); these are the calls into it.
-// Their bodies are JavaScript, which the C++ formatter would break ("===" into "== =").
+// The page side lives in kerval_page.js (the runtime's setting page); these are the calls into
+// it. Text crosses as UTF-8 in wasm memory, decoded by the runtime's own UTF8ToString. Their
+// bodies are JavaScript, which the C++ formatter would break ("===" into "== =").
 // clang-format off
-EM_JS(void, kerval_page_open, (), { kerval_page.open(); });
+EM_JS(void, kerval_page_open, (), { Module.page.open(); });
 
 EM_JS(void, kerval_page_present, (const void* rgba, int width, int height), {
-  kerval_page.present(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width,
+  Module.page.present(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width,
                       height);
 });
 
-// Copies the oldest key the page has queued into buffer; its length, or -1 when none waits.
-EM_JS(int, kerval_page_take_key, (char* buffer, int size), {
-  const key = kerval_page.take_key();
-  if (key === null) return -1;
-  const length = Math.min(key.length, size);
-  for (let i = 0; i < length; ++i) HEAPU8[buffer + i] = key.charCodeAt(i);
+// The oldest input the page has queued: a key copied into buffer (its length), a tap's screen
+// pixel as two ints in buffer (-2), or -1 when none waits. A tap stays queued while keys wait
+// in the program's own queue.
+EM_JS(int, kerval_page_take_input, (char* buffer, int size, int keys_waiting), {
+  const input = Module.page.take_input(keys_waiting !== 0);
+  if (input === null) return -1;
+  if (typeof input !== 'string') {
+    HEAP32[buffer >> 2] = input.x;
+    HEAP32[(buffer >> 2) + 1] = input.y;
+    return -2;
+  }
+  const length = Math.min(input.length, size);
+  for (let i = 0; i < length; ++i) HEAPU8[buffer + i] = input.charCodeAt(i);
   return length;
 });
 
-EM_JS(void, kerval_page_end, (), { kerval_page.end(); });
+EM_JS(void, kerval_page_end, (), { Module.page.end(); });
 
-// Text handed to the page as UTF-8 bytes in wasm memory, decoded there.
 EM_JS(void, kerval_page_set_title, (const char* text, int length),
-      { kerval_page.set_title(new TextDecoder().decode(HEAPU8.subarray(text, text + length))); });
+      { Module.page.set_title(UTF8ToString(text, length)); });
 
 EM_JS(void, kerval_page_show_code, (const char* text, int length),
-      { kerval_page.show_code(new TextDecoder().decode(HEAPU8.subarray(text, text + length))); });
+      { Module.page.show_code(UTF8ToString(text, length)); });
+
+EM_JS(void, kerval_page_say_waiting_line, (const char* text, int length),
+      { Module.page.say_waiting_line(UTF8ToString(text, length)); });
 
 // The screen in words as JSON, for the game as text beside the canvas.
-EM_JS(void, kerval_page_describe, (const char* text, int length), {
-  kerval_text_view.show(new TextDecoder().decode(HEAPU8.subarray(text, text + length)));
-});
+EM_JS(void, kerval_page_describe, (const char* text, int length),
+      { Module.text_view.show(UTF8ToString(text, length)); });
 
-EM_JS(void, kerval_page_refuse_address, (const char* text, int length), {
-  kerval_page.refuse_address(new TextDecoder().decode(HEAPU8.subarray(text, text + length)));
-});
+EM_JS(void, kerval_page_refuse_address, (const char* text, int length),
+      { Module.page.refuse_address(UTF8ToString(text, length)); });
 
-// Hands the browser its turn until the page has a key queued; no timer runs meanwhile. The
+// Hands the browser its turn until the page has input queued; no timer runs meanwhile. The
 // program may end while it runs again from here: its exit is how it stops, not a fault.
 EM_JS(void, kerval_page_wait_for_key, (), {
-  Asyncify.handleSleep((wake_up) => kerval_page.key_waiting().then(() => {
+  Asyncify.handleSleep((wake_up) => Module.page.input_waiting().then(() => {
     try {
       wake_up();
     } catch (thrown) {
@@ -87,6 +97,16 @@ bool page_open = false;
 // The description the page has; a new one goes to it with the picture it describes.
 unsigned described_serial = 0;
 
+// Text row 2, trimmed: the games at the menu, the prompt during play, the verdict at its end;
+// the page shows it as text of its own where the canvas is too small to read.
+void say_waiting_line() {
+  const std::string row = cp437_to_utf8(shadow_row(2));
+  const std::size_t first = row.find_first_not_of(' ');
+  const std::string line =
+      first == std::string::npos ? "" : row.substr(first, row.find_last_not_of(' ') + 1 - first);
+  kerval_page_say_waiting_line(line.data(), static_cast<int>(line.size()));
+}
+
 }  // namespace
 
 void backend_open() {
@@ -100,6 +120,7 @@ void backend_present() {
   screen_changed = false;
   for (std::size_t i = 0; i < screen.size(); ++i) canvas_pixels[i] = canvas_palette[screen[i] & 15];
   kerval_page_present(canvas_pixels.data(), screen_width, screen_height);
+  say_waiting_line();
   if (text_view_serial == described_serial) return;
   described_serial = text_view_serial;
   const std::string json = text_view_json();
@@ -107,10 +128,21 @@ void backend_present() {
 }
 
 void backend_pump_events() {
-  // Keys are one byte, or two for keys without a character.
-  char buffer[8];
-  for (int length; (length = kerval_page_take_key(buffer, sizeof buffer)) >= 0;)
-    push_key(std::string(buffer, static_cast<std::size_t>(length)));
+  // Keys are one byte, or two for keys without a character; a tap is two ints.
+  alignas(4) char buffer[8];
+  for (;;) {
+    const int length = kerval_page_take_input(buffer, sizeof buffer, key_queue.count != 0 ? 1 : 0);
+    if (length == -1) return;
+    if (length >= 0) {
+      push_key(std::string(buffer, static_cast<std::size_t>(length)));
+      continue;
+    }
+    std::array<int, 2> pixel{};
+    std::memcpy(pixel.data(), buffer, sizeof pixel);
+    if (pointer_pressed != nullptr && pixel[0] >= 0 && pixel[1] >= 0 && pixel[0] < screen_width &&
+        pixel[1] < screen_height)
+      pointer_pressed(pixel[0], pixel[1]);
+  }
 }
 
 void backend_wait_for_event() {
@@ -141,11 +173,3 @@ void backend_end_program() {
 }
 
 }  // namespace kerval
-
-// A press on the canvas at screen pixel (x, y), from the page's pointer events; it is handed on
-// between two polls of the program, as a key typed then would be.
-extern "C" EMSCRIPTEN_KEEPALIVE void kerval_pointer_press(int x, int y) {
-  if (kerval::pointer_pressed != nullptr && x >= 0 && y >= 0 && x < kerval::screen_width &&
-      y < kerval::screen_height)
-    kerval::pointer_pressed(x, y);
-}

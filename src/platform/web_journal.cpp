@@ -8,28 +8,28 @@
 #include "platform/journal_storage.hpp"
 #include "platform/translation.hpp"
 
-// The page side lives in kerval_results.js (object kerval_results). Text goes across as UTF-8
-// bytes in wasm memory.
+// The page side lives in kerval_results.js (the runtime's setting results). Text goes across as
+// UTF-8 in wasm memory, decoded by the runtime's own UTF8ToString.
 // clang-format off
 EM_JS(int, kerval_results_append, (const char* text, int length), {
-  return kerval_results.append(new TextDecoder().decode(HEAPU8.subarray(text, text + length)))
+  return Module.results.append(UTF8ToString(text, length))
       ? 1 : 0;
 });
 
 // The journal's length in UTF-8 bytes, kept by the page until kerval_results_copy takes it.
-EM_JS(int, kerval_results_length, (), { return kerval_results.read_bytes().length; });
+EM_JS(int, kerval_results_length, (), { return Module.results.read_bytes().length; });
 
 EM_JS(void, kerval_results_copy, (char* buffer, int size), {
-  HEAPU8.set(kerval_results.read_bytes().subarray(0, size), buffer);
-  kerval_results.read_done();
+  HEAPU8.set(Module.results.read_bytes().subarray(0, size), buffer);
+  Module.results.read_done();
 });
 
 EM_JS(void, kerval_results_warn, (const char* text, int length), {
-  kerval_results.warn(new TextDecoder().decode(HEAPU8.subarray(text, text + length)));
+  Module.results.warn(UTF8ToString(text, length));
 });
 
 EM_JS(void, kerval_results_share, (const char* text, int length), {
-  kerval_results.share(new TextDecoder().decode(HEAPU8.subarray(text, text + length)));
+  Module.results.share(UTF8ToString(text, length));
 });
 // clang-format on
 

@@ -3,43 +3,13 @@
 // browsers, storage disabled or full, bad imports refused line by line, past days.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
-import http from 'node:http';
 import { createRequire } from 'node:module';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
-
-// How long any one wait may take, shared with the real-window tests (scripts/x_session.py).
-const deadline_ms = Number(process.env.KERVAL_TEST_DEADLINE_SECONDS ?? 90) * 1000;
+import { deadline_ms, journal_in_storage, launch, new_context, serve, wait_for } from './harness.mjs';
 
 const site = process.env.KERVAL_WEB_SITE;
 const require = createRequire(path.join(process.env.KERVAL_WEB_NODE_MODULES, 'x.js'));
-const { chromium } = require('playwright-core');
-
-// A browser context whose every wait takes the shared deadline.
-async function new_context(browser, options) {
-  const context = await browser.newContext(options);
-  context.setDefaultTimeout(deadline_ms);
-  return context;
-}
-
-const content_types = {
-  '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
-  '.webmanifest': 'application/manifest+json', '.png': 'image/png',
-};
-
-function serve(folder) {
-  const server = http.createServer((request, response) => {
-    const name = new URL(request.url, 'http://localhost').pathname;
-    const file = path.join(folder, path.normalize(name === '/' ? '/index.html' : name));
-    if (!file.startsWith(folder + path.sep) || !fs.existsSync(file)) {
-      response.writeHead(404).end();
-      return;
-    }
-    response.writeHead(200, { 'Content-Type': content_types[path.extname(file)] ?? 'text/plain' });
-    response.end(fs.readFileSync(file));
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
 
 // A puzzle of the desktop's tests and its solution, as the plain generation of the tests draws
 // it from the code's seed: figure, column letter and row digit.
@@ -54,8 +24,8 @@ let server;
 let origin;
 
 before(async () => {
-  browser = await chromium.launch({ executablePath: process.env.KERVAL_WEB_CHROMIUM, timeout: deadline_ms });
-  server = await serve(site);
+  browser = await launch();
+  server = await serve(path.resolve(site));
   origin = `http://127.0.0.1:${server.address().port}`;
 });
 
@@ -85,19 +55,15 @@ async function type(page, keys) {
   for (const key of keys) await page.keyboard.press(key);
 }
 
-// The page's scripts come after its first picture, so the results' script may not be there yet.
-async function journal(page) {
-  await page.waitForFunction(() => typeof kerval_results !== 'undefined', null,
-                             { timeout: deadline_ms });
-  return page.evaluate(() => kerval_results.journal_text());
+// The journal as the page keeps it in local storage.
+function journal(page) {
+  return page.evaluate(journal_in_storage);
 }
 
 // Waits until the journal matches, with a deadline.
-async function journal_matching(page, pattern) {
-  await page.waitForFunction((source) => typeof kerval_results !== 'undefined' &&
-                             new RegExp(source).test(kerval_results.journal_text()),
-                             pattern.source, { timeout: deadline_ms });
-  return journal(page);
+function journal_matching(page, pattern) {
+  return wait_for(page, () => journal(page), (text) => pattern.test(text),
+                  (text) => `the journal never matched ${pattern}: ${JSON.stringify(text)}`);
 }
 
 async function figures(page) {
@@ -127,9 +93,7 @@ describe('results on the page', () => {
     await page.context().setOffline(true);
     try {
       await page.reload();
-      await page.waitForFunction((line) => typeof kerval_results !== 'undefined' &&
-                                 kerval_results.journal_text() === line, text,
-                                 { timeout: deadline_ms });
+      assert.equal(await journal(page), text);
       await page.waitForFunction(() => /^Chess +1 +1 /m.test(
         document.getElementById('results-figures').textContent));
     } finally {
@@ -262,8 +226,6 @@ describe('results on the page', () => {
     assert.equal(await page.locator('#address-notice').textContent(),
                  'This address names no puzzle: there is no date 2026-02-30');
     await page.goto(origin + '/#daily-2026-12-20');
-    await page.waitForFunction(() => typeof kerval_results !== 'undefined', null,
-                               { timeout: deadline_ms });
     await page.waitForFunction((text) =>
       document.getElementById('results-figures').textContent !== text, placeholder);
     await page.keyboard.press('1');

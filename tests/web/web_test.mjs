@@ -4,30 +4,18 @@
 import assert from 'node:assert/strict';
 import { spawnSync, execFileSync } from 'node:child_process';
 import fs from 'node:fs';
-import http from 'node:http';
 import { createRequire } from 'node:module';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { after, before, describe, test } from 'node:test';
 import zlib from 'node:zlib';
+import { deadline_ms, launch, new_context, serve, wait_for } from './harness.mjs';
 
 const site = process.env.KERVAL_WEB_SITE;
 const reference_program = process.env.KERVAL_WEB_REFERENCE;
+const require = createRequire(path.join(process.env.KERVAL_WEB_NODE_MODULES, 'x.js'));
 const work = process.env.KERVAL_WEB_WORK;
 const chromium_path = process.env.KERVAL_WEB_CHROMIUM;
-// How long any one wait may take, shared with the real-window tests (scripts/x_session.py).
-const deadline_ms = Number(process.env.KERVAL_TEST_DEADLINE_SECONDS ?? 90) * 1000;
-const require = createRequire(path.join(process.env.KERVAL_WEB_NODE_MODULES, 'x.js'));
-const { chromium } = require('playwright-core');
-
-// A browser context whose every wait takes the shared deadline, in UTC, where the page's
-// fixed clock stands on the date the reference's daily codes are of (today is the player's
-// date, in the browser's zone).
-async function new_context(browser, options) {
-  const context = await browser.newContext({ timezoneId: 'UTC', ...options });
-  context.setDefaultTimeout(deadline_ms);
-  return context;
-}
 
 const width = 640;
 const height = 480;
@@ -98,39 +86,6 @@ function reference(mode, ...args) {
   return fs.readFileSync(reference_file(mode, ...args));
 }
 
-// ---- a server for the built folder, on a free port of the loopback ----
-
-const content_types = {
-  '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
-  '.webmanifest': 'application/manifest+json', '.png': 'image/png',
-};
-
-// The folder may be a function giving it, so a test can put a new build in its place; pages
-// maps further paths to HTML the test makes, which the site does not have.
-function serve(folder_or_function, pages = {}) {
-  const server = http.createServer((request, response) => {
-    const folder = typeof folder_or_function === 'function' ? folder_or_function() : folder_or_function;
-    const name = new URL(request.url, 'http://localhost').pathname;
-    if (Object.hasOwn(pages, name)) {
-      response.writeHead(200, { 'Content-Type': 'text/html' }).end(pages[name]);
-      return;
-    }
-    const file = path.join(folder, path.normalize(name === '/' ? '/index.html' : name));
-    if (!file.startsWith(folder + path.sep) || !fs.existsSync(file)) {
-      response.writeHead(404).end();
-      return;
-    }
-    // As a plain static server answers: the file's time, and nothing said about caching, so
-    // the browser may keep a file unasked for a share of its age.
-    response.writeHead(200, {
-      'Content-Type': content_types[path.extname(file)] ?? 'application/octet-stream',
-      'Last-Modified': fs.statSync(file).mtime.toUTCString(),
-    });
-    response.end(fs.readFileSync(file));
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
-
 // ---- a browser kept to this server ----
 
 // Lets the context or page reach only the server at origin: every other request is refused and
@@ -164,7 +119,7 @@ function note_errors(page, page_errors) {
 // ('context') is where that rule and the noting of requests stand, 'page' for the page alone,
 // which leaves out what its service worker fetches; clock (true) stands the page's clock at the
 // fixed moment; held(page) runs before the page loads; wait_until is the load event to wait for.
-function start_suite({ folder = path.resolve(site), pages = {} } = {}) {
+function start_suite({ folder = path.resolve(site), pages = {}, host = 'plain' } = {}) {
   const suite = { server: null, origin: '', browser: null, blocked: [], requests: [],
                   page_errors: [] };
   const watched = async (target, { kept = true }) => {
@@ -200,9 +155,9 @@ function start_suite({ folder = path.resolve(site), pages = {} } = {}) {
     return [context, await suite.page(context, address, settings)];
   };
   before(async () => {
-    suite.server = await serve(folder, pages);
+    suite.server = await serve(folder, { pages, host });
     suite.origin = `http://127.0.0.1:${suite.server.address().port}`;
-    suite.browser = await chromium.launch({ executablePath: chromium_path, timeout: deadline_ms });
+    suite.browser = await launch(chromium_path);
   });
   after(async () => {
     await suite.browser?.close();
@@ -241,19 +196,6 @@ function describe_differences(actual, expected, found) {
   const shown = found.slice(0, 8).map((i) =>
     `(${i % width}, ${Math.floor(i / width)}) ${actual[i]} for ${expected[i]}`);
   return `${found.length} pixels differ, e.g. ${shown.join('; ')}`;
-}
-
-// Reads (read()) until what it read passes the check, every few milliseconds (ms) within the
-// shared deadline, and returns it; after the deadline, failure(what it read last) says what
-// never came.
-async function wait_for(page, read, check, failure, ms = 50) {
-  const deadline = Date.now() + deadline_ms;
-  let value;
-  while (!check(value = await read())) {
-    assert.ok(Date.now() < deadline, failure(value));
-    await page.waitForTimeout(ms);
-  }
-  return value;
 }
 
 // Waits until the canvas shows exactly the expected screen: the program draws, then presents
@@ -415,7 +357,7 @@ describe('kerval in the browser', () => {
     await expect_screen(page, menu, 'menu');
   });
 
-  test('the canvas is scaled by a whole factor with square, unsmoothed pixels', async () => {
+  test('the canvas is scaled by a whole factor with square, unsmoothed pixels; 2x at 1920x1080', async () => {
     const rendering = await page.$eval('#screen', (c) => getComputedStyle(c).imageRendering);
     assert.equal(rendering, 'pixelated');
     const box = await page.locator('#screen').boundingBox();
@@ -430,7 +372,7 @@ describe('kerval in the browser', () => {
     // thirds; below that the canvas takes the largest factor that fits, still unsmoothed.
     // [viewport width, height, device pixels per CSS pixel, whole scale or 0 for none]
     const screens = [[1000, 800, 2, 2], [800, 1000, 1, 1], [700, 520, 2, 0], [1001, 701, 1.25, 1],
-                     [1280, 800, 1, 1], [1920, 1080, 1, 1], [600, 400, 1.5, 1], [560, 400, 1, 0]];
+                     [1280, 800, 1, 1], [1920, 1080, 1, 2], [600, 400, 1.5, 1], [560, 400, 1, 0]];
     for (const [viewport_width, viewport_height, deviceScaleFactor, scale] of screens) {
       const what = `${viewport_width}x${viewport_height} at ${deviceScaleFactor}`;
       const [other_context, other] = await suite.open(
@@ -464,45 +406,6 @@ describe('kerval in the browser', () => {
                        `${what}: the game needs no scrolling`);
       await other_context.close();
     }
-  });
-
-  test('key presses become the desktop key strings', async () => {
-    // [event fields, key string or null for no key]
-    const cases = [
-      [{ key: 'a', code: 'KeyA' }, 'a'],
-      [{ key: 'A', code: 'KeyA', shiftKey: true }, 'A'],
-      [{ key: '5', code: 'Digit5' }, '5'],
-      [{ key: '0', code: 'Numpad0' }, '0'],
-      [{ key: ' ', code: 'Space' }, ' '],
-      [{ key: '@', code: 'KeyQ', ctrlKey: true, altKey: true }, '@'],
-      [{ key: 'Enter', code: 'Enter' }, '\r'],
-      [{ key: 'Enter', code: 'NumpadEnter' }, '\r'],
-      [{ key: 'Enter', code: 'Enter', ctrlKey: true }, '\r'],
-      [{ key: 'Escape', code: 'Escape' }, '\x1b'],
-      [{ key: 'Backspace', code: 'Backspace' }, '\b'],
-      [{ key: 'Tab', code: 'Tab', shiftKey: true }, '\t'],
-      [{ key: 'F1', code: 'F1' }, '\0\x3b'],
-      [{ key: 'F12', code: 'F12' }, '\0\x86'],
-      [{ key: 'ArrowUp', code: 'ArrowUp' }, '\0\x48'],
-      [{ key: 'ArrowDown', code: 'ArrowDown' }, '\0\x50'],
-      [{ key: 'Delete', code: 'Delete' }, '\0\x53'],
-      [{ key: 'ArrowUp', code: 'Numpad8' }, '\0\x60'],
-      [{ key: 'a', code: 'KeyA', ctrlKey: true }, '\0\x04'],
-      [{ key: 'é', code: 'Digit2' }, '\0\x1f'],
-      [{ key: 'Dead', code: 'BracketLeft' }, '\0\x2f'],
-      [{ key: 'a', code: 'KeyA', repeat: true }, null],
-      [{ key: 'Escape', code: 'Escape', repeat: true }, null],
-      [{ key: 'Enter', code: 'Enter', altKey: true }, null],
-      [{ key: 'Shift', code: 'ShiftLeft', shiftKey: true }, null],
-      [{ key: 'Control', code: 'ControlRight', ctrlKey: true }, null],
-      [{ key: 'CapsLock', code: 'CapsLock' }, null],
-      [{ key: 'Process', code: 'KeyA', isComposing: true }, null],
-    ];
-    const got = await page.evaluate(
-      (events) => events.map((e) => kerval_page.key_for({ altKey: false, ctrlKey: false,
-        metaKey: false, shiftKey: false, repeat: false, isComposing: false, ...e })),
-      cases.map(([event]) => event));
-    cases.forEach(([event, want], i) => assert.equal(got[i], want, JSON.stringify(event)));
   });
 
   test('keys the menu ignores leave it alone and do not scroll or move the focus off the game', async () => {
@@ -613,7 +516,7 @@ describe('kerval in the browser', () => {
   });
 
   test('the page reached only this server', () => {
-    assert.ok(requests.some((url) => url.endsWith('/kerval.wasm')));
+    assert.ok(requests.some((url) => /\/kerval\.[0-9a-f]{10}\.wasm$/.test(url)));
     suite.expect_only_this_server();
   });
 });
@@ -632,19 +535,19 @@ describe('the menu before the program has loaded', () => {
 
   before(async () => {
     const program_held = new Promise((resolve) => { release_program = resolve; });
-    const hold_program = (opened) => opened.route(suite.origin + '/kerval.js', async (route) => {
+    const hold_program = (opened) => opened.route(/\/kerval\.[0-9a-f]{10}\.js$/, async (route) => {
       await program_held;
       await route.continue();
     });
     // The page's own scripts run before the program's, which holds the rest of the load.
     [, page] = await suite.open({ viewport: { width: 1280, height: 800 } }, '/',
                                 { watch: 'page', held: hold_program, wait_until: 'commit' });
-    await page.waitForFunction(() => typeof kerval_page === 'object', null, { timeout: deadline_ms });
   });
 
   test("the page shows the program's menu, in its place, and keys typed meanwhile reach the program in order", async () => {
     const menu = await expect_screen(page, reference('menu'), 'menu before the program runs');
-    assert.equal(await page.evaluate(() => typeof Module._main), 'undefined', 'the program is still held');
+    assert.equal(await page.evaluate(() => document.getElementById('screen').dataset.prompt),
+                 undefined, 'the program is still held');
     const box = await page.locator('#screen').boundingBox();
     // Chess, figure 2, column A: a key lost, or one out of turn, leaves another screen.
     const typed = ['1', '2', 'a'];
@@ -793,7 +696,7 @@ describe('kerval on a phone', () => {
                                box.y + (y + 0.5) * box.height / height);
   }
 
-  const prompt_now = () => page.evaluate(() => Module.UTF8ToString(Module._kerval_dialogue_prompt()));
+  const prompt_now = () => page.evaluate(() => document.getElementById('screen').dataset.prompt);
 
   const wait_for_prompt = (name) => wait_for(page, prompt_now, (now) => now === name,
                                              (now) => `the ${name} prompt never came; still ${now}`, 20);
@@ -925,11 +828,14 @@ describe('kerval on a phone', () => {
   test('after its first visit the page reloads and plays with the network gone', async () => {
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null,
                                { timeout: deadline_ms });
+    // The pictures of How to play, once seen, are kept for offline reading too.
+    await page.locator('#how-to-play img').evaluateAll((images) =>
+      Promise.all(images.map((i) => { i.loading = 'eager'; return i.decode(); })));
     await context.setOffline(true);
     try {
       await page.reload();
       await expect_screen(page, menu, 'menu offline');
-      // The panel's pictures, fetched by nobody yet, are in the offline copy all the same.
+      // The panel's pictures, fetched once the panel was open, are in the offline copy.
       const pictures = await page.locator('#how-to-play img').evaluateAll((images) =>
         Promise.all(images.map((i) => { i.loading = 'eager'; return i.decode().then(() => i.naturalWidth, () => 0); })));
       assert.ok(pictures.length > 0 && pictures.every((w) => w > 0), `offline pictures: ${pictures}`);
@@ -949,16 +855,17 @@ describe('kerval on a phone', () => {
     const next = path.join(work, 'site-next');
     fs.rmSync(next, { recursive: true, force: true });
     fs.cpSync(path.resolve(site), next, { recursive: true });
-    fs.appendFileSync(path.join(next, 'kerval.css'), '/* the next build */\n');
-    write_worker(next);
+    next_build(next, (sources) =>
+      fs.appendFileSync(path.join(sources, 'kerval.css'), '/* the next build */\n'));
     served = next;
     await page.reload();
     await wait_for(page, cache_names, (names) => names.length === 1 && names[0] !== first,
                    (names) => `the caches are still ${names}`, 100);
     await page.reload();
     await expect_screen(page, menu, 'menu of the next build');
-    const css = await page.evaluate(() => fetch('kerval.css').then((r) => r.text()));
-    assert.match(css, /the next build/);
+    const styles = await page.evaluate(() =>
+      [...document.querySelectorAll('style')].map((style) => style.textContent).join(''));
+    assert.match(styles, /the next build/);
   });
 
   test('the phone reached only this server', () => {
@@ -967,15 +874,17 @@ describe('kerval on a phone', () => {
   });
 });
 
-// Writes the service worker of a site folder again, by the build's own step, after a test
-// changed one of its files.
-function write_worker(folder) {
-  const worker = fs.readFileSync(path.join(folder, 'service_worker.js'), 'utf8');
-  const files = [...worker.matchAll(/^  '([^']+)',$/gm)].map((m) => m[1]).filter((f) => f !== './');
+// Writes the next build of the site into folder (a copy of a built site), by the build's own
+// step, from the page's sources with change(sources folder) made to them.
+function next_build(folder, change) {
   const web_dir = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../../web');
-  execFileSync('cmake', [`-DSITE=${folder}`, `-DFILES=${files.join(';')}`,
-    `-DTEMPLATE=${web_dir}/service_worker.js.in`, `-DOUTPUT=${folder}/service_worker.js`,
-    '-P', `${web_dir}/service_worker.cmake`]);
+  const sources = path.join(work, 'sources-next');
+  fs.rmSync(sources, { recursive: true, force: true });
+  fs.cpSync(web_dir, sources, { recursive: true });
+  change(sources);
+  const build = path.resolve(site, '..');
+  execFileSync('python3', [path.join(web_dir, 'build_site.py'), sources, path.join(build, 'program'),
+                           path.join(build, 'web', 'kerval_menu.js'), folder]);
 }
 
 // A copy of the site as an old build on a plain static server: every file last changed long
@@ -1004,8 +913,8 @@ describe('a new build behind a plain static server', () => {
     const next = path.join(work, 'site-new');
     fs.rmSync(next, { recursive: true, force: true });
     fs.cpSync(served, next, { recursive: true });
-    fs.appendFileSync(path.join(next, 'kerval_results.js'), "var kerval_build = 'new';\n");
-    write_worker(next);
+    next_build(next, (sources) => fs.appendFileSync(path.join(sources, 'kerval_results.js'),
+                                                    "globalThis.kerval_build = 'new';\n"));
     served = next;
     await page.reload();
     await wait_for(page, () => page.evaluate(() => caches.keys()),
@@ -1046,7 +955,7 @@ describe('the page at every size', () => {
   test('no sideways scrolling with every panel open; square pixels at a desk', async () => {
     // [width, height, device pixels per CSS pixel, touch, whole scale at ratio 1 or 0]
     const sizes = [[320, 640, 2, true, 0], [390, 844, 3, true, 0], [768, 1024, 2, true, 0],
-                   [1280, 800, 1, false, 1], [1920, 1080, 1, false, 1]];
+                   [1280, 800, 1, false, 1], [1920, 1080, 1, false, 2]];
     for (const [view_width, view_height, ratio, touch, scale] of sizes) {
       const what = `${view_width}x${view_height} at ${ratio}`;
       const [context, page] = await open_page({ width: view_width, height: view_height }, ratio, touch);
@@ -1057,8 +966,9 @@ describe('the page at every size', () => {
         assert_crisp(decode_png(await page.screenshot({ clip: {
           x: closed.canvas.left, y: closed.canvas.top, width: closed.canvas.width,
           height: closed.canvas.height } })), menu, scale);
-        // Every panel's heading shows where the panel starts, in the window.
-        for (const heading of closed.headings)
+        // Every panel's heading shows where the panel starts, in the window, unless the game
+        // takes the window for a larger scale.
+        if (scale === 1) for (const heading of closed.headings)
           assert.ok(heading.bottom <= view_height, `${what}: a heading ends at ${heading.bottom}`);
       }
       if (touch && view_width < view_height)
