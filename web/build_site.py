@@ -143,9 +143,16 @@ def main():
     files['content_security_policy.txt'] = (policy + '\n').encode()
 
     # The offline worker keeps what the first screen needs; the rest as it is fetched.
-    precached = ['./', 'kerval.webmanifest'] + [names[name] for name in ['kerval.js', 'kerval.wasm'] + MODULES]
+    precached = (['./', 'kerval.webmanifest', 'icons/192x192.png'] +
+                 [names[name] for name in ['kerval.js', 'kerval.wasm'] + MODULES])
+    def content(name):
+        name = 'index.html' if name == './' else name
+        if name in files:
+            return files[name]
+        with open(os.path.join(site, name), 'rb') as file:
+            return file.read()
     site_hash = hashlib.sha256(b''.join(
-        name.encode() + b'\0' + hashlib.sha256(files['index.html' if name == './' else name]).digest()
+        name.encode() + b'\0' + hashlib.sha256(content(name)).digest()
         for name in precached)).hexdigest()[:16]
     worker = read(os.path.join(sources, 'service_worker.js.in'))
     worker = worker.replace('@KERVAL_SITE_HASH@', site_hash).replace(

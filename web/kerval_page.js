@@ -160,9 +160,10 @@ function fit() {
       portrait,
     });
   };
-  // The waiting line as page text takes room only where the canvas is too small to read.
+  // The waiting line as page text takes room only where the canvas is too small to read, in
+  // portrait: in landscape the window has no height to spare for it.
   let place = measure(false);
-  if (shrunk(place)) place = measure(true);
+  if (portrait && shrunk(place)) place = measure(true);
   canvas.style.width = place.width + 'px';
   canvas.style.height = place.height + 'px';
   canvas.style.left = place.left + 'px';
@@ -321,6 +322,8 @@ async function start_program() {
 }
 
 function stopped(what) {
+  // What stopped it, for whoever looks at the browser's console.
+  console.error('kerval stopped:', what);
   // Memory the browser would not give is the one failure a journal of this size can meet:
   // the results stay in storage, as they are.
   const out_of_memory = /out of memory|OOM|Cannot enlarge memory|Out of bounds memory/i.test(String(what));

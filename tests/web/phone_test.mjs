@@ -31,8 +31,11 @@ function watch_page() {
   window.shifts = [];
   window.violations = [];
   new PerformanceObserver((list) => {
-    for (const entry of list.getEntries())
-      if (!entry.hadRecentInput) window.shifts.push(entry.value);
+    for (const entry of list.getEntries()) {
+      if (entry.hadRecentInput) continue;
+      const moved = entry.sources.map((source) => source.node?.id || source.node?.nodeName);
+      window.shifts.push(`${entry.value.toFixed(4)} at ${Math.round(entry.startTime)} ms: ${moved}`);
+    }
   }).observe({ type: 'layout-shift', buffered: true });
   document.addEventListener('securitypolicyviolation', (event) =>
     window.violations.push(`${event.violatedDirective} ${event.blockedURI}`));
@@ -212,7 +215,14 @@ describe('a strict content policy', () => {
                                              { held: (opened) => opened.addInitScript(watch_page) });
     const play = async () => {
       await prompt_is(page, 'figure');
-      await page.evaluate(() => document.querySelectorAll('details').forEach((d) => { d.open = true; }));
+      // Every panel open, with every picture (else only those in view load).
+      await page.evaluate(() => {
+        document.querySelectorAll('details').forEach((d) => { d.open = true; });
+        return Promise.all([...document.images].map((image) => {
+          image.loading = 'eager';
+          return image.decode();
+        }));
+      });
       await type(page, solution);
       await prompt_is(page, 'verdict');
       await page.locator('#export-button').click();

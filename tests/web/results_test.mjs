@@ -60,7 +60,8 @@ function journal(page) {
   return page.evaluate(journal_in_storage);
 }
 
-// Waits until the journal matches, with a deadline.
+// Waits until the journal matches, with a deadline. The journal keeps its lines in the order of
+// their moments (lines of one second in no set order).
 function journal_matching(page, pattern) {
   return wait_for(page, () => journal(page), (text) => pattern.test(text),
                   (text) => `the journal never matched ${pattern}: ${JSON.stringify(text)}`);
@@ -82,8 +83,7 @@ describe('results on the page', () => {
     const page = await open_page('#' + code);
     await page.waitForFunction((c) => document.getElementById('code').textContent === c, code);
     await type(page, solution);
-    const text = await journal_matching(page,
-                                        /^kerval2 \S+Z Chess C-3MP3PJJSQ - solved \d+ [+-]\d\d:\d\d\n$/);
+    const text = await journal_matching(page, /^kerval2 \S+Z Chess C-3MP3PJJSQ - solved \d+ [+-]\d\d:\d\d\n$/);
     await page.waitForFunction(() => /^Chess +1 +1 +0 +0 +100%/m.test(
       document.getElementById('results-figures').textContent));
     assert.ok(await page.locator('#share').isHidden(), 'a puzzle that is no daily one has no share');
@@ -128,8 +128,7 @@ describe('results on the page', () => {
     await page.locator('#share-button').click();
     await page.waitForFunction(() => window.shared !== undefined);
     assert.equal(await page.evaluate(() => window.shared), share);
-    await journal_matching(page,
-                           new RegExp(` Chess ${daily_code} ${today} missed \\d+ [+-]\\d\\d:\\d\\d\\n$`));
+    await journal_matching(page, new RegExp(` Chess ${daily_code} ${today} missed \\d+ [+-]\\d\\d:\\d\\d$`, 'm'));
     assert.deepEqual(page.errors, []);
   });
 
@@ -231,7 +230,7 @@ describe('results on the page', () => {
     await page.keyboard.press('1');
     await page.waitForFunction(() => document.getElementById('code').textContent.startsWith('C-'));
     await type(page, all_on_a1);
-    await journal_matching(page, / Chess C-\S+ 2026-12-20 missed \d+ [+-]\d\d:\d\d\n$/);
+    await journal_matching(page, / Chess C-\S+ 2026-12-20 missed \d+ [+-]\d\d:\d\d$/m);
     assert.match(await page.locator('#share-text').textContent(),
                  /^kerval daily 2026-12-20 Chess: missed after \d+:\d\d, played \d{4}-\d\d-\d\d\n/);
     // The picker stands beside the link to today's puzzles and leads to its day.
@@ -290,10 +289,14 @@ describe('results on the page', () => {
       viewport: { width: 1200, height: 900 }, timezoneId: 'UTC', locale: 'en-US',
     });
     const page = await open_page('', { context, clock: instant });
-    const daily_code = await page.evaluate(() => Module.UTF8ToString(Module._kerval_daily_code(0)));
+    // Today's Chess code as the program gives the page's link to it.
+    const chess = page.locator('#daily-links a[href^="#C-"]');
+    await chess.waitFor({ state: 'attached' });
+    const daily_code = (await chess.getAttribute('href')).slice(1);
     const lines = `kerval2 2027-01-02T10:00:00Z Chess ${daily_code} 2027-01-02 missed 70 +00:00\n` +
                   `kerval2 2027-01-02T10:05:00Z Chess ${daily_code} 2027-01-02 solved 40 +00:00\n`;
-    await page.evaluate((text) => kerval_results.import_from(text), lines);
+    await page.locator('#import-text').fill(lines);
+    await page.locator('#import-button').click();
     await page.waitForFunction(() => /^Chess +1 +0 +0 +1 +0% +- +- +0 +0$/m.test(
       document.getElementById('results-figures').textContent));
     const text = await figures(page);

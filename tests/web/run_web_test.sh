@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the browser version as scripts/web.sh does and plays it in headless Chromium.
 #   run_web_test.sh REFERENCE_PROGRAM WORK_DIR [KERVAL_ICON]
-# KERVAL_WEB_TEST_FILE names another test file of this folder to run (web_test.mjs if unset).
+# KERVAL_WEB_TEST_FILE names the test file of this folder to run; unset, it builds the page and
+# installs the driver, which the test files then share (CTest runs this first, as a fixture).
 # Exits 77 (skipped) when emcc or chromium is not installed; anything else missing is a failure.
 set -euo pipefail
 reference=$1
@@ -18,16 +19,19 @@ for tool in emcc chromium; do
 done
 mkdir -p "$work"
 
-"$root/scripts/web.sh" --build-dir "$work/build-web" ${icon_program:+--icon-program "$icon_program"}
-
-# Playwright's driver and the accessibility rules of axe-core as the lock file pins them; the
-# driver drives the system's chromium and fetches no browser of its own.
 node_dir="$work/node"
-if ! cmp -s "$here/package-lock.json" "$node_dir/package-lock.json" ||
-   [ ! -f "$node_dir/node_modules/playwright-core/package.json" ]; then
-  mkdir -p "$node_dir"
-  cp "$here/package.json" "$here/package-lock.json" "$node_dir/"
-  (cd "$node_dir" && npm ci --no-audit --no-fund --loglevel=error)
+if [ -z "${KERVAL_WEB_TEST_FILE:-}" ]; then
+  "$root/scripts/web.sh" --build-dir "$work/build-web" ${icon_program:+--icon-program "$icon_program"}
+
+  # Playwright's driver and the accessibility rules of axe-core as the lock file pins them; the
+  # driver drives the system's chromium and fetches no browser of its own.
+  if ! cmp -s "$here/package-lock.json" "$node_dir/package-lock.json" ||
+     [ ! -f "$node_dir/node_modules/playwright-core/package.json" ]; then
+    mkdir -p "$node_dir"
+    cp "$here/package.json" "$here/package-lock.json" "$node_dir/"
+    (cd "$node_dir" && npm ci --no-audit --no-fund --loglevel=error)
+  fi
+  exit 0
 fi
 
 export KERVAL_WEB_SITE="$work/build-web/site"
@@ -38,4 +42,4 @@ export KERVAL_WEB_CHROMIUM
 KERVAL_TEST_DEADLINE_SECONDS=$(python3 "$root/scripts/x_session.py" deadline)
 export KERVAL_TEST_DEADLINE_SECONDS
 KERVAL_WEB_CHROMIUM=$(command -v chromium)
-exec node --test "$here/${KERVAL_WEB_TEST_FILE:-web_test.mjs}"
+exec node --test "$here/$KERVAL_WEB_TEST_FILE"
