@@ -628,6 +628,38 @@ def daily_share_line_under_the_picture(run):
         terminal.close()
 
 
+@case("resize_keeps_the_picture", run=Run)
+def resize_keeps_the_picture(run):
+    """A resize that keeps the scale and the cells draws nothing again: the next key sends its
+    changed areas alone, without a clear; one that changes the scale draws the whole picture
+    again at the new one."""
+    terminal = FakeTerminal(run, ["--terminal", "--puzzle", CODES["Chess"]], vt340_answers(),
+                            (100, 40, 800, 640))
+    try:
+        terminal.wait_for(lambda out: (640, 480) in sixel_sizes(out) and
+                          out.rfind(b"\x1b[K") > out.rfind(b"\x1bP"), "no picture")
+        for cells, pixels, scale in [((110, 44), (880, 704), 1), ((100, 40), (1300, 1040), 2)]:
+            before = len(terminal.output)
+            terminal.resize(*cells, *pixels)
+            os.kill(terminal.pid, signal.SIGWINCH)
+            os.write(terminal.fd, b"1" if scale == 1 else b"2")
+            terminal.wait_for(lambda out: sixel_sizes(out[before:]),
+                              f"nothing drawn after a resize to {cells}")
+            after = terminal.output[before:]
+            if scale == 1:
+                check(b"\x1b[2J" not in after and (640, 480) not in sixel_sizes(after),
+                      lambda: f"a resize keeping the scale drew {sixel_sizes(after)}")
+            else:
+                terminal.wait_for(lambda out: (1280, 960) in sixel_sizes(out[before:]),
+                                  "no whole picture at scale 2 after the resize")
+        # Esc at the column prompt ends the program.
+        os.write(terminal.fd, b"\x1b")
+        check(terminal.wait_for_end("Esc at the column prompt") == 0,
+              "Esc did not end it with status 0")
+    finally:
+        terminal.close()
+
+
 @case("late_answer_is_no_key", run=Run)
 def late_answer_is_no_key(run):
     """The device attributes answered after the queries' deadline, with a pause after their
