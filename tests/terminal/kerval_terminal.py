@@ -660,6 +660,37 @@ def resize_keeps_the_picture(run):
         terminal.close()
 
 
+@case("small_terminal_text_then_picture", run=Run)
+def small_terminal_text_then_picture(run):
+    """A sixel terminal of 80x24 cells in 480x312 pixels (xterm's at 80x24): the text view, no
+    picture that would scroll; grown, the picture; made small again, the text view whole again
+    and no picture drawn meanwhile; grown again, the picture."""
+    terminal = FakeTerminal(run, ["--terminal"], vt340_answers(), (80, 24, 480, 312))
+    try:
+        for round in range(2):
+            terminal.wait_for(lambda out: out.count(MENU_LINE.encode()) > round,
+                              "no text view in a small terminal")
+            check(round > 0 or not sixel_sizes(terminal.output),
+                  "a picture in a terminal too small for it")
+            before = len(terminal.output)
+            terminal.resize(120, 50, 960, 800)
+            os.kill(terminal.pid, signal.SIGWINCH)
+            os.write(terminal.fd, b"\x00")  # a key that changes nothing wakes the menu
+            terminal.wait_for(lambda out: (640, 480) in sixel_sizes(out[before:]),
+                              "no picture once the terminal grew")
+            before = len(terminal.output)
+            terminal.resize(80, 24, 480, 312)
+            os.kill(terminal.pid, signal.SIGWINCH)
+            os.write(terminal.fd, b"\x00")
+            terminal.wait_for(lambda out: MENU_LINE.encode() in out[before:],
+                              "no text view once the terminal was made small again")
+            check(not sixel_sizes(terminal.output[before:]), "a picture in the small terminal")
+        os.write(terminal.fd, b"\x1b")
+        check(terminal.wait_for_end("Esc at the menu") == 0, "Esc did not end it with status 0")
+    finally:
+        terminal.close()
+
+
 @case("late_answer_is_no_key", run=Run)
 def late_answer_is_no_key(run):
     """The device attributes answered after the queries' deadline, with a pause after their
