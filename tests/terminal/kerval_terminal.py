@@ -392,8 +392,7 @@ def text_news_one_line_a_key(run):
         menus = terminal.output.count(MENU_LINE.encode())
         os.write(terminal.fd, b"\x1b")
         terminal.wait_for(lambda out: out.count(MENU_LINE.encode()) > menus, "no menu after Esc")
-        os.write(terminal.fd, b"\x1b")
-        check(terminal.wait_for_end("Esc at the menu") == 0, "Esc did not end it with status 0")
+        terminal.end_with_esc("the menu")
     finally:
         terminal.close()
 
@@ -471,6 +470,12 @@ class FakeTerminal:
 
     def mode(self):
         return termios.tcgetattr(self.fd)
+
+    def end_with_esc(self, where):
+        """Esc where it ends the program (the menu, a column or row prompt): status 0."""
+        os.write(self.fd, b"\x1b")
+        status = self.wait_for_end(f"Esc at {where}")
+        check(status == 0, f"Esc at {where} ended it with status {status}")
 
     def status(self):
         """kerval's exit status once it has ended, else None."""
@@ -593,8 +598,7 @@ def kitty_never_blank(run):
                       f"{commands}")
         os.write(terminal.fd, b"\x1b")
         terminal.wait_for(lambda out: kitty_images(out[-20000:]), "no menu after Esc")
-        os.write(terminal.fd, b"\x1b")
-        terminal.wait_for_end("Esc at the menu")
+        terminal.end_with_esc("the menu")
     finally:
         terminal.close()
 
@@ -622,8 +626,7 @@ def daily_share_line_under_the_picture(run):
         terminal.wait_for(lambda out: re.search(rb"\x1b\[" + row + rb";1H\x1b\[K(?!kerval)",
                                                 out[mark:]),
                           "the line under the menu still holds the share line")
-        os.write(terminal.fd, b"\x1b")
-        check(terminal.wait_for_end("Esc at the menu") == 0, "Esc did not end it with status 0")
+        terminal.end_with_esc("the menu")
     finally:
         terminal.close()
 
@@ -652,10 +655,7 @@ def resize_keeps_the_picture(run):
             else:
                 terminal.wait_for(lambda out: (1280, 960) in sixel_sizes(out[before:]),
                                   "no whole picture at scale 2 after the resize")
-        # Esc at the column prompt ends the program.
-        os.write(terminal.fd, b"\x1b")
-        check(terminal.wait_for_end("Esc at the column prompt") == 0,
-              "Esc did not end it with status 0")
+        terminal.end_with_esc("the column prompt")
     finally:
         terminal.close()
 
@@ -685,8 +685,7 @@ def small_terminal_text_then_picture(run):
             terminal.wait_for(lambda out: MENU_LINE.encode() in out[before:],
                               "no text view once the terminal was made small again")
             check(not sixel_sizes(terminal.output[before:]), "a picture in the small terminal")
-        os.write(terminal.fd, b"\x1b")
-        check(terminal.wait_for_end("Esc at the menu") == 0, "Esc did not end it with status 0")
+        terminal.end_with_esc("the menu")
     finally:
         terminal.close()
 
@@ -707,8 +706,7 @@ def late_answer_is_no_key(run):
         check(terminal.status() is None, "kerval ended on the late answer")
         os.write(terminal.fd, b"\x1b")
         terminal.wait_for(lambda out: out.count(b"Press number") >= 2, "no menu after Esc")
-        os.write(terminal.fd, b"\x1b")
-        check(terminal.wait_for_end("Esc at the menu") == 0, "Esc did not end it with status 0")
+        terminal.end_with_esc("the menu")
     finally:
         terminal.close()
 
@@ -766,8 +764,7 @@ def stop_and_continue(run):
         terminal.wait_for(lambda out: CHESS_PROMPT.encode() in out, "1 after SIGCONT")
         os.write(terminal.fd, b"\x1b")
         terminal.wait_for(lambda out: out.count(MENU_LINE.encode()) >= 2, "no menu after Esc")
-        os.write(terminal.fd, b"\x1b")
-        check(terminal.wait_for_end("Esc at the menu") == 0, "Esc did not end it with status 0")
+        terminal.end_with_esc("the menu")
         check(terminal.mode() == terminal.found, "the mode was not handed back at the end")
     finally:
         terminal.close()
