@@ -109,6 +109,7 @@ function on_key_down(event) {
   if (press === null) return;
   if (!event.repeat) queue_input({ press });
   if (focus_returns(event)) {
+    // Focused as Tab focuses: scrolled into view, so that the game is never played unseen.
     canvas.focus();
     event.preventDefault();
   } else if (!browser_keeps(event)) {
@@ -174,13 +175,6 @@ function fit() {
   bar.style.left = room.offsetLeft + 'px';
   bar.style.top = room.offsetTop + place.top + place.height + 'px';
   document.documentElement.dataset.scale = String(place.scale);
-}
-
-// Whenever the game takes the focus, it comes into view.
-function show_game() {
-  const box = canvas.getBoundingClientRect();
-  if (box.top < 0 || box.bottom > innerHeight || box.left < 0 || box.right > innerWidth)
-    canvas.scrollIntoView({ block: 'nearest', inline: 'nearest' });
 }
 
 // ---- the menu's picture while the program loads ----
@@ -336,7 +330,6 @@ function stopped(what) {
 history.scrollRestoration = 'manual';
 window.addEventListener('keydown', on_key_down);
 canvas.addEventListener('pointerdown', on_pointer_down);
-canvas.addEventListener('focus', show_game);
 // The room's size, and the line under the canvas as what it shows changes.
 const refit = new ResizeObserver(fit);
 refit.observe(room);

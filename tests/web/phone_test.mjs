@@ -218,11 +218,9 @@ describe('a strict content policy', () => {
       // Every panel open, with every picture (else only those in view load).
       await page.evaluate(() => {
         document.querySelectorAll('details').forEach((d) => { d.open = true; });
-        return Promise.all([...document.images].map((image) => {
-          image.loading = 'eager';
-          return image.decode();
-        }));
+        for (const image of document.images) image.loading = 'eager';
       });
+      await page.waitForFunction(() => [...document.images].every((image) => image.complete));
       await type(page, solution);
       await prompt_is(page, 'verdict');
       await page.locator('#export-button').click();
@@ -364,7 +362,15 @@ describe('a lifetime of results', () => {
         !document.getElementById('results-figures').textContent.startsWith('Your results'));
       await page.locator('#import-text').fill(text);
     }
-    await Promise.all(pages.map((page) => page.locator('#import-button').click()));
+    // Both press Import at one moment, each in its own tab, on the word of a third.
+    for (const page of pages) {
+      await page.evaluate(() => {
+        new BroadcastChannel('kerval-test').onmessage = () =>
+          document.getElementById('import-button').click();
+      });
+    }
+    const third = await suite.page(context, '/', { clock: false });
+    await third.evaluate(() => new BroadcastChannel('kerval-test').postMessage('now'));
     for (const page of pages)
       await page.locator('#import-summary').filter({ hasText: /./ }).waitFor();
     const journal = await pages[0].evaluate(journal_in_storage);
