@@ -343,8 +343,14 @@ document.getElementById('copy-link').addEventListener('click', (event) => {
 });
 fit();
 if (arguments_of_address(location.hash).length === 0) paint_menu(menu_picture);
-// The rest once the menu is on the screen: nothing it fetches or compiles holds up the first
-// picture. A page opened out of sight draws no frame until it is shown: it loads at once.
+// The rest once the menu is on the screen and the whole page is read (this script stands in
+// its middle, and a slow link brings the rest later): nothing it fetches or compiles holds up
+// the first picture, and the page's other parts find every element they hold. A page opened
+// out of sight draws no frame until it is shown: it loads at once.
 const load = () => start_program().catch(stopped);
-if (document.visibilityState === 'visible') requestAnimationFrame(load);
-else load();
+const when_read = () => {
+  if (document.visibilityState === 'visible') requestAnimationFrame(load);
+  else load();
+};
+if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', when_read, { once: true });
+else when_read();

@@ -51,7 +51,7 @@ export const immutable_name = /\.[0-9a-f]{10}\.(js|wasm)$/;
 
 // A server for the folder on a free port of the loopback. folder may be a function giving it,
 // so that a test can put a new build in its place; pages maps further paths to HTML the test
-// makes. host 'plain' answers as a plain static server does: the file's time, 304 to a request
+// makes (or functions that answer such a path themselves). host 'plain' answers as a plain static server does: the file's time, 304 to a request
 // that has it, nothing said about caching. host 'caching' is the host the README describes: the
 // .br or .gz beside a file where the browser takes it, names that change with their content kept
 // for good, everything else asked again each time (no-cache, 304). served counts the bytes of
@@ -66,7 +66,9 @@ export function serve(folder_or_function, { pages = {}, host = 'plain' } = {}) {
       response.writeHead(status, headers).end(body);
     };
     if (Object.hasOwn(pages, name)) {
-      send(200, { 'Content-Type': 'text/html; charset=utf-8' }, pages[name]);
+      // A function answers as it will (a page sent in parts, say).
+      if (typeof pages[name] === 'function') pages[name](request, response);
+      else send(200, { 'Content-Type': 'text/html; charset=utf-8' }, pages[name]);
       return;
     }
     const file = path.join(folder, path.normalize(name === '/' ? '/index.html' : name));

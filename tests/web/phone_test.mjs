@@ -56,8 +56,19 @@ function stage_boxes() {
 const overlap = (a, b) => a.left < b.right - 0.5 && b.left < a.right - 0.5 &&
   a.top < b.bottom - 0.5 && b.top < a.bottom - 0.5;
 
+// The page sent in two parts: up to the end of its first script, and the rest only once the
+// test lets it, as a slow link brings it.
+let send_the_rest = null;
+const page_in_two_parts = (request, response) => {
+  const page = fs.readFileSync(path.join(site, 'index.html'), 'utf8');
+  const cut = page.indexOf('</script>') + '</script>'.length;
+  response.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8' });
+  response.write(page.slice(0, cut));
+  new Promise((resolve) => { send_the_rest = resolve; }).then(() => response.end(page.slice(cut)));
+};
+
 describe('the first screen', () => {
-  const suite = start_suite();
+  const suite = start_suite({ pages: { '/slow.html': page_in_two_parts } });
 
   test('nothing moves as the page loads, at a phone and at a desk; the page says what it is', async () => {
     // [viewport, device pixels a CSS pixel, touch]
@@ -83,6 +94,21 @@ describe('the first screen', () => {
     const [context, page] = await suite.open({ viewport: { width: 1280, height: 800 } });
     const description = await page.locator('meta[name="description"]').getAttribute('content');
     assert.ok(description.length > 50, description);
+    await context.close();
+    suite.expect_only_this_server();
+  });
+
+  test('a page whose second half comes late paints the menu at once, and then runs whole', async () => {
+    const [context, page] = await suite.open({ viewport: { width: 390, height: 844 } }, '/slow.html',
+                                             { wait_until: 'commit' });
+    await expect_screen(page, reference('menu'), 'the menu from the first half of the page');
+    // The first picture came before the rest of the page: the program's part still waits.
+    assert.equal(await page.locator('#results').count(), 0, 'the rest of the page is not there yet');
+    send_the_rest();
+    await prompt_is(page, 'menu');
+    await page.waitForFunction(() =>
+      !document.getElementById('results-figures').textContent.startsWith('Your results'));
+    assert.equal(await page.locator('#ended').isHidden(), true, 'the program runs');
     await context.close();
     suite.expect_only_this_server();
   });

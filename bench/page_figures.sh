@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# The browser page's figures beside a bare canvas page, in one run of headless Chromium: the
+# first key taken (the board drawn, read from the canvas's pixels) under a slow 4G link and a
+# 4x slower CPU, the bytes of a first visit against those the page needs (bench/page_figures.mjs),
+# and Lighthouse 12.2.3's four scores and the layout shift on the phone and desk settings, the
+# median of three runs each (bench/lighthouse.mjs; the lock file in bench/lighthouse/ pins it,
+# installed there from npm on the first run). The page is served as the README tells a host to.
+#   bench/page_figures.sh [WORK] [LOADS] [RUNS]
+#   (defaults: build-test/tests/web/work, where the browser test (ctest -L web) builds the page
+#   and installs its driver; 5 loads of each page; 3 Lighthouse runs of each setting)
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+work=${1:-$root/build-test/tests/web/work}
+loads=${2:-5}
+runs=${3:-3}
+site=$work/build-web/site
+node_modules=$work/node/node_modules
+for needed in "$site/index.html" "$node_modules/playwright-core/package.json"; do
+  if [ ! -f "$needed" ]; then
+    echo "$0: $needed is missing: run the browser test first (ctest --test-dir build-test -L web)" >&2
+    exit 2
+  fi
+done
+site=$(cd "$site" && pwd)
+node_modules=$(cd "$node_modules" && pwd)
+lighthouse_dir=$work/lighthouse
+if ! cmp -s "$root/bench/lighthouse/package-lock.json" "$lighthouse_dir/package-lock.json" ||
+   [ ! -f "$lighthouse_dir/node_modules/lighthouse/package.json" ]; then
+  mkdir -p "$lighthouse_dir"
+  cp "$root/bench/lighthouse/package.json" "$root/bench/lighthouse/package-lock.json" "$lighthouse_dir/"
+  (cd "$lighthouse_dir" && npm ci --no-audit --no-fund --loglevel=error)
+fi
+chromium=$(command -v chromium)
+node "$root/bench/page_figures.mjs" "$site" "$node_modules" "$chromium" "$loads"
+KERVAL_WEB_NODE_MODULES=$node_modules node "$root/bench/lighthouse.mjs" "$site" "$node_modules" \
+  "$(cd "$lighthouse_dir" && pwd)/node_modules" "$chromium" "$runs"
