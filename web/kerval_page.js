@@ -174,6 +174,7 @@ function fit() {
   else room.style.removeProperty('height');
   bar.style.left = room.offsetLeft + 'px';
   bar.style.top = room.offsetTop + place.top + place.height + 'px';
+  canvas.style.visibility = bar.style.visibility = 'visible';
   document.documentElement.dataset.scale = String(place.scale);
 }
 

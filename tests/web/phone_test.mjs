@@ -101,6 +101,7 @@ describe('the first screen', () => {
   test('a page whose second half comes late paints the menu at once, and then runs whole', async () => {
     const [context, page] = await suite.open({ viewport: { width: 390, height: 844 } }, '/slow.html',
                                              { wait_until: 'commit' });
+    await page.locator('#screen').waitFor({ state: 'attached' });
     await expect_screen(page, reference('menu'), 'the menu from the first half of the page');
     // The first picture came before the rest of the page: the program's part still waits.
     assert.equal(await page.locator('#results').count(), 0, 'the rest of the page is not there yet');
