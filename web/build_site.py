@@ -1,23 +1,31 @@
 #!/usr/bin/env python3
 """Writes the site to serve from the program's files and the page's sources.
 
-  build_site.py SOURCES PROGRAM_DIR MENU_JS SITE
+  build_site.py SOURCES PROGRAM_DIR MENU_JS SITE CATALOGUES LANGUAGE...
 
 Every module the page loads is written whole, with the pure modules it imports written into it
 (a pure module imports nothing and only declares what it exports). The program's files and the
 modules get names that change with their content (NAME.HASH.js), so a host may let browsers keep
 them for good; the page itself, the service worker and the manifest keep their names. The entry
 module (as a classic script in its own scope) and the stylesheets are written into the page,
-whose content policy then names their hashes. Beside each text file stand its gzip and brotli forms, for a host that serves them.
+whose content policy then names their hashes. Beside each text file stand its gzip and brotli forms, for a host that serves them. The page's
+texts are marked for translation (page_texts.py), each language's catalogue (CATALOGUES/
+LANGUAGE/LC_MESSAGES/kerval.mo, as msgfmt compiled it for the program) is a file of the site,
+and the page's chooser of languages offers each, named in its own language.
 """
 import base64
+import gettext
 import gzip
 import hashlib
+import html
 import os
 import re
 import shutil
 import subprocess
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import page_texts  # noqa: E402  (beside this script)
 
 IMPORT = re.compile(r"^import \{([^}]*)\}\s*from '\./([\w]+\.js)';\n", re.M)
 DYNAMIC = re.compile(r"import\('\./([\w]+\.js)'\)")
@@ -81,10 +89,30 @@ def write(site, name, content):
                        check=True)
 
 
+def language_choices(catalogues, languages, files):
+    """The chooser's options, one a language: its catalogue a file of the site, the option named
+    by the catalogue in its own language."""
+    options = []
+    for language in languages:
+        with open(os.path.join(catalogues, language, 'LC_MESSAGES', 'kerval.mo'), 'rb') as file:
+            content = file.read()
+        name = hashed_name(f'kerval.{language}.mo', content)
+        files[name] = content
+        with open(os.path.join(catalogues, language, 'LC_MESSAGES', 'kerval.mo'), 'rb') as file:
+            own_name = gettext.GNUTranslations(file).pgettext(*page_texts.LANGUAGE_NAME)
+        if own_name == page_texts.LANGUAGE_NAME[1]:
+            fail(f'the {language} catalogue does not name its language')
+        tag = language.replace('_', '-')
+        options.append(f'<option value="{language}" lang="{tag}" data-file="{name}">'
+                       f'{html.escape(own_name)}</option>')
+    return ''.join(options)
+
+
 def main():
-    if len(sys.argv) != 5:
-        sys.exit('usage: build_site.py SOURCES PROGRAM_DIR MENU_JS SITE')
-    sources, program_dir, menu, site = sys.argv[1:]
+    if len(sys.argv) < 6:
+        sys.exit('usage: build_site.py SOURCES PROGRAM_DIR MENU_JS SITE CATALOGUES LANGUAGE...')
+    sources, program_dir, menu, site, catalogues = sys.argv[1:6]
+    languages = sys.argv[6:]
     if shutil.which('brotli') is None:
         fail('brotli is not installed (Debian package brotli)')
 
@@ -109,7 +137,12 @@ def main():
         return text
 
     entry = rename(bundle('kerval_page.js', find))
-    page = rename(read(os.path.join(sources, 'index.html')))
+    page = rename(page_texts.mark_source(read(os.path.join(sources, 'index.html')), 'index.html'))
+    chooser = '<option value="en" lang="en">English</option></select>'
+    if page.count(chooser) != 1:
+        fail(f'index.html: {chooser} is not there once')
+    page = page.replace(chooser, chooser.replace('</select>', '') +
+                        language_choices(catalogues, languages, files) + '</select>')
     script_tag = '<script type="module" src="kerval_page.js"></script>'
     if page.count(script_tag) != 1:
         fail(f'index.html: {script_tag} is not there once')

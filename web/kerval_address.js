@@ -21,9 +21,10 @@ export function arguments_of_address(hash) {
   return ['--puzzle', text];
 }
 
-// The notice for an address the program refused, in the page's words, not the command line's.
-export function address_refusal(message) {
-  return 'This address names no puzzle: ' + message.replace(/^--(puzzle|daily): /, '');
+// The notice for an address the program refused, in the page's words, not the command line's,
+// and in the player's language where tr (kerval_language.js's translator) is given.
+export function address_refusal(message, tr = (pattern, [value]) => pattern.replace('%s', value)) {
+  return tr('This address names no puzzle: %s', [message.replace(/^--(puzzle|daily): /, '')]);
 }
 
 // The address of a puzzle's page.

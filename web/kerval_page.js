@@ -6,6 +6,8 @@ import { browser_keeps, key_press, key_string } from './kerval_keys.js';
 import { address_refusal, arguments_of_address, link_of } from './kerval_address.js';
 import { canvas_fit, screen_height, screen_width, shrunk } from './kerval_fit.js';
 import { menu_picture } from './kerval_menu.js';
+import { choose_catalogue, language_tag, read_catalogue, translate_page, translator }
+  from './kerval_language.js';
 
 const canvas = document.getElementById('screen');
 const context = canvas.getContext('2d', { alpha: false });
@@ -23,6 +25,59 @@ const daily_links = document.getElementById('daily-links');
 const program_file = './kerval.js';
 const wasm_file = './kerval.wasm';
 const wasm_response = fetch(wasm_file, { credentials: 'same-origin' });
+
+// ---- the player's language ----
+
+// The chooser's languages (the build adds one for each catalogue), the one the player chose
+// kept in local storage; else the first of the browser's languages that one serves.
+const language_choice = document.getElementById('language');
+const language_key = 'kerval-language';
+
+function remembered_language() {
+  try {
+    return localStorage.getItem(language_key);
+  } catch {
+    return null;  // no storage: the browser's languages choose
+  }
+}
+
+// The chosen catalogue ({ name, bytes, messages }), or null for English: fetched while the
+// program's files load, and handed to the program before it starts.
+const catalogue = (() => {
+  const available = [...language_choice.options].map((option) => option.value)
+    .filter((value) => value !== 'en');
+  const wanted = navigator.languages?.length ? navigator.languages : [navigator.language ?? ''];
+  const name = choose_catalogue(remembered_language(), wanted, available);
+  language_choice.value = name ?? 'en';
+  if (name === null) return Promise.resolve(null);
+  return fetch(language_choice.selectedOptions[0].dataset.file, { credentials: 'same-origin' })
+    .then((response) => (response.ok ? response.arrayBuffer() : null))
+    .then((bytes) => {
+      const messages = bytes && read_catalogue(bytes);
+      return messages ? { name, bytes, messages } : null;
+    })
+    .catch(() => null);  // offline before it was kept: the page stays English
+})();
+
+// The page's own words in the chosen language, English until its catalogue is read.
+let tr = translator(null);
+catalogue.then((chosen) => {
+  if (chosen === null) return;
+  tr = translator(chosen.messages);
+  translate_page(document, chosen.messages, language_tag(chosen.name));
+});
+
+// Another choice is kept and the page starts again in it.
+language_choice.addEventListener('change', () => {
+  try {
+    localStorage.setItem(language_key, language_choice.value);
+  } catch {
+    // not kept: this visit's choice only
+  }
+  location.reload();
+});
+// Keys on the chooser are the chooser's, not the game's.
+document.getElementById('languages').addEventListener('keydown', (event) => event.stopPropagation());
 
 // ---- the queue of keys and taps ----
 
@@ -235,11 +290,11 @@ const page = {
   },
   // The address's code was refused: the notice says why; the menu comes as usual.
   refuse_address(message) {
-    address_notice.textContent = address_refusal(message);
+    address_notice.textContent = address_refusal(message, tr);
     address_notice.hidden = false;
   },
   // The display handed back: the canvas goes, the notice with its way back comes.
-  end(notice = 'kerval has ended.') {
+  end(notice = tr('kerval has ended.')) {
     running = false;
     input_count = 0;
     canvas.hidden = true;
@@ -265,7 +320,7 @@ function offer_daily_links(program) {
     if (name === '') break;
     const link = document.createElement('a');
     link.href = '#' + program.UTF8ToString(program._kerval_daily_code(game));
-    link.textContent = name;
+    link.textContent = tr(name);
     link.title = link.hash.slice(1);
     links.push(' ', link);
   }
@@ -278,7 +333,7 @@ async function copy_link() {
   const link = link_of(location.href, code_text.textContent);
   try {
     await navigator.clipboard.writeText(link);
-    copy_state.textContent = 'copied';
+    copy_state.textContent = tr('copied');
   } catch {
     copy_state.textContent = link;
   }
@@ -293,7 +348,8 @@ async function start_program() {
     import(program_file), import('./kerval_text_view.js'), import('./kerval_results.js'),
     import('./kerval_touch.js'), import('./kerval_offline.js')]);
   offline.keep_offline();
-  const journal = results.start_results();
+  const chosen = await catalogue;
+  const journal = results.start_results((message, values) => tr(message, values));
   const settings = {
     arguments: arguments_of_address(location.hash),
     page, text_view: text_view.start_text_view(page), results: journal,
@@ -307,6 +363,7 @@ async function start_program() {
     onAbort: stopped,
     onRuntimeInitialized() {
       extended_codes = JSON.parse(settings.UTF8ToString(settings._kerval_key_codes()));
+      if (chosen) hand_over_catalogue(settings, chosen);
     },
   };
   const program = await create_program(settings);
@@ -316,6 +373,19 @@ async function start_program() {
   setTimeout(() => offer_daily_links(program));
 }
 
+// The program's own words in the page's language: the catalogue's bytes copied into its memory
+// before its main starts.
+function hand_over_catalogue(program, chosen) {
+  const bytes = new Uint8Array(chosen.bytes);
+  const name = program._malloc(chosen.name.length + 1);
+  const data = program._malloc(bytes.length);
+  program.stringToUTF8(chosen.name, name, chosen.name.length + 1);
+  program.HEAPU8.set(bytes, data);
+  program._kerval_use_catalogue(name, data, bytes.length);
+  program._free(data);
+  program._free(name);
+}
+
 function stopped(what) {
   // What stopped it, for whoever looks at the browser's console.
   console.error('kerval stopped:', what);
@@ -323,8 +393,8 @@ function stopped(what) {
   // the results stay in storage, as they are.
   const out_of_memory = /out of memory|OOM|Cannot enlarge memory|Out of bounds memory/i.test(String(what));
   page.end(out_of_memory
-    ? 'kerval stopped: this browser gave it too little memory. Your results are kept.'
-    : 'kerval stopped: this browser could not run it.');
+    ? tr('kerval stopped: this browser gave it too little memory. Your results are kept.')
+    : tr('kerval stopped: this browser could not run it.'));
 }
 
 // A reload or a new address starts at the game, not where the page was scrolled to.

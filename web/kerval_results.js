@@ -11,7 +11,8 @@ import {
 // is far less, and more would only take the page's memory.
 export const import_byte_cap = 64 * 1024 * 1024;
 
-export function start_results() {
+// tr gives the page's words in the player's language (kerval_language.js's translator).
+export function start_results(tr) {
   const section = document.getElementById('results');
   const notice = document.getElementById('results-notice');
   const share_box = document.getElementById('share');
@@ -46,8 +47,8 @@ export function start_results() {
       store.length;  // some browsers refuse only on use
       return store;
     } catch {
-      show_notice('Your results cannot be kept: this browser gives the page no storage. ' +
-                  'The game plays on.');
+      show_notice(tr('Your results cannot be kept: this browser gives the page no storage. ' +
+                     'The game plays on.'));
       return null;
     }
   }
@@ -96,7 +97,7 @@ export function start_results() {
   }
 
   function warn(text) {
-    show_notice('Results: ' + text);
+    show_notice(tr('Results: %s', [text]));
   }
 
   function share(text) {
@@ -110,13 +111,13 @@ export function start_results() {
     try {
       if (navigator.share) {
         await navigator.share({ text });
-        share_state.textContent = 'shared';
+        share_state.textContent = tr('shared');
       } else {
         await navigator.clipboard.writeText(text);
-        share_state.textContent = 'copied';
+        share_state.textContent = tr('copied');
       }
     } catch {
-      share_state.textContent = 'select the text above to copy it';
+      share_state.textContent = tr('select the text above to copy it');
     }
   }
 
@@ -152,8 +153,8 @@ export function start_results() {
     try {
       figures.textContent = ask_program('_kerval_results_statistics', journal_text());
     } catch {
-      figures.textContent = 'Your results are kept, but this browser gave too little memory to ' +
-        'work out their figures.';
+      figures.textContent = tr('Your results are kept, but this browser gave too little memory ' +
+                               'to work out their figures.');
     }
   }
 
@@ -163,7 +164,7 @@ export function start_results() {
   function tell_next_daily() {
     const now = new Date();
     const next = next_midnight(now);
-    next_daily.textContent = next_daily_text(next);
+    next_daily.textContent = next_daily_text(next, undefined, tr);
     next_daily.dataset.moment = next.toISOString();
     daily_date.max = local_date(now);
     clearTimeout(next_daily_timer);
@@ -183,10 +184,10 @@ export function start_results() {
   async function copy_export() {
     try {
       await navigator.clipboard.writeText(export_text.value);
-      export_state.textContent = 'copied';
+      export_state.textContent = tr('copied');
     } catch {
       export_text.select();
-      export_state.textContent = 'selected: copy it with your browser';
+      export_state.textContent = tr('selected: copy it with your browser');
     }
   }
 
@@ -194,12 +195,13 @@ export function start_results() {
   function refuse_import(why) {
     import_refusals.replaceChildren();
     const item = document.createElement('li');
-    item.textContent = 'Nothing imported: ' + why;
+    item.textContent = tr('Nothing imported: %s', [why]);
     import_refusals.append(item);
     import_summary.textContent = '';
   }
 
-  const too_large = `the text is larger than ${import_byte_cap / 1024 / 1024} MB, more than a journal holds`;
+  const too_large = tr('the text is larger than %s MB, more than a journal holds',
+                       [import_byte_cap / 1024 / 1024]);
 
   function import_from(text) {
     import_refusals.replaceChildren();
@@ -212,7 +214,7 @@ export function start_results() {
     try {
       plan = read_import_answer(ask_program('_kerval_results_import', journal_text(), text));
     } catch {
-      refuse('this browser gave too little memory to read it; your results are as they were');
+      refuse(tr('this browser gave too little memory to read it; your results are as they were'));
       return;
     }
     if (plan.whole !== null) {
@@ -226,7 +228,7 @@ export function start_results() {
       item.textContent = why;
       import_refusals.append(item);
     }
-    import_summary.textContent = import_sentence(plan.summary, kept, plan.new_lines.length);
+    import_summary.textContent = import_sentence(plan.summary, kept, plan.new_lines.length, tr);
   }
 
   async function import_now() {

@@ -44,11 +44,18 @@ export function read_import_answer(answer) {
   return plan;
 }
 
-// The sentence under the import: the program's summary as a sentence, or how many of the new
-// results storage could keep.
-export function import_sentence(summary, kept, wanted) {
-  if (kept < wanted) return `Only ${kept} of ${wanted} new results could be kept.`;
-  return summary === '' ? '' : summary[0].toUpperCase() + summary.slice(1) + '.';
+// The words of a message in the player's language (kerval_language.js's translator), or as
+// they stand.
+const untranslated = (message, values = []) => {
+  let next = 0;
+  return message.replace(/%s/g, () => String(values[next++]));
+};
+
+// The sentence under the import: the program's summary (in the player's language already) as a
+// sentence, or how many of the new results storage could keep.
+export function import_sentence(summary, kept, wanted, tr = untranslated) {
+  if (kept < wanted) return tr('Only %s of %s new results could be kept.', [kept, wanted]);
+  return summary === '' ? '' : tr('%s.', [summary[0].toUpperCase() + summary.slice(1)]);
 }
 
 // Today is the player's own date in the browser's zone, as the program takes it: the next
@@ -63,9 +70,12 @@ export function local_date(now) {
   return `${now.getFullYear()}-${two(now.getMonth() + 1)}-${two(now.getDate())}`;
 }
 
-// When the next daily puzzles come (next: that midnight), in the reader's time.
-export function next_daily_text(next, locale = undefined) {
-  return 'The next daily puzzles come ' + next.toLocaleString(locale, {
-    weekday: 'long', day: 'numeric', month: 'long', hour: '2-digit', minute: '2-digit',
-  }) + ', your time (midnight).';
+// When the next daily puzzles come (next: that midnight), in the reader's time and in the
+// page's language (its lang, where no locale is given).
+export function next_daily_text(next, locale = undefined, tr = untranslated) {
+  const page_language = typeof document === 'undefined' ? undefined : document.documentElement.lang;
+  return tr('The next daily puzzles come %s, your time (midnight).', [next.toLocaleString(
+    locale ?? page_language, {
+      weekday: 'long', day: 'numeric', month: 'long', hour: '2-digit', minute: '2-digit',
+    })]);
 }

@@ -45,10 +45,14 @@ export function start_text_view(page) {
   function block_of(block) {
     const section = element('section');
     if (block.kind) section.dataset.kind = block.kind;
+
     const heading = element('h3', block.heading);
     section.append(heading);
     if (block.lines.length > 0) {
       const list = element('ul');
+      // The fixed screen's rows stay the program's English: a screen reader says them in an
+      // English voice, and the heading in the page's.
+      if (block.lang) list.lang = block.lang;
       for (const line of block.lines) list.append(element('li', line));
       section.append(list);
     }
@@ -62,6 +66,7 @@ export function start_text_view(page) {
   function render(description) {
     if (description.serial === serial) return;
     serial = description.serial;
+    if (description.lang) blocks.lang = news.lang = description.lang;
     blocks.replaceChildren(...description.blocks.map(block_of));
     if (description.news.length > 0)
       news.replaceChildren(...description.news.map((line) => element('p', line)));

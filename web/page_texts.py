@@ -155,17 +155,21 @@ class Reader(html.parser.HTMLParser):
         self.handle_data(html.unescape(f'&#{name};'))
 
 
-def read_page(path):
-    with open(path, encoding='utf-8') as file:
-        source = file.read()
+def read_source(source, name):
+    """The page's texts in the order they stand; a page with words the rule cannot take ends
+    the run, naming their lines."""
     reader = Reader(source)
     reader.feed(source)
     reader.close()
-    # Texts in nested texts' order; a text inside an enclosing text belongs to that one only.
-    texts = sorted(reader.texts, key=lambda text: text[2][0])
     if reader.errors:
-        sys.exit('page_texts.py: ' + path + ':\n  ' + '\n  '.join(reader.errors))
-    return source, texts
+        sys.exit('page_texts.py: ' + name + ':\n  ' + '\n  '.join(reader.errors))
+    return sorted(reader.texts, key=lambda text: text[2][0])
+
+
+def read_page(path):
+    with open(path, encoding='utf-8') as file:
+        source = file.read()
+    return source, read_source(source, path)
 
 
 def po_string(text):
@@ -190,10 +194,10 @@ def write_pot(path):
                      '\n'.join(out))
 
 
-def mark(path, out):
-    source, texts = read_page(path)
+def mark_source(source, name='the page'):
+    """The page with data-l10n on each text and data-l10n-attributes naming its attributes."""
     marks = {}
-    for _, _, (end, attribute) in texts:
+    for _, _, (end, attribute) in read_source(source, name):
         marks.setdefault(end, []).append(attribute)
     pieces, last = [], 0
     for end in sorted(marks):
@@ -204,8 +208,14 @@ def mark(path, out):
         pieces.append(source[last:end] + mark_text)
         last = end
     pieces.append(source[last:])
+    return ''.join(pieces)
+
+
+def mark(path, out):
+    with open(path, encoding='utf-8') as file:
+        source = file.read()
     with open(out, 'w', encoding='utf-8') as file:
-        file.write(''.join(pieces))
+        file.write(mark_source(source, path))
 
 
 def unquote(strings):

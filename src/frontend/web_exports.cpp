@@ -1,10 +1,11 @@
 // What the page asks the program directly (browser build only): the games and today's code of
-// each, for the page's links to the daily puzzles; and the codes of the keys without a
-// character.
+// each, for the page's links to the daily puzzles; the codes of the keys without a character;
+// and what the page hands it: the catalogue of the player's language.
 #include <string>
 
 #include "platform/clock.hpp"
 #include "platform/key_codes.hpp"
+#include "platform/translation.hpp"
 #include "puzzle/daily.hpp"
 #include "puzzle/puzzle_code.hpp"
 #include "results/dates.hpp"
@@ -40,4 +41,13 @@ extern "C" [[gnu::used]] const char* kerval_key_codes() {
     return json + "}";
   }();
   return text.c_str();
+}
+
+// The catalogue of the language the page chose ("zh_TW"), as msgfmt's bytes, in place of any
+// before: called before the program starts, so that its first words are in that language.
+// 1 when the bytes were a catalogue, else 0 and the program speaks English.
+extern "C" [[gnu::used]] int kerval_use_catalogue(const char* name, const char* bytes, int size) {
+  kerval::reset_translations();
+  if (size < 0) return 0;
+  return kerval::add_catalogue(name, std::string(bytes, static_cast<std::size_t>(size))) ? 1 : 0;
 }

@@ -1,0 +1,156 @@
+// The page in every language of its chooser, in headless Chromium: the browser's language
+// picks the catalogue, every text the build marked is translated and lang names each one's
+// language, the chooser's choice is kept; at 320, 390 and 1280 px the page never scrolls
+// sideways and no word is cut across lines; axe finds nothing. Screenshots of Thai, Japanese
+// and Chinese at 390 px are left in the work folder.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import { createRequire } from 'node:module';
+import path from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import { launch, new_context, serve } from './harness.mjs';
+
+const site = path.resolve(process.env.KERVAL_WEB_SITE);
+const work = process.env.KERVAL_WEB_WORK;
+const require = createRequire(path.join(process.env.KERVAL_WEB_NODE_MODULES, 'x.js'));
+const widths = [320, 390, 1280];
+const pictured = ['th', 'ja', 'zh_CN'];
+
+// The chooser's languages as the build wrote them into the page: catalogue name, language tag.
+const page_source = fs.readFileSync(path.join(site, 'index.html'), 'utf8');
+const languages = [...page_source.matchAll(/<option value="(\w+)" lang="([\w-]+)"/g)]
+  .map(([, name, tag]) => ({ name, tag }));
+
+let browser;
+let server;
+let origin;
+
+before(async () => {
+  browser = await launch();
+  server = await serve(site);
+  origin = `http://127.0.0.1:${server.address().port}`;
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+// A page of a fresh browser whose language is `locale`, once the page is in the language `tag`
+// and the program has described its menu; every panel open. Errors of the page fail the test.
+async function open_page(locale, tag, width) {
+  const context = await new_context(browser, { locale, viewport: { width, height: 800 } });
+  const page = await context.newPage();
+  page.errors = [];
+  page.on('pageerror', (error) => page.errors.push(String(error)));
+  await page.goto(origin + '/');
+  await page.waitForFunction((wanted) => document.documentElement.lang === wanted &&
+    document.querySelector('#text-blocks section[data-kind="games"] li') !== null, tag);
+  await page.evaluate(() => document.querySelectorAll('details').forEach((d) => { d.open = true; }));
+  return page;
+}
+
+// Run in the page: what of its layout fails, as words. The page as wide as the window; each word
+// (as the language's segmenter finds words) on one line, except the words of Chinese and
+// Japanese, which break between any two characters by their own rules.
+function layout_faults() {
+  const faults = [];
+  const { scrollWidth, clientWidth } = document.scrollingElement;
+  if (scrollWidth > clientWidth) faults.push(`the page scrolls sideways: ${scrollWidth} > ${clientWidth}`);
+  const ideographic = /[\u3040-\u30ff\u3400-\u9fff\uf900-\ufaff\uff00-\uffef]/;
+  const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+  for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+    const parent = node.parentElement;
+    if (!parent || parent.closest('script, style, pre') || !parent.checkVisibility()) continue;
+    const language = parent.closest('[lang]')?.lang || document.documentElement.lang;
+    const words = new Intl.Segmenter(language, { granularity: 'word' }).segment(node.data);
+    for (const { segment, index, isWordLike } of words) {
+      if (!isWordLike || segment.length < 2 || ideographic.test(segment)) continue;
+      const range = document.createRange();
+      range.setStart(node, index);
+      range.setEnd(node, index + segment.length);
+      const lines = new Set([...range.getClientRects()].filter((box) => box.width > 0)
+        .map((box) => Math.round(box.top)));
+      if (lines.size > 1) faults.push(`"${segment}" is cut across lines in <${parent.localName}>`);
+    }
+  }
+  return faults;
+}
+
+// Run in the page: the marked texts it left English (translate_page marks them lang="en").
+function untranslated() {
+  return [...document.querySelectorAll('[data-l10n][lang="en"]')]
+    .map((element) => element.textContent.trim().slice(0, 60));
+}
+
+describe('every language', () => {
+  test('the build offers each language of po/LINGUAS, named in itself', () => {
+    const linguas = fs.readFileSync(path.join(import.meta.dirname, '../../po/LINGUAS'), 'utf8')
+      .split('\n').filter((line) => line && !line.startsWith('#'));
+    assert.deepEqual(languages.map((language) => language.name), ['en', ...linguas]);
+  });
+
+  for (const { name, tag } of languages) {
+    test(`${name}: lang, every text translated, no sideways scroll or cut word, axe clean`, async () => {
+      const { AxeBuilder } = require('@axe-core/playwright');
+      for (const width of widths) {
+        const page = await open_page(tag, tag, width);
+        const what = `${name} at ${width} px`;
+        if (name !== 'en') {
+          assert.deepEqual(await page.evaluate(untranslated), [], `${what}: texts left English`);
+          assert.notEqual(await page.title(), 'Kerval generator', `${what}: the title`);
+        }
+        // The fixed screen's rows are said in English, the rest in the page's language.
+        const said = await page.evaluate(() => [...document.querySelectorAll('#text-blocks ul')]
+          .map((list) => [list.closest('section').dataset.kind, list.lang]));
+        assert.deepEqual(said, said.map(([kind]) => [kind, kind === 'screen' ? 'en' : tag]),
+                         `${what}: the text view's languages`);
+        assert.ok(said.length >= 2, `${what}: the text view's blocks`);
+        assert.equal(await page.evaluate(() => document.getElementById('language').value), name);
+        assert.deepEqual(await page.evaluate(layout_faults), [], what);
+        const result = await new AxeBuilder({ page })
+          .withTags(['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa']).analyze();
+        const found = result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(' ')}`);
+        assert.deepEqual(found, [], `${what}: axe`);
+        if (width === 390 && pictured.includes(name)) {
+          await page.evaluate(() => document.querySelectorAll('details').forEach((d) => { d.open = false; }));
+          fs.writeFileSync(path.join(work, `language-${name}-390.png`), await page.screenshot());
+          await page.evaluate(() => { document.getElementById('how-to-play').open = true; });
+          await page.locator('#how-to-play').scrollIntoViewIfNeeded();
+          fs.writeFileSync(path.join(work, `language-${name}-390-how-to-play.png`),
+                           await page.screenshot());
+        }
+        assert.deepEqual(page.errors, [], `${what}: errors`);
+        await page.context().close();
+      }
+    });
+  }
+});
+
+describe('the chooser', () => {
+  test('a browser in a language without a catalogue reads English; Chinese by its script', async () => {
+    const cases = [['ko-KR', 'en'], ['pt-BR', 'en'], ['zh-HK', 'zh-TW'], ['zh-SG', 'zh-CN'],
+      ['fr-CA', 'fr']];
+    for (const [locale, tag] of cases) {
+      const page = await open_page(locale, tag, 390);
+      await page.context().close();
+    }
+  });
+
+  test('a choice is kept, over the browser\'s language, until another is chosen', async () => {
+    const page = await open_page('de-DE', 'de', 390);
+    await Promise.all([page.waitForEvent('load'), page.selectOption('#language', 'ja')]);
+    await page.waitForFunction(() => document.documentElement.lang === 'ja');
+    assert.equal(await page.evaluate(() => localStorage.getItem('kerval-language')), 'ja');
+    await page.reload();
+    await page.waitForFunction(() => document.documentElement.lang === 'ja' &&
+      document.querySelector('#text-blocks section[data-kind="games"] li') !== null);
+    assert.equal(await page.locator('#how-to-play summary').textContent(), '遊び方');
+    await Promise.all([page.waitForEvent('load'), page.selectOption('#language', 'en')]);
+    await page.waitForFunction(() => document.getElementById('language').value === 'en');
+    assert.equal(await page.evaluate(() => document.documentElement.lang), 'en');
+    assert.equal(await page.locator('#how-to-play summary').textContent(), 'How to play');
+    assert.deepEqual(page.errors, []);
+    await page.context().close();
+  });
+});
