@@ -52,7 +52,8 @@ async function open_page(locale, tag, width) {
 
 // Run in the page: what of its layout fails, as words. The page as wide as the window; each word
 // (as the language's segmenter finds words) on one line, except the words of Chinese and
-// Japanese, which break between any two characters by their own rules.
+// Japanese in running text, which break between any two characters by their own rules (in a
+// table's heading or a piece's name they too stay whole).
 function layout_faults() {
   const faults = [];
   const { scrollWidth, clientWidth } = document.scrollingElement;
@@ -65,7 +66,8 @@ function layout_faults() {
     const language = parent.closest('[lang]')?.lang || document.documentElement.lang;
     const words = new Intl.Segmenter(language, { granularity: 'word' }).segment(node.data);
     for (const { segment, index, isWordLike } of words) {
-      if (!isWordLike || segment.length < 2 || ideographic.test(segment)) continue;
+      if (!isWordLike || segment.length < 2) continue;
+      if (ideographic.test(segment) && parent.closest('th') === null) continue;
       const range = document.createRange();
       range.setStart(node, index);
       range.setEnd(node, index + segment.length);
