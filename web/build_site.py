@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the site to serve from the program's files and the page's sources.
 
-  build_site.py SOURCES PROGRAM_DIR MENU_JS SITE CATALOGUES LANGUAGE...
+  build_site.py SOURCES PROGRAM_DIR MENU_JS SITE [CATALOGUES LANGUAGE...]
 
 Every module the page loads is written whole, with the pure modules it imports written into it
 (a pure module imports nothing and only declares what it exports). The program's files and the
@@ -11,7 +11,8 @@ module (as a classic script in its own scope) and the stylesheets are written in
 whose content policy then names their hashes. Beside each text file stand its gzip and brotli forms, for a host that serves them. The page's
 texts are marked for translation (page_texts.py), each language's catalogue (CATALOGUES/
 LANGUAGE/LC_MESSAGES/kerval.mo, as msgfmt compiled it for the program) is a file of the site,
-and the page's chooser of languages offers each, named in its own language.
+and the page's chooser of languages offers each, named in its own language; without them the
+page is English only.
 """
 import base64
 import gettext
@@ -109,9 +110,10 @@ def language_choices(catalogues, languages, files):
 
 
 def main():
-    if len(sys.argv) < 6:
-        sys.exit('usage: build_site.py SOURCES PROGRAM_DIR MENU_JS SITE CATALOGUES LANGUAGE...')
-    sources, program_dir, menu, site, catalogues = sys.argv[1:6]
+    if len(sys.argv) < 5:
+        sys.exit('usage: build_site.py SOURCES PROGRAM_DIR MENU_JS SITE [CATALOGUES LANGUAGE...]')
+    sources, program_dir, menu, site = sys.argv[1:5]
+    catalogues = sys.argv[5] if len(sys.argv) > 5 else None
     languages = sys.argv[6:]
     if shutil.which('brotli') is None:
         fail('brotli is not installed (Debian package brotli)')

@@ -103,11 +103,14 @@ describe('every language', () => {
           assert.notEqual(await page.title(), 'Kerval generator', `${what}: the title`);
         }
         // The fixed screen's rows are said in English, the rest in the page's language.
-        const said = await page.evaluate(() => [...document.querySelectorAll('#text-blocks ul')]
-          .map((list) => [list.closest('section').dataset.kind, list.lang]));
-        assert.deepEqual(said, said.map(([kind]) => [kind, kind === 'screen' ? 'en' : tag]),
-                         `${what}: the text view's languages`);
-        assert.ok(said.length >= 2, `${what}: the text view's blocks`);
+        // The fixed screen's rows (and what quotes them) are said in English, the games in the
+        // page's language; every list names its language.
+        const said = Object.fromEntries(await page.evaluate(() => [...document.querySelectorAll(
+          '#text-blocks ul')].map((list) => [list.closest('section').dataset.kind, list.lang])));
+        assert.equal(said.screen, 'en', `${what}: the screen's rows`);
+        assert.equal(said.games, tag, `${what}: the games`);
+        for (const [kind, lang] of Object.entries(said))
+          assert.ok(lang === 'en' || lang === tag, `${what}: the ${kind} block says ${lang}`);
         assert.equal(await page.evaluate(() => document.getElementById('language').value), name);
         assert.deepEqual(await page.evaluate(layout_faults), [], what);
         const result = await new AxeBuilder({ page })
