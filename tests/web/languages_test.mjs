@@ -44,8 +44,17 @@ async function open_page(locale, tag, width) {
   page.errors = [];
   page.on('pageerror', (error) => page.errors.push(String(error)));
   await page.goto(origin + '/');
-  await page.waitForFunction((wanted) => document.documentElement.lang === wanted &&
-    document.querySelector('#text-blocks section[data-kind="games"] li') !== null, tag);
+  try {
+    await page.waitForFunction((wanted) => document.documentElement.lang === wanted &&
+      document.querySelector('#text-blocks section[data-kind="games"] li') !== null, tag);
+  } catch (error) {
+    const state = await page.evaluate(() => [document.documentElement.lang,
+      document.getElementById('language').value,
+      document.querySelectorAll('#text-blocks section').length]).catch(() => 'unreadable');
+    throw new Error(`${locale} at ${width} px never showed the menu in ${tag}: lang, choice and ` +
+                    `blocks ${JSON.stringify(state)}, errors ${JSON.stringify(page.errors)}`,
+                    { cause: error });
+  }
   await page.evaluate(() => document.querySelectorAll('details').forEach((d) => { d.open = true; }));
   return page;
 }
