@@ -230,6 +230,20 @@ std::vector<std::string> new_lines(const std::vector<TextBlock>& before,
   return lines;
 }
 
+// What joins the next line of news to one that ends as `text` does: a space after Latin
+// punctuation, nothing after the full stops, commas and marks of Chinese and Japanese, a space
+// after Thai, which ends a phrase with a space alone; else a full stop and a space.
+std::string_view phrase_separator(std::string_view text) {
+  if (std::string_view(".!?,").find(text.back()) != std::string_view::npos) return " ";
+  for (const std::string_view mark : {"\u3001", "\u3002", "\uFF0C", "\uFF01", "\uFF1F"})
+    if (text.ends_with(mark)) return "";
+  // Thai's letters are U+0E00 to U+0E7F: E0 B8 80 to E0 B9 BF in UTF-8.
+  const std::size_t n = text.size();
+  const bool thai = n >= 3 && static_cast<unsigned char>(text[n - 3]) == 0xE0 &&
+                    (static_cast<unsigned char>(text[n - 2]) & 0xFE) == 0xB8;
+  return thai ? " " : ". ";
+}
+
 // The news of one key as one line. Within a puzzle: the figure it changed, then the verdict
 // and the solution's showing where it brought them (the keys echoed are in the figure's line
 // already). On a new screen: what its keys do (the menu), else its text (a puzzle's prompt).
@@ -247,8 +261,7 @@ std::vector<std::string> news_between(const std::vector<TextBlock>& before,
   if (parts.empty()) return {};
   std::string line;
   for (const std::string& part : parts) {
-    if (!line.empty())
-      line += std::string_view(".!?,").find(line.back()) == std::string_view::npos ? ". " : " ";
+    if (!line.empty()) line += phrase_separator(line);
     line += part;
   }
   return {line};

@@ -321,5 +321,28 @@ TEST_F(TextViewPlayTest, EveryDescriptionMatchesTheScreenItStandsBeside) {
   }
 }
 
+// The menu's news in the player's language joins its keys' phrases as that language writes
+// them: after the Japanese comma nothing, between Thai phrases a space, after a Latin comma a
+// space (the translations are those of po/).
+TEST_F(TextViewPlayTest, TheMenusNewsJoinsItsPhrasesAsEachLanguageWrites) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"ja", "数字でゲームを選択、Enter で答えを表示、Esc で終了。"},
+      {"th", "กดตัวเลขเพื่อเลือกเกม กด Enter เพื่อดูเฉลย หรือกด Esc เพื่อออก"},
+      {"de", "Zahl drücken, um ein Spiel zu wählen, Enter zeigt die Lösung, oder Esc zum Beenden."},
+  };
+  for (const auto& [language, expected] : cases) {
+    SCOPED_TRACE(language);
+    SetUp();
+    ASSERT_EQ(use_catalogues(std::vector<std::string>{language}, BUILD_CATALOGUES), 1);
+    std::vector<std::string> first_news;
+    headless_feeder = [&] {
+      if (first_news.empty()) first_news = text_view_news;
+    };
+    EXPECT_THROW(run_program(), ScriptExhausted);
+    EXPECT_EQ(first_news, std::vector<std::string>{expected});
+    reset_translations();
+  }
+}
+
 }  // namespace
 }  // namespace kerval
