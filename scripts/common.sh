@@ -51,6 +51,14 @@ configure() {
 build_packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libx11-dev libpng-dev
                 zlib1g-dev gettext po4a)
 
+# What building kerval.exe and its zip needs, on top of the game's packages; the Windows
+# program's tests run under wine.
+windows_packages=(mingw-w64 g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64)
+windows_test_packages=(wine wine64 googletest)
+
+# What building and testing the arm64 Linux build needs: the cross compiler, and qemu to run it.
+arm64_packages=(g++-aarch64-linux-gnu qemu-user-static googletest)
+
 # What building and running every test needs besides.
 test_packages=(libgtest-dev libgmock-dev libsixel-dev libbenchmark-dev xvfb xdotool xclip openbox
                wmctrl x11-utils

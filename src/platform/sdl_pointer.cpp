@@ -44,10 +44,11 @@ void take_button_down(const SDL_MouseButtonEvent& down) {
   if (down.button != SDL_BUTTON_LEFT || pointer_pressed == nullptr) return;
   const OutputRect picture = shown_picture_rect();
   const double ratio = pixel_ratio();
-  const int x = static_cast<int>(std::floor(down.x * ratio)) - picture.x;
-  const int y = static_cast<int>(std::floor(down.y * ratio)) - picture.y;
-  if (x < 0 || y < 0 || x >= picture.width || y >= picture.height) return;
-  pointer_pressed(x * screen_width / picture.width, y * screen_height / picture.height);
+  int x = 0;
+  int y = 0;
+  if (picture_pixel(picture, static_cast<int>(std::floor(down.x * ratio)),
+                    static_cast<int>(std::floor(down.y * ratio)), x, y))
+    pointer_pressed(x, y);
 }
 
 std::optional<std::uint32_t> pointer_hide_due() {

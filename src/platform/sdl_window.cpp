@@ -48,11 +48,6 @@ Frame known_frame;
 // where SDL reports none): a title bar and thin borders.
 constexpr Frame unknown_frame{48, 8, 8, 8};
 
-// The largest whole factor by which the 640x480 picture fits into width x height, at least 1.
-int whole_scale(int width, int height) {
-  return std::max(1, std::min(width / screen_width, height / screen_height));
-}
-
 // The leanest way to show the picture: SDL's software renderer drawing into the window's own
 // framebuffer, with no GL driver loaded at all. Where the video driver has no framebuffer of its
 // own (SDL's Wayland driver) or the framebuffer cannot take the screen's format (a 30-bit X
@@ -143,23 +138,6 @@ void open_window(std::string_view title) {
 }
 
 void show_window() { SDL_ShowWindow(sdl_window); }
-
-OutputRect picture_rect(int width, int height) {
-  int shown_width = screen_width;
-  int shown_height = screen_height;
-  if (width >= screen_width && height >= screen_height) {
-    const int scale = whole_scale(width, height);
-    shown_width *= scale;
-    shown_height *= scale;
-  } else if (width * screen_height <= height * screen_width) {
-    shown_width = width;
-    shown_height = width * screen_height / screen_width;
-  } else {
-    shown_height = height;
-    shown_width = height * screen_width / screen_height;
-  }
-  return {(width - shown_width) / 2, (height - shown_height) / 2, shown_width, shown_height};
-}
 
 OutputRect shown_picture_rect() {
   int width = 0;

@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "platform/picture_scale.hpp"
+
 struct SDL_Window;
 
 namespace kerval {
@@ -14,24 +16,12 @@ inline SDL_Window* sdl_window = nullptr;
 // Whether the window is full screen, as last handed to SDL.
 inline bool full_screen_shown = true;
 
-// A rectangle of the renderer's output, in its pixels.
-struct OutputRect {
-  int x = 0;
-  int y = 0;
-  int width = 0;
-  int height = 0;
-};
-
 // Makes the window (hidden, full screen on the desktop), its renderer and its texture; ends
 // the program with SDL's reason and status 1 where one cannot be had.
 void open_window(std::string_view title);
 
 // Shows the window made hidden by open_window.
 void show_window();
-
-// Where the 640x480 picture goes in an output of width x height, centred: at the largest whole
-// scale that fits, or scaled down with its proportions where the output is smaller.
-OutputRect picture_rect(int width, int height);
 
 // Where the picture stands in the renderer's output now.
 OutputRect shown_picture_rect();

@@ -11,7 +11,8 @@ namespace kerval {
 // reading, so that no descriptor a library opens later (the display's socket) takes its number
 // and a write there fails as on the closed descriptor. Ignores SIGPIPE, so that a reader that
 // has gone makes a write fail instead of ending the program. Call it first thing in main; a
-// descriptor that cannot be had ends the program with status 1.
+// descriptor that cannot be had ends the program with status 1. On Windows, where kerval.exe is
+// a GUI program, it takes the console it was started from for the streams it was not handed.
 void hold_standard_streams();
 
 // Writes "kerval: MESSAGE" and a newline to standard error in one write; a failed write is
@@ -21,6 +22,10 @@ void tell_error(std::string_view message);
 
 // The same for a tool of the program's build, or about a file a tool writes: "WHO: MESSAGE".
 void tell_error_as(std::string_view tool, std::string_view message);
+
+// Writes text whole to standard output (stream 1) or standard error (2), through short writes;
+// empty when all of it went, else the system's words for why not.
+std::string write_standard_stream(int stream, std::string_view text);
 
 // Writes text whole to standard output, as an option that only prints does: when the write
 // fails, "kerval: write error: REASON" on standard error and false. main returns 1 then.

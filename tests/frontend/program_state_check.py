@@ -1,7 +1,11 @@
 #!/usr/bin/env python3
 """Checks that start_fresh_program puts back every global of the program.
 
-  program_state_check.py PROGRAM OBJDUMP LIBRARY...
+  program_state_check.py [--run-with COMMAND]... [--nm NM] PROGRAM OBJDUMP LIBRARY...
+
+--run-with names the emulator that runs PROGRAM in a cross build (each word once); --nm reads
+the symbols of object files whose format objdump's symbol table does not name sections in
+(Windows' COFF): their data and bss objects.
 
 PROGRAM is program_state: its lines after a new start and after start_fresh_program must be
 the same, and each must differ from its line after the changes, so that no global is left out
@@ -23,6 +27,16 @@ def run(*command):
     return subprocess.run(command, check=True, capture_output=True, text=True).stdout
 
 
+def writable_globals_by_nm(nm, files):
+    """The names of kerval's objects in data and bss, as nm types them, without the namespace."""
+    names = set()
+    for line in run(nm, "-C", *files).splitlines():
+        match = re.match(r"^[0-9a-f]+ ([bBdD]) kerval::(.*)$", line)
+        if match:
+            names.add(match.group(2).replace("[abi:cxx11]", ""))
+    return names
+
+
 def writable_globals(objdump, files):
     """The names of kerval's objects in .data and .bss, without the namespace."""
     names = set()
@@ -41,12 +55,20 @@ def writable_globals(objdump, files):
 
 
 def main():
-    program, objdump, files = sys.argv[1], sys.argv[2], sys.argv[3:]
+    arguments = sys.argv[1:]
+    emulator, nm = [], None
+    while arguments and arguments[0] in ("--run-with", "--nm"):
+        if arguments[0] == "--run-with":
+            emulator.append(arguments[1])
+        else:
+            nm = arguments[1]
+        arguments = arguments[2:]
+    program, objdump, files = arguments[0], arguments[1], arguments[2:]
     failures = []
 
-    new = run(program, "new").splitlines()
-    changed = run(program, "changed").splitlines()
-    fresh = run(program, "fresh").splitlines()
+    new = run(*emulator, program, "new").splitlines()
+    changed = run(*emulator, program, "changed").splitlines()
+    fresh = run(*emulator, program, "fresh").splitlines()
     if not len(new) == len(changed) == len(fresh):
         failures.append(f"{len(new)} lines after a new start, {len(changed)} after the changes, "
                         f"{len(fresh)} after the reset")
@@ -56,8 +78,8 @@ def main():
         if a != b:
             failures.append(f"not put back: new process {a!r}, after start_fresh_program {b!r}")
 
-    covered = set(run(program, "names").split("\n")) - {""}
-    found = writable_globals(objdump, files)
+    covered = set(run(*emulator, program, "names").replace("\r", "").split("\n")) - {""}
+    found = writable_globals_by_nm(nm, files) if nm else writable_globals(objdump, files)
     if not found:
         failures.append("no global of namespace kerval in the symbol table: the check reads nothing")
     for name in sorted(found - covered):

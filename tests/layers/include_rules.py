@@ -4,6 +4,7 @@
   include_rules.py ROOT layers   a file includes only headers of its own layer or those below
   include_rules.py ROOT sdl      SDL is included, found and linked only inside src/platform
   include_rules.py ROOT sixel    libsixel likewise
+  include_rules.py ROOT windows  Windows' headers and libraries likewise
 
 The files are those git tracks (and new ones it does not ignore); outside a git checkout,
 such as an unpacked tarball, every file under ROOT but build folders and dot folders
@@ -60,6 +61,16 @@ SIXEL_INCLUDE = re.compile(r'^\s*#\s*include\s*[<"](sixel/)?sixel\.h[>"]')
 SIXEL_BUILD = re.compile(r"libsixel|PkgConfig::SIXEL|SIXEL_(LIBRARIES|INCLUDE_DIRS|LINK_LIBRARIES)")
 SIXEL_INCLUDE_ALLOWED = re.compile(r"^tests/platform/terminal_pictures_test\.cpp$")
 SIXEL_BUILD_ALLOWED = {"tests/platform/CMakeLists.txt"}
+# Windows' own headers and libraries: the platform's sources, the Windows backend's own tests,
+# which hand it Windows' messages, and the resource script of kerval.exe, whose compiler takes
+# the version block's names from winver.h.
+WINDOWS_INCLUDE = re.compile(
+    r'^\s*#\s*include\s*[<"](windows|winver|shlobj|shellapi|win(base|user|gdi|nt|def))\.h[>"]',
+    re.IGNORECASE)
+WINDOWS_BUILD = re.compile(r"\b(gdi32|user32|shell32|ole32|kernel32)\b")
+WINDOWS_INCLUDE_ALLOWED = re.compile(
+    r"^(src/platform/[^/]+\.(c|cc|cpp|cxx)|tests/windows/[^/]+\.cpp|dist/windows/kerval\.rc\.in)$")
+WINDOWS_BUILD_ALLOWED = {"src/platform/CMakeLists.txt"}
 
 # Each library kept inside the platform: how it is included and built, where that may happen,
 # and a file that must be seen including it (so that a scan that saw nothing cannot pass).
@@ -69,6 +80,8 @@ KEPT_LIBRARIES = {
               "src/platform/sdl_backend.cpp"),
     "sixel": ("libsixel", SIXEL_INCLUDE, SIXEL_BUILD, SIXEL_INCLUDE_ALLOWED, SIXEL_BUILD_ALLOWED,
               "tests/platform/terminal_pictures_test.cpp"),
+    "windows": ("Windows' headers", WINDOWS_INCLUDE, WINDOWS_BUILD, WINDOWS_INCLUDE_ALLOWED,
+                WINDOWS_BUILD_ALLOWED, "src/platform/win32_window.cpp"),
 }
 # clang-format on
 

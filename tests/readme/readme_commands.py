@@ -34,6 +34,10 @@ SKIPPED = {
     "dpkg-buildpackage -us -uc -b": "the package test builds the package in a scratch copy",
     "sudo apt install ../kerval_1.0_amd64.deb": "would change this machine's installed packages",
     "scripts/web.sh": "an Emscripten build of minutes; the browser test builds it",
+    "scripts/windows-zip.sh": "a mingw-w64 build of a minute; the test command's Windows phase "
+                              "builds the zip with it",
+    "scripts/windows.sh": "minutes under wine; the test command runs it",
+    "scripts/arm64.sh": "minutes under qemu; the test command runs it",
     "scripts/web.sh --serve": "serves until stopped",
     "scripts/web.sh --serve 8080": "serves until stopped",
     "ssh -t games.example.org kerval": "logs in to another machine (the terminal test does so "
