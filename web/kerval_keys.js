@@ -33,22 +33,35 @@ export function usage_code(code) {
 // The fields of a key-down that make its key, or null for one that is no key of the program's
 // (a modifier alone, a step of an input method). Kept so while the program loads, and turned
 // into its string once the program gives its table.
+// A key an input method composes with is kept too, without its character: the game takes it
+// by its place, so that no input method keeps the game's keys.
 export function key_press(event) {
-  if (event.isComposing || event.key === 'Process' || modifier_keys.has(event.key)) return null;
+  if (modifier_keys.has(event.key)) return null;
   if (event.key === 'Enter' && event.altKey) return null;
-  return { key: event.key, code: event.code, alt: event.altKey, ctrl: event.ctrlKey,
-           meta: event.metaKey };
+  const composing = event.isComposing || event.key === 'Process';
+  return { key: composing ? '' : event.key, code: event.code, alt: event.altKey,
+           ctrl: event.ctrlKey, meta: event.metaKey, shift: event.shiftKey };
 }
 
 // The string a key press stands for: Enter, Esc, Backspace and Tab as their control
-// characters; a printable ASCII character as typed; any other key a 0 byte and then the
-// program's extended code for it (extended_codes: browser code to code), or else its USB usage.
-export function key_string(press, extended_codes) {
+// characters; a typed key as by_place takes it (the program's key_by_place: the layout's
+// character where it is a Latin letter or digit, else the US keyboard's at the key's place, as
+// a character code, 0 for none), or, without by_place, a printable ASCII character as typed;
+// any other key a 0 byte and then the program's extended code for it (extended_codes: browser
+// code to code), or else its USB usage.
+export function key_string(press, extended_codes, by_place = null) {
   const control = { Enter: '\r', Escape: '\x1b', Backspace: '\b', Tab: '\t' }[press.key];
   if (control) return control;
-  // Control and Command type no character; AltGr comes as Control with Alt and does.
+  const printable = press.key.length === 1 && press.key >= ' ' && press.key <= '~';
+  // AltGr comes as Control with Alt and types the layout's character.
+  if (press.ctrl && press.alt && printable) return press.key;
+  // Control and Command type no character.
   const types = !press.meta && !(press.ctrl && !press.alt);
-  if (types && press.key.length === 1 && press.key >= ' ' && press.key <= '~') return press.key;
+  if (types && by_place) {
+    const typed = by_place([...press.key].length === 1 ? press.key : '', press.code, press.shift);
+    if (typed > 0) return String.fromCharCode(typed);
+  }
+  if (types && !by_place && printable) return press.key;
   return '\0' + String.fromCharCode(extended_codes[press.code] ?? usage_code(press.code));
 }
 

@@ -92,6 +92,7 @@ let input_count = 0;
 let wake_program = null;  // ends the program's wait for input, while it waits
 let running = true;
 let extended_codes = null;  // the program's codes of keys without a character, once it runs
+let key_by_place = null;  // the program's reading of a key by its place, once it runs
 
 function queue_input(input) {
   if (input_count === input_capacity) {
@@ -116,7 +117,7 @@ function take_input(keys_waiting) {
   inputs[first_input] = undefined;
   first_input = (first_input + 1) % input_capacity;
   --input_count;
-  return input.tap ?? key_string(input.press, extended_codes);
+  return input.tap ?? key_string(input.press, extended_codes, key_by_place);
 }
 
 // Settles once input waits: the program's wait, with no timer running meanwhile.
@@ -363,6 +364,17 @@ async function start_program() {
     onAbort: stopped,
     onRuntimeInitialized() {
       extended_codes = JSON.parse(settings.UTF8ToString(settings._kerval_key_codes()));
+      key_by_place = (character, code, shift) => {
+        const texts = [character, code].map((text) => {
+          const size = settings.lengthBytesUTF8(text) + 1;
+          const at = settings._malloc(size);
+          settings.stringToUTF8(text, at, size);
+          return at;
+        });
+        const taken = settings._kerval_key_by_place(texts[0], texts[1], shift ? 1 : 0);
+        texts.forEach((at) => settings._free(at));
+        return taken;
+      };
       if (chosen) hand_over_catalogue(settings, chosen);
     },
   };

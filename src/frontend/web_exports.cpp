@@ -1,10 +1,12 @@
 // What the page asks the program directly (browser build only): the games and today's code of
 // each, for the page's links to the daily puzzles; the codes of the keys without a character;
 // and what the page hands it: the catalogue of the player's language.
+#include <optional>
 #include <string>
 
 #include "platform/clock.hpp"
 #include "platform/key_codes.hpp"
+#include "platform/key_places.hpp"
 #include "platform/translation.hpp"
 #include "puzzle/daily.hpp"
 #include "puzzle/puzzle_code.hpp"
@@ -32,6 +34,16 @@ extern "C" [[gnu::used]] const char* kerval_daily_code(int game) {
 
 // The keys without a character as JSON, {"F1":59,...}: the browser's code name of each and the
 // second byte the program gets for it, so that the page types them as the desktop does.
+// What a key press is taken as (key_places.hpp): the layout's character `key` (UTF-8, empty
+// for none, as an input method's key has) where it is a Latin letter or digit or the US
+// keyboard's at the place KeyboardEvent.code names; else the US key's character there; 0 for
+// none of these.
+extern "C" [[gnu::used]] int kerval_key_by_place(const char* key, const char* code, int shift) {
+  const std::optional<char> taken =
+      kerval::key_by_place(key, kerval::key_place_of_code(code), shift != 0);
+  return taken ? static_cast<unsigned char>(*taken) : 0;
+}
+
 extern "C" [[gnu::used]] const char* kerval_key_codes() {
   static const std::string text = [] {
     std::string json = "{";

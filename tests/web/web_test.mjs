@@ -278,6 +278,48 @@ describe('kerval in the browser', () => {
     fs.writeFileSync(path.join(work, 'web-verdict.png'), await page.screenshot());
   });
 
+  test('every game played to its verdict by the keys\' places on AZERTY, Thai, Russian and Greek layouts', async () => {
+    // What each layout types at a place: Thai (Kedmanee), Russian, Greek; AZERTY's letters
+    // stand where it has them, its top row types signs unshifted.
+    const thai = { KeyA: '\u0e1f', KeyB: '\u0e34', KeyC: '\u0e41', KeyD: '\u0e01',
+      KeyE: '\u0e33', Digit1: '\u0e45', Digit2: '/', Digit3: '-', Digit4: '\u0e20',
+      Digit5: '\u0e16' };
+    const russian = { KeyA: '\u0444', KeyB: '\u0438', KeyC: '\u0441', KeyD: '\u0432',
+      KeyE: '\u0443' };
+    const greek = { KeyA: '\u03b1', KeyB: '\u03b2', KeyC: '\u03c8', KeyD: '\u03b4',
+      KeyE: '\u03b5' };
+    const azerty_digits = { Digit1: '&', Digit2: '\u00e9', Digit3: '"', Digit4: "'", Digit5: '(' };
+    const us_code = (c) => (/[0-9]/.test(c) ? `Digit${c}` : `Key${c.toUpperCase()}`);
+    const layouts = {
+      th: (c) => ({ key: thai[us_code(c)] ?? c, code: us_code(c) }),
+      ru: (c) => ({ key: russian[us_code(c)] ?? c, code: us_code(c) }),
+      gr: (c) => ({ key: greek[us_code(c)] ?? c, code: us_code(c) }),
+      fr: (c) => ({ key: azerty_digits[us_code(c)] ?? c,
+                    code: { a: 'KeyQ', q: 'KeyA', z: 'KeyW', w: 'KeyZ' }[c] ?? us_code(c) }),
+    };
+    const context = await suite.context({ viewport: { width: 1400, height: 1000 } });
+    // Each game on a page of its own, so that each is the first puzzle of its run.
+    for (const [game, layout, figures] of [['1', 'fr', 5], ['2', 'th', 4], ['3', 'ru', 5],
+                                           ['4', 'gr', 5]]) {
+      const other = await suite.page(context, '/');
+      await expect_screen(other, menu, `menu for the ${layout} layout`);
+      const keys = [game];
+      for (let f = 1; f <= figures; ++f) keys.push(String(f), 'abcde'[f - 1], '1');
+      const press = (events) => other.evaluate((list) => {
+        for (const e of list) window.dispatchEvent(new KeyboardEvent('keydown', e));
+      }, events.map(layouts[layout]));
+      // The game key, then the placement once its board is up.
+      await press(keys.slice(0, 1));
+      await expect_screen(other, reference('play', String(fixed_seconds), game),
+                          `game ${game}'s board from the ${layout} layout`);
+      await press(keys.slice(1));
+      await expect_screen(other, reference('play', String(fixed_seconds), ...keys),
+                          `game ${game} typed on the ${layout} layout`);
+      await other.close();
+    }
+    await context.close();
+  });
+
   test('a held Esc leaves the puzzle once and does not end the program', async () => {
     await page.keyboard.press('x');  // any key ends the wait after the verdict
     await expect_screen(page, menu, 'menu after the verdict');

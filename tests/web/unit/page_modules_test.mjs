@@ -53,11 +53,33 @@ describe('keys', () => {
       [{ key: 'Shift', code: 'ShiftLeft', shiftKey: true }, null],
       [{ key: 'Control', code: 'ControlRight', ctrlKey: true }, null],
       [{ key: 'CapsLock', code: 'CapsLock' }, null],
-      [{ key: 'Process', code: 'KeyA', isComposing: true }, null],
+      // An input method's key, without the program's key_by_place: no character of its own.
+      [{ key: 'Process', code: 'KeyA', isComposing: true }, '\0\x04'],
     ];
     for (const [fields, want] of cases) {
       const press = key_press(event(fields));
       assert.equal(press && key_string(press, pc_extended), want, JSON.stringify(fields));
+    }
+  });
+
+  test('a typed key goes to the program\'s reading by place with its character, code and Shift', () => {
+    // [event fields, what by_place is asked (null: not asked), its answer, the key string]
+    const cases = [
+      [{ key: '\u0e1f', code: 'KeyA' }, ['\u0e1f', 'KeyA', false], 97, 'a'],
+      [{ key: '&', code: 'Digit1', shiftKey: true }, ['&', 'Digit1', true], 49, '1'],
+      [{ key: 'Process', code: 'KeyS', isComposing: true }, ['', 'KeyS', false], 115, 's'],
+      [{ key: 'Dead', code: 'BracketLeft' }, ['', 'BracketLeft', false], 91, '['],
+      [{ key: '\u00e9', code: 'IntlBackslash' }, ['\u00e9', 'IntlBackslash', false], 0, '\0\x64'],
+      [{ key: '@', code: 'KeyQ', ctrlKey: true, altKey: true }, null, 0, '@'],  // AltGr
+      [{ key: 'a', code: 'KeyA', ctrlKey: true }, null, 0, '\0\x04'],
+      [{ key: 'Escape', code: 'Escape' }, null, 0, '\x1b'],
+    ];
+    for (const [fields, asked, answer, want] of cases) {
+      let question = null;
+      const by_place = (...args) => { question = args; return answer; };
+      assert.equal(key_string(key_press(event(fields)), pc_extended, by_place), want,
+                   JSON.stringify(fields));
+      assert.deepEqual(question, asked, JSON.stringify(fields));
     }
   });
 
