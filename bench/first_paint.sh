@@ -10,20 +10,7 @@
 #   (defaults: build-test/tests/web/work, where the browser test (ctest -L web) builds the page
 #   and installs its driver; 15 loads of each page)
 set -euo pipefail
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-work=${1:-$root/build-test/tests/web/work}
-if [ ! -d "$work" ]; then
-  echo "$0: $work is no folder: run the browser test first (ctest --test-dir build-test -L web)" >&2
-  exit 2
-fi
-work=$(cd "$work" && pwd)
+# shellcheck source=bench/web_work.sh
+source "$(dirname "${BASH_SOURCE[0]}")/web_work.sh" "${1:-}"
 loads=${2:-15}
-site=$work/build-web/site
-node_modules=$work/node/node_modules
-for needed in "$site/index.html" "$node_modules/playwright-core/package.json"; do
-  if [ ! -f "$needed" ]; then
-    echo "$0: $needed is missing: run the browser test first (ctest --test-dir build-test -L web)" >&2
-    exit 2
-  fi
-done
 exec node "$root/bench/first_paint.mjs" "$site" "$node_modules" "$(command -v chromium)" "$loads"

@@ -9,20 +9,10 @@
 #   (defaults: build-test/tests/web/work, where the browser test (ctest -L web) builds the page
 #   and installs its driver; 5 loads of each page; 3 Lighthouse runs of each setting)
 set -euo pipefail
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-work=${1:-$root/build-test/tests/web/work}
+# shellcheck source=bench/web_work.sh
+source "$(dirname "${BASH_SOURCE[0]}")/web_work.sh" "${1:-}"
 loads=${2:-5}
 runs=${3:-3}
-site=$work/build-web/site
-node_modules=$work/node/node_modules
-for needed in "$site/index.html" "$node_modules/playwright-core/package.json"; do
-  if [ ! -f "$needed" ]; then
-    echo "$0: $needed is missing: run the browser test first (ctest --test-dir build-test -L web)" >&2
-    exit 2
-  fi
-done
-site=$(cd "$site" && pwd)
-node_modules=$(cd "$node_modules" && pwd)
 lighthouse_dir=$work/lighthouse
 if ! cmp -s "$root/bench/lighthouse/package-lock.json" "$lighthouse_dir/package-lock.json" ||
    [ ! -f "$lighthouse_dir/node_modules/lighthouse/package.json" ]; then
