@@ -342,10 +342,17 @@ void prepare_hand_back() {
   hand_back_length = std::clamp(length, 0, static_cast<int>(sizeof hand_back_bytes) - 1);
 }
 
-// Moves a run of waiting bytes into the key queue while it has room.
+// Moves a run of waiting bytes into the key queue while it has room. While the text view's more
+// line waits, a Space (no part of a sequence) is its key and brings the next page; every other
+// key goes to the queue in its order, as ever.
 void feed_unread() {
-  while (unread_at < unread.size() && key_queue.count < key_queue_capacity)
-    read_terminal_byte(reader, static_cast<unsigned char>(unread[unread_at++]));
+  while (unread_at < unread.size() && key_queue.count < key_queue_capacity) {
+    const auto byte = static_cast<unsigned char>(unread[unread_at++]);
+    if (byte == ' ' && text_view_waits() && reader.sequence.empty() && !reader.in_string)
+      text_view_go_on(kernel_size().ws_row);
+    else
+      read_terminal_byte(reader, byte);
+  }
   if (unread_at == unread.size()) {
     unread.clear();
     unread_at = 0;
@@ -374,6 +381,7 @@ void read_available_input() {
   if (count > 0) {
     unread.assign(bytes, static_cast<std::size_t>(count));
     watch_for_late_answers(unread);
+    text_view_typed();
   } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
     terminal_end_program();
   }
@@ -508,6 +516,7 @@ void follow_size() {
     screen_changed = true;
     return;
   }
+  if (too_small_for_pictures) end_text_view();
   if (too_small_for_pictures || now.grid.scale != layout.grid.scale ||
       now.grid.cell_width != layout.grid.cell_width ||
       now.grid.cell_height != layout.grid.cell_height)
@@ -573,7 +582,7 @@ void terminal_present() {
   if (resized && shown != Shown::Text) follow_size();
   if (shown == Shown::Text || too_small_for_pictures) {
     // The description matches this screen: the caller wrote it just before presenting.
-    if (screen_changed) write_text_view(kernel_size().ws_col);
+    if (screen_changed) write_text_view(kernel_size().ws_col, kernel_size().ws_row);
     screen_changed = false;
     return;
   }
@@ -633,15 +642,21 @@ void terminal_show_puzzle_code(std::string_view code) {
   share_line.clear();
   if (!open) return;
   if (shown == Shown::Text || too_small_for_pictures) {
-    if (!code.empty()) write_to_terminal(fill(tr("puzzle %s"), {puzzle_code}) + "\n");
+    if (!code.empty())
+      write_text_lines(fill(tr("puzzle %s"), {puzzle_code}) + "\n", kernel_size().ws_col,
+                       kernel_size().ws_row);
   } else {
     write_to_terminal(code_line());
   }
 }
 
 void terminal_show_share_text(std::string_view text) {
-  if (!open || shown == Shown::Text || too_small_for_pictures) {
+  if (!open) {
     write_to_terminal(text);
+    return;
+  }
+  if (shown == Shown::Text || too_small_for_pictures) {
+    write_text_lines(text, kernel_size().ws_col, kernel_size().ws_row);
     return;
   }
   share_line = text.substr(0, text.find('\n'));
@@ -654,6 +669,7 @@ bool terminal_copy_to_clipboard(std::string_view) { return false; }
 
 void terminal_end_program() {
   const bool signalled = end_signal != 0;
+  if (open && !signalled) end_text_view();
   hand_back();
   // After an end signal the output may be stuck behind a terminal that stopped reading: the
   // buffers left unwritten are dropped with the process rather than waited for.

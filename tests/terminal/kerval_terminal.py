@@ -317,6 +317,67 @@ def too_small(run):
     check(run.read("before") == run.read("after"), "the tiny terminal's mode changed")
 
 
+MORE_LINE = "-- more: Space --"
+
+
+@case("text_pages_in_the_smallest_terminal", needs=["tmux"], run=Tmux)
+def text_pages(run):
+    """At 40x12, the smallest terminal taken, a Xiangqi puzzle's description is taller than the
+    screen: it comes a page at a time behind a more line that Space moves on, and every line the
+    pane ever got was on its screen, at a pause, before it scrolled away. The solution typed
+    while the first page waits is taken whole and in order (the verdict is the success); Esc at
+    a page that waits leaves the puzzle, as Esc does."""
+    code = CODES["Xiangqi"]
+    solution, _ = reference_screens(run, code)
+    run.start(["--puzzle", code], columns=40, rows=12)
+
+    def screen():
+        """The pane's rows as they stand (never empty: a first row even before any output)."""
+        return run.tmux("capture-pane", "-p").rstrip("\n").splitlines() or [""]
+
+    seen = set()
+
+    def page_through(until):
+        """Reads each page that waits and moves on with Space, up to a screen that waits not
+        and shows `until`."""
+        while True:
+            wait_until(lambda: MORE_LINE in screen()[-1] or any(until in r for r in screen()),
+                       lambda: f"no page and no {until!r}:\n{run.shown()}")
+            page = screen()
+            seen.update(page)
+            if MORE_LINE not in page[-1]:
+                return
+            run.keys("Space")
+            wait_until(lambda: screen() != page,
+                       lambda: f"Space did not move on from:\n" + "\n".join(page))
+
+    wait_until(lambda: MORE_LINE in screen()[-1],
+               lambda: f"no more line under the first page:\n{run.shown()}")
+    run.typed(solution)
+    page_through(SUCCESS)
+    wait_until(lambda: SUCCESS in run.shown(), "no verdict")
+    seen.update(screen())
+    written = run.shown().splitlines()
+    unseen = [line for line in written if line.strip() and line not in seen]
+    check(not unseen, lambda: f"lines scrolled away unread: {unseen}")
+    check(not any(MORE_LINE in line for line in written[:-1]),
+          lambda: f"a more line was left in the text:\n{run.shown()}")
+    columns, rows, counts = board_in_text(run.shown())
+    check(len(columns) == 9 and len(rows) == 10 and all(len(c) == 9 for c in counts),
+          lambda: f"the board came incomplete: {columns} {rows} {counts}")
+    # Back to the menu, the puzzle again, Esc while its first page waits: the menu.
+    mark = len(run.shown())
+    run.keys("Space")
+    run.wait_for_text(MENU_LINE, "the menu after the verdict", after=mark)
+    mark = len(run.shown())
+    run.keys("3")
+    wait_until(lambda: MORE_LINE in screen()[-1], "no more line under Xiangqi's first page")
+    run.keys("Escape")
+    run.wait_for_text(MENU_LINE, "Esc at a waiting page", after=mark)
+    run.keys("Escape")
+    run.expect_handed_back("Esc at the menu after paging")
+
+
 # --- a terminal that never answers ---------------------------------------------------------
 
 def in_a_pty(run, term, arguments, check_output):
