@@ -4,7 +4,8 @@
 # runs with the other signedness) and runs the whole test suite there; any report fails the run. The
 # browser test, the Debian package and the README's commands are left out: they build their
 # own programs, which these flags do not reach; so are the runs under a Wayland compositor,
-# whose client libraries end in a leak report.
+# whose client libraries end in a leak report, and the checks of the sources, the catalogues
+# and the build's graph (style, layers, translations), which run no program of this build.
 #   scripts/sanitize.sh [--build-dir DIR]
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
@@ -39,13 +40,22 @@ leak:GetThreadStackTopAndBottom
 SUPP
 
 status=0
-ASAN_OPTIONS="$asan_options" \
-  ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --label-exclude '^(web|e2e|install|package|readme|wayland)$' ||
-  status=$?
+# The two runs go side by side; the second's lines are shown once both are over, so that the
+# two never mix.
+second=$(mktemp)
+trap 'rm -f "$second"' EXIT
 # Where the window draws through GL (a 30-bit screen, Wayland), Mesa's llvmpipe JIT registers
 # its unwind tables while the slow unwinder walks them and both lock up: softpipe has no JIT.
 # The suppression counts would add lines to what the tests read on standard error.
 ASAN_OPTIONS="$asan_options:fast_unwind_on_malloc=0" GALLIUM_DRIVER=softpipe \
   LSAN_OPTIONS="suppressions=$suppressions:print_suppressions=0" \
-  ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --label-regex '^(e2e|install)$' || status=$?
+  ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --label-regex '^(e2e|install)$' \
+  >"$second" 2>&1 &
+slow=$!
+ASAN_OPTIONS="$asan_options" \
+  ctest --test-dir "$build" --output-on-failure -j "$(nproc)" \
+  --label-exclude '^(web|e2e|install|package|readme|wayland|style|layers|translations)$' ||
+  status=$?
+wait "$slow" || status=$?
+cat "$second"
 exit $status

@@ -1,15 +1,14 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test, the real window included:
-# a bounded fuzz run and the whole suite under the sanitizers, then the suite in build-test,
+# a bounded fuzz run and the whole suite under the sanitizers, and the suite in build-test,
 # built at -O3 as the release build is, whose optimiser warns of what -O2 does not see. Each of
 # these builds stops at a warning, as the developer's does. Beside them the Windows build's
 # suites run under wine and the arm64 build's under qemu; once build-test is there, the Windows
 # zip is played under wine and arm64's screens are held against build-test's.
-# A phase that stays silent says every 5 s that it is still at work, and the last line counts
-# every check that ran: each CTest test, and the fuzz run as one.
-# A phase beside the others counts its results in a file of its own (beside), the one the
-# subshell's $results names; the run's $results stays as it is.
-# shellcheck disable=SC2030,SC2031
+# The phases run side by side, each line led by its phase's tag ("[sanitize] ..."); a phase
+# that stays silent says every 5 s that it is still at work, each says when it ends and after
+# how long, and the last line counts every check that ran: each CTest test, and the fuzz run
+# as one.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 install_missing "${build_packages[@]}" "${test_packages[@]}" "${windows_packages[@]}" \
@@ -18,27 +17,38 @@ install_missing "${build_packages[@]}" "${test_packages[@]}" "${windows_packages
 # machine's Node.js came without one.
 command -v npm >/dev/null || install_missing npm
 
-results=$(mktemp)
-# The phases that run beside the others: their output, their results, and the run's one wine
-# prefix, made once (wineboot takes seconds) for every Windows phase.
-beside=$(mktemp -d)
-WINEPREFIX="$beside/wine"
+# The run's scratch: one results file per phase, one line per check (passed, failed, skipped),
+# and the run's one wine prefix, made once (wineboot takes seconds) for every Windows phase.
+run=$(mktemp -d)
+WINEPREFIX="$run/wine"
 export WINEPREFIX
+# A run cut short takes the phases still at work with it.
 end_run() {
+  local pids
+  pids=$(jobs -p)
+  [ -z "$pids" ] || xargs kill <<<"$pids" 2>/dev/null || true
   wineserver -k 2>/dev/null || true
-  rm -rf "$results" "$beside"
+  rm -rf "$run"
 }
 trap end_run EXIT
 
-# relay PHASE: passes its input through line by line, notes CTest's result lines in $results,
-# and after 5 s without a line says that PHASE is still at work.
+cores=$(nproc)
+# The builds run at once and share the cores: build-test and build-sanitize, the longest
+# chains, get ninja's usual share, every other build (the fuzzers, the browser build, the cross
+# builds) a third, so that the compilers side by side do not outgrow the memory.
+side_jobs=$((cores / 3 + 1))
+[ "$side_jobs" -ge 2 ] || side_jobs=2
+
+# relay TAG RESULTS: passes its input through line by line, each line led by [TAG] and written
+# whole, notes CTest's result lines in RESULTS, and after 5 s without a line says that the
+# phase is still at work.
 relay() {
-  local phase=$1 start=$SECONDS line pending=""
+  local tag=$1 results=$2 start=$SECONDS line pending=""
   while :; do
     if IFS= read -r -t 5 line; then
       line=$pending$line
       pending=""
-      printf '%s\n' "$line"
+      printf '[%s] %s\n' "$tag" "$line"
       if [[ $line =~ ^\ *[0-9]+/[0-9]+\ Test\ +#[0-9]+: ]]; then
         case $line in
           *" Passed "*) echo passed ;;
@@ -48,74 +58,83 @@ relay() {
       fi
     elif [ $? -gt 128 ]; then
       pending+=$line  # a line cut by the timeout goes on with the next read
-      echo "... $phase: still at work after $((SECONDS - start)) s"
+      printf '[%s] ... still at work after %s s\n' "$tag" "$((SECONDS - start))"
     else
-      [ -z "$pending$line" ] || printf '%s\n' "$pending$line"
+      [ -z "$pending$line" ] || printf '[%s] %s\n' "$tag" "$pending$line"
       return 0
     fi
   done
 }
 
-# phase NAME KIND COMMAND...: runs the command through relay. A "check" that reports no CTest
-# results counts as one check by its exit status; a "step" (a build) counts only if it fails.
+# phase TAG NAME KIND COMMAND...: runs the command through relay. A "check" that reports no
+# CTest results counts as one check by its exit status; a "step" (a build) counts only if it
+# fails.
 phase() {
-  local name=$1 kind=$2 before status=0
-  shift 2
-  echo "== $name"
-  before=$(wc -l <"$results")
-  "$@" 2>&1 | relay "$name" || status=${PIPESTATUS[0]}
-  if [ "$(wc -l <"$results")" -eq "$before" ] && [ "$kind" = check ] && [ "$status" -eq 0 ]; then
+  local tag=$1 name=$2 kind=$3 status=0 start=$SECONDS results
+  shift 3
+  results=$(mktemp "$run/results.XXXXXX")
+  echo "[$tag] == $name"
+  "$@" 2>&1 | relay "$tag" "$results" || status=${PIPESTATUS[0]}
+  if [ ! -s "$results" ] && [ "$kind" = check ] && [ "$status" -eq 0 ]; then
     echo passed >>"$results"
-  elif [ "$status" -ne 0 ] && ! tail -n +"$((before + 1))" "$results" | grep -q failed; then
+  elif [ "$status" -ne 0 ] && ! grep -q failed "$results"; then
     echo failed >>"$results"
-    echo "== $name failed with status $status"
+  fi
+  if [ "$status" -eq 0 ]; then
+    echo "[$tag] == $name: done after $((SECONDS - start)) s"
+  else
+    echo "[$tag] == $name failed with status $status after $((SECONDS - start)) s"
   fi
   return "$status"
 }
 
-# beside NAME PHASE KIND COMMAND...: runs the phase in the background, its output and its
-# results kept apart under NAME until shown.
+# beside TAG NAME KIND COMMAND...: the phase in the background, while the next ones start.
+declare -A beside_pids
 beside() {
-  local name=$1
-  shift
-  (
-    results="$beside/$name.results"
-    : >"$results"
-    phase "$@" || true
-  ) >"$beside/$name.log" 2>&1 &
-  echo $! >"$beside/$name.pid"
+  phase "$@" &
+  beside_pids[$1]=$!
 }
 
-# shown NAME: waits for the phase beside, then shows its output and counts its results.
-shown() {
-  wait "$(cat "$beside/$1.pid")" || true
-  cat "$beside/$1.log"
-  cat "$beside/$1.results" >>"$results"
+# await TAG: waits for the phase beside, with its status.
+await() {
+  local pid=${beside_pids[$1]}
+  unset "beside_pids[$1]"
+  wait "$pid"
 }
 
 build="$kerval_root/build-test"
 # The cross builds need nothing of the others.
-beside windows "Windows build, its suites under wine" check "$kerval_root/scripts/windows.sh" suites
-beside arm64 "arm64 build, its suites under qemu" check "$kerval_root/scripts/arm64.sh" suites
-phase "bounded fuzz run" check "$kerval_root/scripts/fuzz.sh" || true
-phase "suite under the sanitizers" check "$kerval_root/scripts/sanitize.sh" || true
-if phase "configure build-test" step configure test "$build" &&
-   phase "build build-test" step cmake --build "$build"; then
-  beside suite "suite" check ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
-  shown windows
-  phase "Windows zip under wine, against build-test" check \
-    "$kerval_root/scripts/windows.sh" zip "$build" || true
-  shown arm64
-  phase "arm64 screens against build-test" check "$kerval_root/scripts/arm64.sh" screens "$build" ||
-    true
-  shown suite
-else
-  shown windows
-  shown arm64
+CMAKE_BUILD_PARALLEL_LEVEL=$side_jobs beside windows "Windows build, its suites under wine" check \
+  "$kerval_root/scripts/windows.sh" suites
+CMAKE_BUILD_PARALLEL_LEVEL=$side_jobs beside arm64 "arm64 build, its suites under qemu" check \
+  "$kerval_root/scripts/arm64.sh" suites
+CMAKE_BUILD_PARALLEL_LEVEL=$side_jobs beside fuzz "bounded fuzz run" check "$kerval_root/scripts/fuzz.sh"
+beside sanitize "suite under the sanitizers" check "$kerval_root/scripts/sanitize.sh"
+# The browser tests (label web) need of build-test only the reference screens and the icon
+# program; their Emscripten build, the longest chain of the run, starts as soon as those are
+# there, while the rest of build-test builds, and the suite runs every other test.
+if phase test "configure build-test" step configure test "$build" &&
+   phase test "build what the browser tests need" step \
+     cmake --build "$build" --target web_reference_screens kerval_icon; then
+  CMAKE_BUILD_PARALLEL_LEVEL=$side_jobs beside page "browser tests" check \
+    ctest --test-dir "$build" --output-on-failure -j "$cores" --label-regex '^web$'
+  if phase test "build build-test" step cmake --build "$build"; then
+    beside suite "suite" check \
+      ctest --test-dir "$build" --output-on-failure -j "$cores" --label-exclude '^web$'
+    await windows || true
+    beside zip "Windows zip under wine, against build-test" check \
+      "$kerval_root/scripts/windows.sh" zip "$build"
+    await arm64 || true
+    beside screens "arm64 screens against build-test" check \
+      "$kerval_root/scripts/arm64.sh" screens "$build"
+  fi
 fi
+for tag in "${!beside_pids[@]}"; do
+  await "$tag" || true
+done
 
-passed=$(grep -c '^passed$' "$results" || true)
-failed=$(grep -c '^failed$' "$results" || true)
-skipped=$(grep -c '^skipped$' "$results" || true)
+passed=$(cat "$run"/results.* | grep -c '^passed$' || true)
+failed=$(cat "$run"/results.* | grep -c '^failed$' || true)
+skipped=$(cat "$run"/results.* | grep -c '^skipped$' || true)
 echo "Total: $passed passed, $failed failed, $skipped skipped"
 [ "$failed" -eq 0 ]
