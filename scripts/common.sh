@@ -65,5 +65,5 @@ test_packages=(libgtest-dev libgmock-dev libsixel-dev libbenchmark-dev xvfb xdot
                imagemagick python3 emscripten brotli chromium desktop-file-utils appstream
                clang-14 libclang-rt-14-dev clang-format shellcheck unifont debhelper dpkg-dev
                lintian git weston libdecor-0-plugin-1-cairo
-               xterm kitty tmux openssh-server openssh-client procps fonts-noto-cjk fonts-thai-tlwg
+               xterm kitty mlterm foot tmux openssh-server openssh-client procps fonts-noto-cjk fonts-thai-tlwg
                x11-xkb-utils xkb-data)

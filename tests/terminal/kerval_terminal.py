@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""kerval in real terminals: tmux for the text view and the ways out, xterm (as a VT340, sixel)
-and kitty (kitty graphics) in Xvfb for the pictures, and over SSH into an sshd of the test's own.
+"""kerval in real terminals: tmux for the text view and the ways out, xterm (as a VT340, sixel),
+mlterm, kitty (kitty graphics) and foot (in a Wayland compositor's X window) in Xvfb for the
+pictures, and over SSH into an sshd of the test's own.
 
 Usage: kerval_terminal.py KERVAL REFERENCE SOLVER CASE; kerval_terminal.py --list prints the
 cases, one a line (CTest registers one test per case). REFERENCE is screen_after_keys, which
@@ -879,6 +880,11 @@ class XTerminal(Run):
         elif kind == "mlterm":
             argv = ["mlterm", "--geometry", geometry, "--sb=false", "--border=0", "-e", *command]
             env = dict(self.env, HOME=self.work)
+        elif kind == "foot":
+            # foot is a Wayland client: a compositor in an X window of this Xvfb, whose seat
+            # takes the X server's keys, shows it full screen there.
+            env = self.start_compositor(size)
+            argv = ["foot", "--config", "/dev/null", "-o", "pad=0x0", "--", *command]
         else:
             argv = ["kitty", "--config", "NONE", "-o", "remember_window_size=no",
                     "-o", f"initial_window_width={size[0]}",
@@ -894,7 +900,29 @@ class XTerminal(Run):
         subprocess.run(["xdotool", "windowfocus", "--sync", self.window()], env=self.env,
                        capture_output=True, timeout=20)
 
+    def start_compositor(self, size):
+        """A Wayland compositor of its own in an X window; the environment its clients need."""
+        runtime = self.path("runtime")
+        os.makedirs(runtime, mode=0o700, exist_ok=True)
+        env = dict(self.env, XDG_RUNTIME_DIR=runtime)
+        compositor = subprocess.Popen(
+            ["weston", "--backend=x11-backend.so", "--shell=kiosk-shell.so", "--no-config",
+             f"--width={size[0]}", f"--height={size[1]}", "--socket=wayland-kerval"],
+            env=env, stdout=open(self.path("compositor.log"), "w"), stderr=subprocess.STDOUT,
+            preexec_fn=die_with_parent)
+        self.processes.append(compositor)
+        wait_until(lambda: os.path.exists(os.path.join(runtime, "wayland-kerval")),
+                   lambda: f"no compositor: {open(self.path('compositor.log')).read()}")
+        env["WAYLAND_DISPLAY"] = "wayland-kerval"
+        del env["DISPLAY"]
+        return env
+
     def window(self):
+        # foot's keys and picture go through the compositor's X window.
+        if self.kind == "foot":
+            found = subprocess.run(["xdotool", "search", "--class", "^Weston Compositor$"],
+                                   env=self.env, capture_output=True, text=True).stdout.split()
+            return found[0] if found else None
         found = subprocess.run(["xdotool", "search", "--onlyvisible", "--class", self.kind],
                                env=self.env, capture_output=True, text=True).stdout.split()
         return found[0] if found else None
@@ -1003,7 +1031,9 @@ def play_in_pictures(run, kind, command_for, exact):
         _, screens = reference_screens(run, code, *keys)
         run.start_terminal(kind, command_for(run, ["--puzzle", code]))
         wait_for_screen(run, screens[0], f"{game} puzzle {code}", exact)
-        if game == "Chess":
+        # The compositor's X window keeps its own name: a Wayland terminal's title is not
+        # seen from there.
+        if game == "Chess" and kind != "foot":
             save_shot(run, "puzzle")
             # The terminal's title names the puzzle (the window's dash as "-"), and is the
             # terminal's own again once kerval has ended.
@@ -1018,7 +1048,7 @@ def play_in_pictures(run, kind, command_for, exact):
             save_shot(run, "menu")
         run.type_text("\x1b")
         run.expect_handed_back(f"{kind}: Esc at the menu after {game}")
-        if game == "Chess":
+        if game == "Chess" and kind != "foot":
             wait_until(lambda: run.title() and "Kerval" not in run.title(),
                        lambda: f"{kind}: the title is still {run.title()!r} after the end")
 
@@ -1071,6 +1101,12 @@ def kitty_pictures(run):
 @case("mlterm_sixel_pictures", needs=["Xvfb", "mlterm", "xdotool", "import"], run=Pictures)
 def mlterm_pictures(run):
     play_in_pictures(run, "mlterm", local_command, exact=False)
+
+
+@case("foot_sixel_pictures", needs=["Xvfb", "weston", "foot", "xdotool", "import"],
+      run=Pictures)
+def foot_pictures(run):
+    play_in_pictures(run, "foot", local_command, exact=False)
 
 
 @case("xterm_sizes", needs=["Xvfb", "xterm", "xdotool", "import"], run=Pictures)
