@@ -9,7 +9,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { describe, test } from 'node:test';
 import {
-  expect_screen, fixed_seconds, journal_in_storage, reference, start_suite,
+  deadline_ms, expect_screen, fixed_seconds, journal_in_storage, reference, start_suite,
   wait_for,
 } from './harness.mjs';
 
@@ -255,6 +255,16 @@ describe('a strict content policy', () => {
     };
     await play();
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+    // The worker keeps what the page loaded a moment later, as it is told of it: the network goes
+    // only once it holds every file of this origin that the page loaded.
+    await page.waitForFunction(async () => {
+      const loaded = performance.getEntriesByType('resource').map((entry) => entry.name)
+        .filter((url) => new URL(url).origin === location.origin);
+      const held = new Set();
+      for (const name of await caches.keys())
+        for (const request of await (await caches.open(name)).keys()) held.add(request.url);
+      return loaded.every((url) => held.has(url));
+    }, null, { timeout: deadline_ms, polling: 100 });
     await context.setOffline(true);
     try {
       await page.reload();
