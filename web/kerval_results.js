@@ -3,7 +3,7 @@
 // puzzle, past days' puzzles and when the next daily puzzles come. Text from outside (imported
 // lines, the journal, the address) is only ever shown as text.
 import {
-  import_sentence, key_prefix, line_key, local_date, next_daily_text, next_midnight,
+  figure_lines, import_sentence, key_prefix, line_key, local_date, next_daily_text, next_midnight,
   read_import_answer,
 } from './kerval_results_format.js';
 
@@ -148,10 +148,42 @@ export function start_results(tr) {
     });
   }
 
+  // The tables' rows as rows of cells, so that where the table is wider than the panel each
+  // game stands as a block of its cells, each cell headed by its column's heading.
+  function show_figures(answer) {
+    const lines = figure_lines(answer);
+    figures.replaceChildren(...lines.flatMap((line, i) => {
+      const end = i + 1 < lines.length ? '\n' : '';
+      if (!line.cells) return [line.text + end];
+      const row = document.createElement('span');
+      row.className = line.heading_row ? 'figure-row figure-headings' : 'figure-row';
+      row.append(...line.cells.map((cell) => {
+        const element = document.createElement('span');
+        element.dataset.heading = cell.heading;
+        element.textContent = cell.text;
+        return element;
+      }), end);
+      return [row];
+    }));
+    fit_figures();
+  }
+
+  // Stacked only where the table as the program aligns it would not fit.
+  function fit_figures() {
+    figures.classList.remove('stacked');
+    figures.classList.toggle('stacked', figures.scrollWidth > figures.clientWidth);
+  }
+  let figures_width = 0;
+  new ResizeObserver(() => {
+    if (figures.clientWidth === figures_width) return;
+    figures_width = figures.clientWidth;
+    fit_figures();
+  }).observe(figures);
+
   function refresh() {
     if (!program) return;
     try {
-      figures.textContent = ask_program('_kerval_results_statistics', journal_text());
+      show_figures(ask_program('_kerval_results_statistics', journal_text()));
     } catch {
       figures.textContent = tr('Your results are kept, but this browser gave too little memory ' +
                                'to work out their figures.');

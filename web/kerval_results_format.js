@@ -79,3 +79,21 @@ export function next_daily_text(next, locale = undefined, tr = untranslated) {
       weekday: 'long', day: 'numeric', month: 'long', hour: '2-digit', minute: '2-digit',
     })]);
 }
+
+// The program's figures as lines: a plain line as {text}, a table's row (its cells ended by
+// tabs) as {cells: [{text, heading}]}, each cell with the heading of its column, which the
+// first row of each table gives. The cells keep their padding, so that the lines' text, tabs
+// aside, is the program's table as it stands.
+export function figure_lines(answer) {
+  let headings = null;
+  return answer.split('\n').map((line) => {
+    if (!line.includes('\t')) {
+      headings = null;
+      return { text: line };
+    }
+    const texts = line.split('\t');
+    const heading_row = headings === null;
+    if (heading_row) headings = texts.map((text) => text.trim());
+    return { heading_row, cells: texts.map((text, i) => ({ text, heading: headings[i] ?? '' })) };
+  });
+}

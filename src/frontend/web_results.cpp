@@ -19,18 +19,20 @@ std::string answer;
 // Each text comes as its UTF-8 bytes and their count.
 
 // The statistics table of a whole journal's text as of the player's date, headed by it; a
-// last line says how many lines could not be read, when any.
+// last line says how many lines could not be read, when any. A tab ends each cell of a
+// table's row but the last, for the page to lay the cells out.
 extern "C" [[gnu::used]] const char* kerval_results_statistics(const char* journal,
                                                                int journal_length) {
   const kerval::ClockReading now = kerval::clock_now();
   const std::int64_t today = kerval::player_day(now);
   const kerval::JournalReading reading =
       kerval::read_journal(std::string_view(journal, journal_length));
-  answer = kerval::fill(
-               kerval::tr("As of %s (UTC%s)"),
-               {kerval::format_date(today), kerval::format_utc_offset(now.utc_offset_seconds)}) +
-           "\n\n" +
-           kerval::format_statistics(kerval::compute_statistics(reading.results, today), today);
+  answer =
+      kerval::fill(
+          kerval::tr("As of %s (UTC%s)"),
+          {kerval::format_date(today), kerval::format_utc_offset(now.utc_offset_seconds)}) +
+      "\n\n" +
+      kerval::format_statistics(kerval::compute_statistics(reading.results, today), today, "\t");
   if (reading.unreadable > 0)
     answer +=
         "\n" +

@@ -68,8 +68,10 @@ using TableRow = std::vector<std::string>;
 
 // Rows as columns aligned by their display width (a CJK character takes two, a Thai mark
 // none): the first column to the left with a space after it, the others to the right with a
-// space before each but the second; each column at least as wide as `least` gives.
-std::string aligned_table(const std::vector<TableRow>& rows, std::span<const std::size_t> least) {
+// space before each but the second; each column at least as wide as `least` gives; `between`
+// marks where one cell ends and the next begins (the page lays the cells out itself).
+std::string aligned_table(const std::vector<TableRow>& rows, std::span<const std::size_t> least,
+                          std::string_view between) {
   std::vector<std::size_t> widths(least.begin(), least.end());
   for (const TableRow& row : rows)
     for (std::size_t i = 0; i < row.size() && i < widths.size(); ++i)
@@ -77,8 +79,10 @@ std::string aligned_table(const std::vector<TableRow>& rows, std::span<const std
   std::string text;
   for (const TableRow& row : rows) {
     std::string line;
-    for (std::size_t i = 0; i < row.size() && i < widths.size(); ++i)
+    for (std::size_t i = 0; i < row.size() && i < widths.size(); ++i) {
+      if (i != 0) line += between;
       line += padded_to_width(row[i], widths[i], i != 0);
+    }
     while (!line.empty() && line.back() == ' ') line.pop_back();
     text += line + "\n";
   }
@@ -173,7 +177,8 @@ Statistics compute_statistics(std::span<const Result> results, std::int64_t toda
   return statistics;
 }
 
-std::string format_statistics(const Statistics& statistics, std::int64_t today) {
+std::string format_statistics(const Statistics& statistics, std::int64_t today,
+                              std::string_view between) {
   // TRANSLATORS: the headings of the --stats table's columns.
   std::vector<TableRow> tallies = {{tr("Game"), tr("Finished"), tr("Solved"), tr("Revealed"),
                                     tr("Missed"), tr("Success"), tr("Mean"), tr("Best"),
@@ -188,7 +193,7 @@ std::string format_statistics(const Statistics& statistics, std::int64_t today) 
   }
   tallies.push_back(tallies_row(tr("Total"), statistics.total));
   constexpr std::size_t tallies_widths[] = {9, 8, 7, 9, 7, 8, 7, 7, 8, 9};
-  std::string text = aligned_table(tallies, tallies_widths);
+  std::string text = aligned_table(tallies, tallies_widths, between);
   if (!replays.empty())
     // TRANSLATORS: then each game's name and its count of replays, e.g. "Chess 1, Shogi 2".
     text += fill(tr("Replays of daily puzzles, which count only once: %s"), {replays}) + "\n";
@@ -209,7 +214,7 @@ std::string format_statistics(const Statistics& statistics, std::int64_t today) 
   for (const int count : statistics.total.week_solved)
     solved.push_back(std::to_string(count) + "/" + std::to_string(all_variants.size()));
   constexpr std::size_t week_widths[] = {8, 9, 9, 9, 9, 9, 9, 9};
-  return text + aligned_table(week, week_widths);
+  return text + aligned_table(week, week_widths, between);
 }
 
 }  // namespace kerval

@@ -67,7 +67,9 @@ Streak daily_streak(std::span<const Result> results, std::optional<Variant> game
 Statistics compute_statistics(std::span<const Result> results, std::int64_t today);
 
 // The figures as tables of plain text, what --stats prints and the page's panel shows: each
-// table's columns as wide as their widest value by its display width.
-std::string format_statistics(const Statistics& statistics, std::int64_t today);
+// table's columns as wide as their widest value by its display width; `between` (the page
+// gives a tab) marks the end of each cell of a table's row but the last.
+std::string format_statistics(const Statistics& statistics, std::int64_t today,
+                              std::string_view between = {});
 
 }  // namespace kerval

@@ -185,6 +185,21 @@ describe('the smallest phone and 200% zoom', () => {
                      (now) => `${what}: the line says '${now.text}', not the verdict ${verdict}`);
       assert.doesNotMatch(verdict.join(' '), /\b\S \S \S\b/, 'the verdict is said as words');
       await check_layout('at the verdict');
+      // The Results figures with the puzzle just solved: no cell cut and nothing to scroll.
+      await page.waitForFunction(() => /^Chess +1 +1 /m.test(
+        document.getElementById('results-figures').textContent));
+      const figures = await page.evaluate(() => {
+        const panel = document.getElementById('results-figures');
+        const room = panel.getBoundingClientRect();
+        const cut = [...panel.querySelectorAll('.figure-row > span')]
+          .filter((cell) => cell.getClientRects().length > 0)
+          .map((cell) => ({ text: cell.textContent, box: cell.getBoundingClientRect() }))
+          .filter(({ box }) => box.left < room.left - 0.5 || box.right > room.right + 0.5)
+          .map(({ text }) => text);
+        return { scroll: panel.scrollWidth, client: panel.clientWidth, cut };
+      });
+      assert.ok(figures.scroll <= figures.client && figures.cut.length === 0,
+                `${what}: the figures ${JSON.stringify(figures)}`);
       await context.close();
     }
     suite.expect_only_this_server();

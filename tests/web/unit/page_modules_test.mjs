@@ -7,7 +7,7 @@ import { browser_keeps, key_press, key_string } from '../../../web/kerval_keys.j
 import { address_refusal, arguments_of_address, link_of } from '../../../web/kerval_address.js';
 import { canvas_fit, shrunk } from '../../../web/kerval_fit.js';
 import {
-  import_sentence, line_key, local_date, next_daily_text, next_midnight, read_import_answer,
+  figure_lines, import_sentence, line_key, local_date, next_daily_text, next_midnight, read_import_answer,
   text_hash,
 } from '../../../web/kerval_results_format.js';
 
@@ -185,6 +185,21 @@ describe('results', () => {
                  'Imported 2 results; 0 were already there; 1 lines refused.');
     assert.equal(import_sentence(plan.summary, 1, 2), 'Only 1 of 2 new results could be kept.');
     assert.equal(read_import_answer('whole it is a binary file\n').whole, 'it is a binary file');
+  });
+
+  test("the figures' tables as rows of cells under their headings, the text as it stands", () => {
+    // Two tables, each headed by its first row, between plain lines; a heading of two words
+    // and a blank one.
+    const answer = 'As of 2027-01-02\n\nGame \tSolved\t Best time\nChess \t     1\t      0:42\n' +
+                   'Daily puzzles:\n      \t12-27\nChess \t  -\n';
+    const lines = figure_lines(answer);
+    assert.deepEqual(lines.map((line) => line.text ?? line.cells.map((cell) => cell.text).join('')),
+                     answer.replaceAll('\t', '').split('\n'));
+    assert.deepEqual(lines.map((line) => line.cells?.map((cell) => cell.heading) ?? null),
+                     [null, null, ['Game', 'Solved', 'Best time'], ['Game', 'Solved', 'Best time'],
+                      null, ['', '12-27'], ['', '12-27'], null]);
+    assert.deepEqual(lines.map((line) => line.heading_row ?? null),
+                     [null, null, true, false, null, true, false, null]);
   });
 
   test("the next daily puzzles come at the reader's next midnight", () => {
