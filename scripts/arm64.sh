@@ -9,25 +9,7 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 build="$kerval_root/build-arm64"
-suites=false
-linux_build=""
-arguments=()
-while [ $# -gt 0 ]; do
-  case "$1" in
-    suites) suites=true; shift ;;
-    screens)
-      [ $# -ge 2 ] || { echo "usage: $0 [--build-dir DIR] [suites] [screens LINUX_BUILD]" >&2; exit 2; }
-      linux_build=$2
-      shift 2
-      ;;
-    *) arguments+=("$1"); shift ;;
-  esac
-done
-read_build_dir "${arguments[@]+"${arguments[@]}"}"
-if ! "$suites" && [ -z "$linux_build" ]; then
-  suites=true
-  linux_build="$kerval_root/build-test"
-fi
+read_cross_steps screens "$@"
 
 install_missing "${build_packages[@]}" "${arm64_packages[@]}"
 configure arm64 "$build"

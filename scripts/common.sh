@@ -39,6 +39,34 @@ read_build_dir() {
   [ $# -eq 0 ] || { echo "usage: $0 [--build-dir DIR]" >&2; exit 2; }
 }
 
+# read_cross_steps CHECK ARGUMENT...: for a cross build's script, whose steps are "suites" (its
+# own build and suites under the emulator) and "CHECK LINUX_BUILD" (held against that Linux
+# build), and whose one option is --build-dir DIR: sets $suites, $linux_build and $build.
+# Without a step, both steps, against build-test; anything else gets the usage line, status 2.
+read_cross_steps() {
+  local check=$1 arguments=()
+  shift
+  suites=false
+  linux_build=""
+  while [ $# -gt 0 ]; do
+    case "$1" in
+      suites) suites=true; shift ;;
+      "$check")
+        [ $# -ge 2 ] ||
+          { echo "usage: $0 [--build-dir DIR] [suites] [$check LINUX_BUILD]" >&2; exit 2; }
+        linux_build=$2
+        shift 2
+        ;;
+      *) arguments+=("$1"); shift ;;
+    esac
+  done
+  read_build_dir "${arguments[@]+"${arguments[@]}"}"
+  if ! "$suites" && [ -z "$linux_build" ]; then
+    suites=true
+    linux_build="$kerval_root/build-test"
+  fi
+}
+
 # configure PRESET DIR [CMAKE ARGUMENT...]: configures DIR as CMakePresets.json's PRESET has it,
 # the one place where each build's options are written.
 configure() {
