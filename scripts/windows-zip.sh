@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds kerval-VERSION-windows-x86_64.zip with Debian's mingw-w64: kerval.exe linked
-# statically and stripped, COPYING, the notices of the runtime libraries linked in, a short
-# how-to-play and the source of this version. Prints the zip's path.
+# statically and stripped, its catalogues in locale beside it, COPYING, the notices of the
+# runtime libraries linked in, a short how-to-play and the source of this version. Prints the
+# zip's path.
 #   scripts/windows-zip.sh [--build-dir DIR]
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
@@ -11,7 +12,7 @@ read_build_dir "$@"
 
 install_missing "${build_packages[@]}" "${windows_packages[@]}"
 configure windows "$build" >/dev/null
-cmake --build "$build" --target kerval >/dev/null
+cmake --build "$build" --target kerval kerval_catalogues >/dev/null
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 name="kerval-$version-windows-x86_64"
@@ -20,6 +21,8 @@ rm -rf "$build/zip"
 mkdir -p "$stage"
 
 x86_64-w64-mingw32-strip -o "$stage/kerval.exe" "$build/src/frontend/kerval.exe"
+# The catalogues msgfmt compiled, as locale\LL\LC_MESSAGES\kerval.mo, where kerval.exe looks.
+cp -r "$build/locale" "$stage/locale"
 cp "$kerval_root/COPYING" "$stage/COPYING"
 sed "s/@VERSION@/$version/g" "$kerval_root/dist/windows/README.txt.in" >"$stage/README.txt"
 {

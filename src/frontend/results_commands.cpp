@@ -43,7 +43,9 @@ int print_statistics() {
       fill(tr("Results in %s as of %s (UTC%s)"),
            {journal_place(), format_date(today), format_utc_offset(now.utc_offset_seconds)});
   if (journal_place().empty()) {
-    warn_about_journal(tr("no results are kept: neither XDG_DATA_HOME nor HOME names a folder"));
+    // TRANSLATORS: why the system gives the journal no place, e.g. "neither XDG_DATA_HOME nor
+    // HOME names a folder".
+    warn_about_journal(fill(tr("no results are kept: %s"), {journal_place_problem()}));
     heading = fill(tr("Results as of %s (UTC)"), {format_date(today)});
   }
   const std::string text =

@@ -80,6 +80,8 @@ JournalText read_journal_text() {
 
 std::string journal_place() { return "(memory)"; }
 
+std::string journal_place_problem() { return {}; }
+
 void warn_about_journal(std::string_view message) {
   headless_journal_warnings.emplace_back(message);
 }

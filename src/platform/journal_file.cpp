@@ -101,10 +101,14 @@ int write_once(int fd, std::string_view text) {
 
 std::string journal_place() { return escaped_text(place().file); }
 
+std::string journal_place_problem() {
+  return place().file.empty() ? tr("neither XDG_DATA_HOME nor HOME names a folder") : "";
+}
+
 std::size_t append_journal_lines(std::string_view lines) {
   const Place where = place();
   if (where.file.empty()) {
-    warn_once(tr("results are not kept: neither XDG_DATA_HOME nor HOME names a folder"));
+    warn_once(fill(tr("results are not kept: %s"), {journal_place_problem()}));
     return 0;
   }
   const std::string shown = escaped_text(where.file);

@@ -50,6 +50,10 @@ JournalText read_journal_text();
 // it).
 std::string journal_place();
 
+// Why there is no place for the journal, in the player's language ("" when there is one):
+// the system's own reason, for a warning that the results are not kept.
+std::string journal_place_problem();
+
 // A warning about the journal for the player: one line on standard error on the desktop, the
 // notice beside the canvas on the page.
 void warn_about_journal(std::string_view message);

@@ -1,6 +1,12 @@
 // Reading msgfmt's catalogues, choosing them as gettext does, and looking messages up in them.
 #include "platform/translation.hpp"
 
+#ifdef _WIN32
+#include <filesystem>
+
+#include "platform/win32_text.hpp"
+#endif
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -270,8 +276,14 @@ std::string plural_lookup(std::string_view key, std::string_view singular, std::
 }
 
 std::string environment_value(const char* name) {
+#ifdef _WIN32
+  // Windows keeps its environment in UTF-16: a folder beyond the code page's letters.
+  const wchar_t* value = _wgetenv(wide_text(name).c_str());
+  return value == nullptr ? std::string() : narrow_text(value);
+#else
   const char* value = std::getenv(name);
   return value == nullptr ? std::string() : std::string(value);
+#endif
 }
 
 // A locale name's parts: language, _TERRITORY, .CODESET, @MODIFIER.
@@ -460,7 +472,13 @@ int use_catalogues(std::span<const std::string> names, const std::string& folder
   translation_catalogues.clear();
   for (const std::string& name : names) {
     if (!plain_name(name)) continue;
-    std::ifstream file(folder + "/" + name + "/LC_MESSAGES/kerval.mo", std::ios::binary);
+    const std::string path = folder + "/" + name + "/LC_MESSAGES/kerval.mo";
+#ifdef _WIN32
+    // Opened by its UTF-16 name, since a narrow name is read in the code page, not UTF-8.
+    std::ifstream file(std::filesystem::path(wide_text(path)), std::ios::binary);
+#else
+    std::ifstream file(path, std::ios::binary);
+#endif
     if (!file) continue;
     std::string bytes;
     char buffer[65536];
@@ -483,13 +501,58 @@ bool add_catalogue(std::string_view name, std::string bytes) {
 
 std::string catalogue_folder() {
   const std::string asked = environment_value("KERVAL_LOCALEDIR");
-  return asked.empty() ? std::string(KERVAL_LOCALEDIR) : asked;
+  return asked.empty() ? installed_catalogue_folder() : asked;
+}
+
+#ifndef _WIN32
+std::string installed_catalogue_folder() { return KERVAL_LOCALEDIR; }
+
+std::string system_locale_name() { return {}; }
+#endif
+
+std::string windows_locale_name(std::string_view tag) {
+  std::vector<std::string_view> parts;
+  for (std::size_t start = 0;;) {
+    const std::size_t end = tag.find_first_of("-_", start);
+    parts.push_back(tag.substr(start, end == std::string_view::npos ? end : end - start));
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+  const auto letters = [](std::string_view part) {
+    return std::all_of(part.begin(), part.end(),
+                       [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); });
+  };
+  const auto digits = [](std::string_view part) {
+    return std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  if (parts[0].size() < 2 || parts[0].size() > 3 || !letters(parts[0])) return {};
+  std::string name;
+  for (const char c : parts[0]) name.push_back(static_cast<char>(c | 0x20));
+  std::string script;
+  std::string region;
+  for (std::size_t i = 1; i < parts.size(); ++i) {
+    const std::string_view part = parts[i];
+    if (script.empty() && region.empty() && part.size() == 4 && letters(part)) {
+      for (const char c : part) script.push_back(static_cast<char>(c | 0x20));
+    } else if (region.empty() &&
+               ((part.size() == 2 && letters(part)) || (part.size() == 3 && digits(part)))) {
+      for (const char c : part) region.push_back(digits(part) ? c : static_cast<char>(c & ~0x20));
+    } else {
+      break;
+    }
+  }
+  if (name == "zh" && region.empty()) region = script == "hant" ? "TW" : "CN";
+  if (!region.empty()) name += "_" + region;
+  return name;
 }
 
 void start_translations() {
 #ifndef __EMSCRIPTEN__
   // The page has no files to read: it hands its catalogues over through add_catalogue.
-  use_catalogues(wanted_catalogues(environment_locale()), catalogue_folder());
+  LocaleEnvironment environment = environment_locale();
+  if (environment.lc_all.empty() && environment.lc_messages.empty() && environment.lang.empty())
+    environment.lang = system_locale_name();
+  use_catalogues(wanted_catalogues(environment), catalogue_folder());
 #endif
 }
 

@@ -91,8 +91,22 @@ int use_catalogues(std::span<const std::string> names, const std::string& folder
 bool add_catalogue(std::string_view name, std::string bytes);
 
 // The folder of the installed catalogues: KERVAL_LOCALEDIR when set (a build tree's
-// catalogues, for tests), else the folder the build installs them to.
+// catalogues, for tests), else installed_catalogue_folder().
 std::string catalogue_folder();
+
+// Where this system's build keeps its catalogues: the folder the build installs them to, on
+// Windows the folder locale beside the executable.
+std::string installed_catalogue_folder();
+
+// The player's language as the system names it when no variable of the environment does, as
+// a locale name ("ja_JP"); empty where the environment is all there is (all but Windows).
+std::string system_locale_name();
+
+// A Windows locale name (GetUserDefaultLocaleName's "ja-JP", "zh-Hant-TW", "sr-Latn-RS") as
+// gettext's locale name ("ja_JP", "zh_TW", "sr_RS"): the script is dropped, except that
+// Chinese without a region takes the region of its script's catalogue. Empty when the tag
+// reads as no language.
+std::string windows_locale_name(std::string_view tag);
 
 // The desktop's start: the catalogues the environment asks for, from catalogue_folder(); on
 // the page, which has no files, nothing.

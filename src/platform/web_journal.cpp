@@ -58,6 +58,8 @@ JournalText read_journal_text() {
 
 std::string journal_place() { return tr("the page's local storage"); }
 
+std::string journal_place_problem() { return {}; }
+
 void warn_about_journal(std::string_view message) {
   kerval_results_warn(message.data(), static_cast<int>(message.size()));
 }

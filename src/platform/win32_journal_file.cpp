@@ -114,10 +114,14 @@ void let_go_of_turn(HANDLE file, Turn turn) {
 
 std::string journal_place() { return escaped_text(narrow_text(place().file)); }
 
+std::string journal_place_problem() {
+  return place().file.empty() ? tr("Windows names no application data folder") : "";
+}
+
 std::size_t append_journal_lines(std::string_view lines) {
   const Place where = place();
   if (where.file.empty()) {
-    warn_once(tr("results are not kept: Windows names no application data folder"));
+    warn_once(fill(tr("results are not kept: %s"), {journal_place_problem()}));
     return 0;
   }
   const std::string shown = journal_place();

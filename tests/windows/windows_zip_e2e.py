@@ -24,6 +24,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import kerval_e2e as e2e  # noqa: E402  (the real-window tests' session, its screen and clicks)
 from kerval_cases import PALETTE, x_session  # noqa: E402
 
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 WINE_RUN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts",
                         "wine-run.sh")
 
@@ -254,6 +255,30 @@ def check_help(exe, env):
               f"--terminal: status {terminal.returncode}, {terminal.stderr!r}")
 
 
+def check_languages(exe, env):
+    """--help in the player's language from the catalogues beside kerval.exe: chosen by LANG
+    as gettext chooses (LANGUAGE's list before it), and English under C. The lines expected
+    are the catalogues' own (po/de.po, po/ja.po)."""
+    folder = os.path.dirname(exe)
+    with open(os.path.join(ROOT, "po", "LINGUAS"), encoding="utf-8") as linguas:
+        languages = [line.strip() for line in linguas if line.strip() and line[0] != "#"]
+    for language in languages:
+        catalogue = os.path.join(folder, "locale", language, "LC_MESSAGES", "kerval.mo")
+        e2e.check(os.path.isfile(catalogue), f"the zip holds no catalogue {catalogue}")
+    plain = {name: value for name, value in env.items()
+             if name not in ("LANGUAGE", "LC_ALL", "LC_MESSAGES", "KERVAL_LOCALEDIR")}
+    for settings, expected in (({"LANG": "de_DE.UTF-8"}, "Aufruf: kerval [OPTION]..."),
+                               ({"LANG": "ja_JP.UTF-8"}, "使い方: kerval [オプション]..."),
+                               ({"LANG": "C", "LANGUAGE": "de"}, "Usage: kerval [OPTION]..."),
+                               ({"LANG": "fr_FR.UTF-8", "LANGUAGE": "de"},
+                                "Aufruf: kerval [OPTION]...")):
+        result = subprocess.run([WINE_RUN, exe, "--help"], env=dict(plain, **settings),
+                                capture_output=True, timeout=x_session.DEADLINE)
+        text = result.stdout.decode(errors="replace")
+        e2e.check(result.returncode == 0 and expected in text,
+                  f"--help with {settings} said {text!r}, status {result.returncode}")
+
+
 def main(arguments):
     if len(arguments) != 5:
         print(__doc__.split("\n\n")[1], file=sys.stderr)
@@ -269,6 +294,7 @@ def main(arguments):
         with e2e.Session(linux_kerval, program=False) as session:
             session.env["WINEPREFIX"] = prefix
             check_help(exe, session.env)
+            check_languages(exe, session.env)
             codes = linux_codes(session, linux_kerval)
             menu_raw = play_every_game(session, exe, codes, screen_after_keys,
                                        reference_screens_program, work)
@@ -286,7 +312,7 @@ def main(arguments):
     finally:
         shutil.rmtree(work, ignore_errors=True)
     print("kerval.exe: the menu, two puzzles of each game to their verdicts, the codes, the "
-          "journal, --help, --terminal, Alt+Enter and a click, as on Linux; two journal "
+          "journal, --help in German, Japanese and English, --terminal, Alt+Enter and a click, as on Linux; two journal "
           "writers at once")
     return 0
 
