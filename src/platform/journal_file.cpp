@@ -15,6 +15,7 @@
 #include "platform/journal_storage.hpp"
 #include "platform/standard_streams.hpp"
 #include "platform/translation.hpp"
+#include "platform/whole_line_writes.hpp"
 
 namespace kerval {
 
@@ -25,9 +26,6 @@ bool append_warned = false;
 
 // The descriptor that holds the journal for an import (hold_journal), or -1.
 int held_journal = -1;
-
-// The most one write takes: whole lines up to this many bytes (a longer line alone).
-constexpr std::size_t largest_write = std::size_t{1} << 16;
 
 // The folder of the journal and the file in it; empty when the system names no place.
 struct Place {
@@ -134,31 +132,14 @@ std::size_t append_journal_lines(std::string_view lines) {
   }
   // An import of this program holds the journal already, through a descriptor of its own.
   if (held_journal < 0) hold(fd, LOCK_EX, 2);
-  std::string chunk = ends_cleanly(fd) ? "" : "\n";
-  std::size_t kept = 0;
-  int error = 0;
-  // Whole lines per write; a short write leaves a cut line, which the reader skips and the next
-  // append steps over, and nothing more is written after it.
-  auto line_end = [&lines](std::size_t from) {
-    const std::size_t newline = lines.find('\n', from);
-    return newline == std::string_view::npos ? lines.size() : newline + 1;
-  };
-  while (!lines.empty() && error == 0) {
-    std::size_t taken = line_end(0);
-    std::size_t count = 1;
-    for (std::size_t next; taken < lines.size() && (next = line_end(taken)) <= largest_write;
-         taken = next)
-      ++count;
-    chunk.append(lines.substr(0, taken));
-    error = write_once(fd, chunk);
-    if (error == 0) kept += count;
-    lines.remove_prefix(taken);
-    chunk.clear();
-  }
+  const auto writes =
+      write_whole_lines(ends_cleanly(fd) ? "" : "\n", lines,
+                        [fd](std::string_view text) { return write_once(fd, text); });
   close(fd);
-  if (error != 0)
-    warn_once(fill(tr("results are not kept: cannot write %s: %s"), {shown, std::strerror(error)}));
-  return kept;
+  if (writes.error != 0)
+    warn_once(fill(tr("results are not kept: cannot write %s: %s"),
+                   {shown, std::strerror(writes.error)}));
+  return writes.kept;
 }
 
 void hold_journal() {

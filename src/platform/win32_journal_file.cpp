@@ -17,6 +17,7 @@
 #include "platform/journal_storage.hpp"
 #include "platform/standard_streams.hpp"
 #include "platform/translation.hpp"
+#include "platform/whole_line_writes.hpp"
 #include "platform/win32_text.hpp"
 
 namespace kerval {
@@ -25,9 +26,6 @@ namespace {
 
 // Told once: a journal that cannot be written would otherwise warn after every puzzle.
 bool append_warned = false;
-
-// The most one write takes: whole lines up to this many bytes (a longer line alone).
-constexpr std::size_t largest_write = std::size_t{1} << 16;
 
 // The folder of the journal and the file in it; empty when Windows names no such folder.
 struct Place {
@@ -156,33 +154,15 @@ std::size_t append_journal_lines(std::string_view lines) {
   // Where the turn cannot be had (a share that keeps no locks, a holder stopped), the append
   // goes on without.
   const bool locked = take_turn(file, Turn::Append, 2);
-  std::string chunk = ends_cleanly(file) ? "" : "\n";
-  std::size_t kept = 0;
-  DWORD error = 0;
-  // Whole lines per write; a short write leaves a cut line, which the reader skips and the next
-  // append steps over, and nothing more is written after it.
-  auto line_end = [&lines](std::size_t from) {
-    const std::size_t newline = lines.find('\n', from);
-    return newline == std::string_view::npos ? lines.size() : newline + 1;
-  };
-  while (!lines.empty() && error == 0) {
-    std::size_t taken = line_end(0);
-    std::size_t count = 1;
-    for (std::size_t next; taken < lines.size() && (next = line_end(taken)) <= largest_write;
-         taken = next)
-      ++count;
-    chunk.append(lines.substr(0, taken));
-    error = write_once(file, chunk);
-    if (error == 0) kept += count;
-    lines.remove_prefix(taken);
-    chunk.clear();
-  }
+  const auto writes =
+      write_whole_lines(ends_cleanly(file) ? "" : "\n", lines,
+                        [file](std::string_view text) { return write_once(file, text); });
   if (locked) let_go_of_turn(file, Turn::Append);
   CloseHandle(file);
-  if (error != 0)
-    warn_once(
-        fill(tr("results are not kept: cannot write %s: %s"), {shown, windows_error_text(error)}));
-  return kept;
+  if (writes.error != 0)
+    warn_once(fill(tr("results are not kept: cannot write %s: %s"),
+                   {shown, windows_error_text(writes.error)}));
+  return writes.kept;
 }
 
 void hold_journal() {
