@@ -9,10 +9,7 @@
 namespace kerval {
 
 void seed_run(std::uint64_t seed) {
-  const auto saved = random_state;
-  seed_random(seed);
-  run_seed_stream = random_state;
-  random_state = saved;
+  run_seed_stream = seeded_random_state(seed);
   puzzle_seeds = PuzzleSeeds::Run;
 }
 

@@ -16,7 +16,10 @@ inline std::array<std::uint64_t, 4> random_state = unseeded_random_state;
 // When set, random_unit returns what this gives instead: tests pin generation draw by draw.
 inline double (*scripted_random_unit)() = nullptr;
 
-// Seeds the generator from one number, through splitmix64 as its authors advise.
+// The state one number seeds, through splitmix64 as the generator's authors advise.
+std::array<std::uint64_t, 4> seeded_random_state(std::uint64_t seed);
+
+// Seeds the generator from one number: random_state = seeded_random_state(seed).
 void seed_random(std::uint64_t seed);
 
 // Seeds from the whole seconds of clock_now(): two seedings in one second give one sequence.

@@ -13,10 +13,10 @@
 #include "frontend/play.hpp"
 #include "frontend/puzzle_choice.hpp"
 #include "plain_generation.hpp"
-#include "plain_random.hpp"
 #include "platform/clock.hpp"
 #include "platform/headless.hpp"
 #include "platform/platform.hpp"
+#include "platform/random.hpp"
 #include "puzzle/daily.hpp"
 #include "puzzle/puzzle_code.hpp"
 #include "puzzle/puzzle_games.hpp"
@@ -60,11 +60,11 @@ std::vector<std::string> count_rows(Variant variant) {
 
 // The placement the plain procedure draws from a seed.
 HiddenPlacement plain_placement(PuzzleCode code) {
-  plain::Xoshiro source(code.seed);
+  auto source = seeded_random_state(code.seed);
   HiddenPlacement placement = hidden_placement;
   long attempts = 0;
   plain::generate_puzzle(
-      code.variant, [&] { return source.unit(); }, placement, attempts);
+      code.variant, [&] { return unit_of_bits(next_random_bits(source)); }, placement, attempts);
   return placement;
 }
 
@@ -243,9 +243,9 @@ TEST_F(PuzzleCodePlayTest, TheCommandLineSeedGivesThePuzzlesOfItsRun) {
     ASSERT_EQ(line.error, "");
     start_as_asked(line);
     run({"1", "\x1b", "4", "\x1b", "1"});
-    plain::Xoshiro stream(std::stoull(number));
+    auto stream = seeded_random_state(std::stoull(number));
     const auto code = [&](Variant variant) {
-      return format_puzzle_code({variant, stream.next() >> 24});
+      return format_puzzle_code({variant, next_random_bits(stream) >> 24});
     };
     const std::string chess = code(Variant::Chess);
     const std::string shogi = code(Variant::Shogi);

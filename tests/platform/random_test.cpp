@@ -4,7 +4,6 @@
 #include <array>
 #include <vector>
 
-#include "plain_random.hpp"
 #include "platform/clock.hpp"
 #include "platform/random.hpp"
 
@@ -23,9 +22,8 @@ TEST(RandomTest, SeedingFromTheClockSeedsWithItsSeconds) {
   ASSERT_EQ(clock_source, system_clock_reading) << "a new process reads the system clock";
   clock_source = [] { return ClockReading{1'798'192'800, -18000}; };
   seed_random_from_clock();
-  std::array<std::uint64_t, 4> state = random_state;
-  plain::Xoshiro reference(1'798'192'800);
-  EXPECT_EQ(next_random_bits(state), reference.next()) << "the zone's offset is no part of a seed";
+  EXPECT_EQ(random_state, seeded_random_state(1'798'192'800))
+      << "the zone's offset is no part of a seed";
   const auto first = sequence(100);
   seed_random_from_clock();
   EXPECT_EQ(sequence(100), first);
