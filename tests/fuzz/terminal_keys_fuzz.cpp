@@ -11,22 +11,15 @@
 #include "platform/terminal_keys.hpp"
 #include "platform/terminal_layout.hpp"
 #include "platform/terminal_query.hpp"
+#include "queued_keys.hpp"
 #include "reader_checks.hpp"
 
 namespace {
 
 void expect_window_keys() {
   using namespace kerval;
-  while (key_queue.count > 0) {
-    const std::string key = key_queue.keys[key_queue.first];
-    key_queue.first = (key_queue.first + 1) % key_queue_capacity;
-    --key_queue.count;
-    const bool character =
-        key.size() == 1 && ((key[0] >= ' ' && key[0] < 127) ||
-                            std::string_view("\r\x1b\b\t").find(key[0]) != std::string_view::npos);
-    const bool extended = key.size() == 2 && key[0] == '\0';
-    fuzz::expect(character || extended, "a key the window never gives", key);
-  }
+  for (const std::string& key : queued_keys())
+    fuzz::expect(is_window_key(key), "a key the window never gives", key);
 }
 
 }  // namespace

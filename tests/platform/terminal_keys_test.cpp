@@ -12,22 +12,12 @@
 #include "platform/keyboard.hpp"
 #include "platform/terminal_keys.hpp"
 #include "platform/terminal_query.hpp"
+#include "queued_keys.hpp"
 
 namespace kerval {
 namespace {
 
 std::string extended(int code) { return std::string{'\0', static_cast<char>(code)}; }
-
-// Everything the queue holds, oldest first.
-std::vector<std::string> queued_keys() {
-  std::vector<std::string> keys;
-  while (key_queue.count > 0) {
-    keys.push_back(key_queue.keys[key_queue.first]);
-    key_queue.first = (key_queue.first + 1) % key_queue_capacity;
-    --key_queue.count;
-  }
-  return keys;
-}
 
 struct KeyCase {
   std::string bytes;
@@ -124,13 +114,8 @@ TEST(TerminalKeys, AnyBytesGiveOnlyTheWindowsKeys) {
     const unsigned char byte = (state >> 24) % 4 == 0 ? "\x1b[O;~"[(state >> 8) % 5]
                                                       : static_cast<unsigned char>(state >> 16);
     read_terminal_byte(reader, byte);
-    for (const std::string& key : queued_keys()) {
-      const bool character = key.size() == 1 && ((key[0] >= ' ' && key[0] < 127) ||
-                                                 std::string_view("\r\x1b\b\t").find(key[0]) !=
-                                                     std::string_view::npos);
-      const bool extended = key.size() == 2 && key[0] == '\0';
-      ASSERT_TRUE(character || extended) << testing::PrintToString(key);
-    }
+    for (const std::string& key : queued_keys())
+      ASSERT_TRUE(is_window_key(key)) << testing::PrintToString(key);
   }
   read_terminal_bytes(reader, "\x1b[" + std::string(100000, '1'));
   EXPECT_LT(reader.sequence.size(), 100u);

@@ -9,6 +9,7 @@
 
 #include "platform/keyboard.hpp"
 #include "platform/win32_keys.hpp"
+#include "queued_keys.hpp"
 
 namespace kerval {
 namespace {
@@ -27,16 +28,6 @@ void hold_modifiers(bool shift, bool control, bool caps) {
   if (control) state[VK_CONTROL] = state[VK_LCONTROL] = 0x80;
   if (caps) state[VK_CAPITAL] = 0x01;
   SetKeyboardState(state.data());
-}
-
-std::vector<std::string> queued_keys() {
-  std::vector<std::string> keys;
-  while (key_queue.count > 0) {
-    keys.push_back(key_queue.keys[key_queue.first]);
-    key_queue.first = (key_queue.first + 1) % key_queue_capacity;
-    --key_queue.count;
-  }
-  return keys;
 }
 
 struct Press {
