@@ -487,6 +487,25 @@ std::uint32_t ByteChoices::next(std::uint32_t bound) {
   return value % bound;
 }
 
+// Esc and Enter at a puzzle's three prompts: Enter shows the solution at each; Esc leaves the
+// puzzle at the figure prompt and ends the program at the column's or the row's. Whether the
+// key was one of them.
+bool take_esc_or_enter(Dialogue& d, const std::string& key, FuzzStats& stats) {
+  if (key == enter_key) {
+    d.revealed = true;
+    ++stats.reveals;
+  } else if (key == escape_key && d.phase == Phase::Figure) {
+    end_puzzle(d);
+    ++stats.figure_escapes;
+  } else if (key == escape_key) {
+    d.phase = Phase::Ended;
+    ++stats.prompt_exits;
+  } else {
+    return false;
+  }
+  return true;
+}
+
 void step(Dialogue& d, const std::string& key, FuzzStats& stats) {
   const BoardShape& shape = board_shape(d.game);
   const char c = key.size() == 1 ? key[0] : '\xff';
@@ -503,39 +522,23 @@ void step(Dialogue& d, const std::string& key, FuzzStats& stats) {
       }
       return;
     case Phase::Figure:
-      if (key == escape_key) {
-        end_puzzle(d);
-        ++stats.figure_escapes;
-      } else if (key == enter_key) {
-        d.revealed = true;
-        ++stats.reveals;
-      } else if (c >= '1' && c < '1' + shape.figures && d.placement[c - '0'].column == 0) {
+      if (take_esc_or_enter(d, key, stats)) return;
+      if (c >= '1' && c < '1' + shape.figures && d.placement[c - '0'].column == 0) {
         d.selected = c - '0';
         d.phase = Phase::Column;
       }
       return;
     case Phase::Column:
-      if (key == escape_key) {
-        d.phase = Phase::Ended;
-        ++stats.prompt_exits;
-      } else if (key == enter_key) {
-        d.revealed = true;
-        ++stats.reveals;
-      } else if (const char upper = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
-                 upper >= 'A' && upper < 'A' + shape.columns) {
+      if (take_esc_or_enter(d, key, stats)) return;
+      if (const char upper = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+          upper >= 'A' && upper < 'A' + shape.columns) {
         d.placement[d.selected].column = upper - 'A' + 1;
         d.phase = Phase::Row;
       }
       return;
     case Phase::Row:
-      if (key == escape_key) {
-        d.phase = Phase::Ended;
-        ++stats.prompt_exits;
-      } else if (key == enter_key) {
-        d.revealed = true;
-        ++stats.reveals;
-      } else if ((c >= '1' && c <= '9' && c - '0' <= shape.rows) ||
-                 (c == '0' && shape.rows == 10)) {
+      if (take_esc_or_enter(d, key, stats)) return;
+      if ((c >= '1' && c <= '9' && c - '0' <= shape.rows) || (c == '0' && shape.rows == 10)) {
         d.placement[d.selected].labelled_row = c == '0' ? 10 : c - '0';
         ++stats.placed;
         d.phase = all_placed(d) ? Phase::Verdict : Phase::Figure;
