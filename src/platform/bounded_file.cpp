@@ -11,16 +11,6 @@
 
 namespace kerval {
 
-std::string kind_refusal(unsigned mode) {
-  if (S_ISREG(mode)) return {};
-  // TRANSLATORS: these follow a file's name.
-  if (S_ISDIR(mode)) return tr("is a directory, not a file");
-  if (S_ISFIFO(mode)) return tr("is a FIFO, not a file");
-  if (S_ISSOCK(mode)) return tr("is a socket, not a file");
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return tr("is a device, not a file");
-  return tr("is not a regular file");
-}
-
 namespace {
 
 FileText failed(int error) {
@@ -41,10 +31,7 @@ FileText read_regular_file(const std::string& path, std::size_t largest) {
   } else if (std::string refusal = kind_refusal(status.st_mode); !refusal.empty()) {
     file.refusal = std::move(refusal);
   } else {
-    // TRANSLATORS: this follows a file's name.
-    const std::string too_large =
-        fill(tr("is larger than %s MiB, more than any journal of results"),
-             {std::to_string(largest >> 20)});
+    const std::string too_large = size_refusal(largest);
     if (static_cast<std::size_t>(status.st_size) > largest) {
       file.refusal = too_large;
     } else {

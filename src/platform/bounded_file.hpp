@@ -19,6 +19,9 @@ struct FileText {
 // not a file"); empty for a regular file.
 std::string kind_refusal(unsigned mode);
 
+// Why a file larger than `largest` bytes is not read ("is larger than 256 MiB, ...").
+std::string size_refusal(std::size_t largest);
+
 // Reads the whole regular file `path`, at most `largest` bytes. A directory, a device, a FIFO
 // or a socket is refused at once, before a byte is read: a FIFO without a writer would wait for
 // good, and a device like /dev/zero never ends.

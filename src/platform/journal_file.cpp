@@ -11,8 +11,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "platform/bounded_file.hpp"
-#include "platform/journal_storage.hpp"
+#include "platform/journal_file_shared.hpp"
 #include "platform/standard_streams.hpp"
 #include "platform/translation.hpp"
 #include "platform/whole_line_writes.hpp"
@@ -20,9 +19,6 @@
 namespace kerval {
 
 namespace {
-
-// Told once: a journal that cannot be written would otherwise warn after every puzzle.
-bool append_warned = false;
 
 // The descriptor that holds the journal for an import (hold_journal), or -1.
 int held_journal = -1;
@@ -55,12 +51,6 @@ bool make_folders(const std::string& folder) {
     if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
   }
   return true;
-}
-
-void warn_once(const std::string& message) {
-  if (append_warned) return;
-  append_warned = true;
-  warn_about_journal(message);
 }
 
 // Holds the journal against the other programs' appends and imports (flock), waiting at most
@@ -104,11 +94,8 @@ std::string journal_place_problem() {
 }
 
 std::size_t append_journal_lines(std::string_view lines) {
+  if (!journal_place_named()) return 0;
   const Place where = place();
-  if (where.file.empty()) {
-    warn_once(fill(tr("results are not kept: %s"), {journal_place_problem()}));
-    return 0;
-  }
   const std::string shown = escaped_text(where.file);
   // Opened for reading too, to see how the file ends; a journal only writable is appended to
   // all the same. Without O_NONBLOCK a FIFO there would wait for a reader.
@@ -117,17 +104,20 @@ std::size_t append_journal_lines(std::string_view lines) {
       make_folders(where.folder) ? open(where.file.c_str(), O_RDWR | O_CREAT | flags, 0644) : -1;
   if (fd < 0 && errno == EACCES) fd = open(where.file.c_str(), O_WRONLY | flags);
   if (fd < 0 && errno == EISDIR) {
-    warn_once(fill(tr("results are not kept: %s %s"), {shown, kind_refusal(S_IFDIR)}));
+    warn_about_appends_once(
+        fill(tr("results are not kept: %s %s"), {shown, kind_refusal(S_IFDIR)}));
     return 0;
   }
   if (fd < 0) {
-    warn_once(fill(tr("results are not kept: cannot open %s: %s"), {shown, std::strerror(errno)}));
+    warn_about_appends_once(
+        fill(tr("results are not kept: cannot open %s: %s"), {shown, std::strerror(errno)}));
     return 0;
   }
   struct stat status {};
   if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
     close(fd);
-    warn_once(fill(tr("results are not kept: %s %s"), {shown, kind_refusal(status.st_mode)}));
+    warn_about_appends_once(
+        fill(tr("results are not kept: %s %s"), {shown, kind_refusal(status.st_mode)}));
     return 0;
   }
   // An import of this program holds the journal already, through a descriptor of its own.
@@ -137,8 +127,8 @@ std::size_t append_journal_lines(std::string_view lines) {
                         [fd](std::string_view text) { return write_once(fd, text); });
   close(fd);
   if (writes.error != 0)
-    warn_once(fill(tr("results are not kept: cannot write %s: %s"),
-                   {shown, std::strerror(writes.error)}));
+    warn_about_appends_once(fill(tr("results are not kept: cannot write %s: %s"),
+                                 {shown, std::strerror(writes.error)}));
   return writes.kept;
 }
 
@@ -165,9 +155,8 @@ void let_go_of_journal() {
 }
 
 JournalText read_journal_text() {
-  JournalText journal;
   const std::string file = place().file;
-  if (file.empty()) return journal;
+  if (file.empty()) return {};
   // Read with the journal held against the other programs' appends, so that no line is read
   // half-written; the read itself is the bounded reader's, which refuses what is no file.
   const int fd = held_journal >= 0 ? -1 : open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -175,11 +164,7 @@ JournalText read_journal_text() {
   if (fd >= 0 && fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) hold(fd, LOCK_SH, 2);
   FileText read = read_regular_file(file, largest_journal_text);
   if (fd >= 0) close(fd);
-  if (read.error == ENOENT) return journal;
-  if (!read.refusal.empty())
-    journal.error = fill(tr("the journal %s %s"), {escaped_text(file), read.refusal});
-  journal.text = std::move(read.text);
-  return journal;
+  return journal_text_of(std::move(read), escaped_text(file));
 }
 
 void warn_about_journal(std::string_view message) { tell_error(message); }

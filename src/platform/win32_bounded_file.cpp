@@ -12,14 +12,6 @@
 
 namespace kerval {
 
-std::string kind_refusal(unsigned mode) {
-  if (S_ISREG(mode)) return {};
-  if (S_ISDIR(mode)) return tr("is a directory, not a file");
-  if (S_ISFIFO(mode)) return tr("is a FIFO, not a file");
-  if (S_ISCHR(mode)) return tr("is a device, not a file");
-  return tr("is not a regular file");
-}
-
 namespace {
 
 // The C library's number for the errors a caller tells apart: a file that is not there.
@@ -45,8 +37,7 @@ FileText read_regular_file(const std::string& path, std::size_t largest) {
   FileText read;
   const DWORD type = GetFileType(file);
   LARGE_INTEGER size{};
-  const std::string too_large =
-      "is larger than " + std::to_string(largest >> 20) + " MiB, more than any journal of results";
+  const std::string too_large = size_refusal(largest);
   if (type != FILE_TYPE_DISK) {
     read.refusal = kind_refusal(type == FILE_TYPE_PIPE ? S_IFIFO : S_IFCHR);
   } else if (!GetFileSizeEx(file, &size)) {

@@ -9,12 +9,9 @@
 #include <sys/stat.h>
 #include <windows.h>
 
-#include <cerrno>
-
 #include <string>
 
-#include "platform/bounded_file.hpp"
-#include "platform/journal_storage.hpp"
+#include "platform/journal_file_shared.hpp"
 #include "platform/standard_streams.hpp"
 #include "platform/translation.hpp"
 #include "platform/whole_line_writes.hpp"
@@ -23,9 +20,6 @@
 namespace kerval {
 
 namespace {
-
-// Told once: a journal that cannot be written would otherwise warn after every puzzle.
-bool append_warned = false;
 
 // The folder of the journal and the file in it; empty when Windows names no such folder.
 struct Place {
@@ -42,12 +36,6 @@ Place place() {
   }
   CoTaskMemFree(roaming);
   return where;
-}
-
-void warn_once(const std::string& message) {
-  if (append_warned) return;
-  append_warned = true;
-  warn_about_journal(message);
 }
 
 // Whether the file ends in a newline (or is empty): else its last line was cut short, and the
@@ -117,20 +105,19 @@ std::string journal_place_problem() {
 }
 
 std::size_t append_journal_lines(std::string_view lines) {
+  if (!journal_place_named()) return 0;
   const Place where = place();
-  if (where.file.empty()) {
-    warn_once(fill(tr("results are not kept: %s"), {journal_place_problem()}));
-    return 0;
-  }
   const std::string shown = journal_place();
   if (!CreateDirectoryW(where.folder.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
-    warn_once(fill(tr("results are not kept: cannot open %s: %s"),
-                   {escaped_text(narrow_text(where.folder)), windows_error_text(GetLastError())}));
+    warn_about_appends_once(
+        fill(tr("results are not kept: cannot open %s: %s"),
+             {escaped_text(narrow_text(where.folder)), windows_error_text(GetLastError())}));
     return 0;
   }
   const DWORD attributes = GetFileAttributesW(where.file.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-    warn_once(fill(tr("results are not kept: %s %s"), {shown, kind_refusal(S_IFDIR)}));
+    warn_about_appends_once(
+        fill(tr("results are not kept: %s %s"), {shown, kind_refusal(S_IFDIR)}));
     return 0;
   }
   // Read access too, to see how the file ends; a journal that may only be appended to is
@@ -142,13 +129,14 @@ std::size_t append_journal_lines(std::string_view lines) {
     file = CreateFileW(where.file.c_str(), FILE_APPEND_DATA, share_all, nullptr, OPEN_EXISTING,
                        FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
-    warn_once(fill(tr("results are not kept: cannot open %s: %s"),
-                   {shown, windows_error_text(GetLastError())}));
+    warn_about_appends_once(fill(tr("results are not kept: cannot open %s: %s"),
+                                 {shown, windows_error_text(GetLastError())}));
     return 0;
   }
   if (GetFileType(file) != FILE_TYPE_DISK) {
     CloseHandle(file);
-    warn_once(fill(tr("results are not kept: %s %s"), {shown, kind_refusal(S_IFCHR)}));
+    warn_about_appends_once(
+        fill(tr("results are not kept: %s %s"), {shown, kind_refusal(S_IFCHR)}));
     return 0;
   }
   // Where the turn cannot be had (a share that keeps no locks, a holder stopped), the append
@@ -160,8 +148,8 @@ std::size_t append_journal_lines(std::string_view lines) {
   if (locked) let_go_of_turn(file, Turn::Append);
   CloseHandle(file);
   if (writes.error != 0)
-    warn_once(fill(tr("results are not kept: cannot write %s: %s"),
-                   {shown, windows_error_text(writes.error)}));
+    warn_about_appends_once(fill(tr("results are not kept: cannot write %s: %s"),
+                                 {shown, windows_error_text(writes.error)}));
   return writes.kept;
 }
 
@@ -188,15 +176,10 @@ void let_go_of_journal() {
 }
 
 JournalText read_journal_text() {
-  JournalText journal;
   const std::wstring file = place().file;
-  if (file.empty()) return journal;
-  FileText read = read_regular_file(narrow_text(file), largest_journal_text);
-  if (read.error == ENOENT) return journal;
-  if (!read.refusal.empty())
-    journal.error = fill(tr("the journal %s %s"), {journal_place(), read.refusal});
-  journal.text = std::move(read.text);
-  return journal;
+  if (file.empty()) return {};
+  return journal_text_of(read_regular_file(narrow_text(file), largest_journal_text),
+                         journal_place());
 }
 
 void warn_about_journal(std::string_view message) { tell_error(message); }
