@@ -8,6 +8,7 @@
 #endif
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -124,7 +125,7 @@ class PluralReader {
   }
 
   std::uint64_t conditional() {
-    const std::uint64_t test = either();
+    const std::uint64_t test = binary(0);
     if (!take("?")) return test;
     const std::uint64_t yes = conditional();
     if (!take(":")) failed_ = true;
@@ -132,81 +133,46 @@ class PluralReader {
     return test != 0 ? yes : no;
   }
 
-  std::uint64_t either() {
-    std::uint64_t value = both();
-    while (take("||")) {
-      const std::uint64_t right = both();
-      value = (value != 0 || right != 0) ? 1 : 0;
-    }
-    return value;
-  }
+  // A binary operator and what it gives; division by zero gives 0.
+  using Value = std::uint64_t;
+  struct Operator {
+    std::string_view token;
+    Value (*apply)(Value, Value);
+  };
 
-  std::uint64_t both() {
-    std::uint64_t value = equality();
-    while (take("&&")) {
-      const std::uint64_t right = equality();
-      value = (value != 0 && right != 0) ? 1 : 0;
-    }
-    return value;
-  }
+  // C's binary operators from the loosest to the tightest, each level left to right; "<=" is
+  // tried before "<".
+  // clang-format off
+  static constexpr std::array<std::array<Operator, 4>, 6> levels = {{
+      {{{"||", [](Value a, Value b) -> Value { return a != 0 || b != 0; }}}},
+      {{{"&&", [](Value a, Value b) -> Value { return a != 0 && b != 0; }}}},
+      {{{"==", [](Value a, Value b) -> Value { return a == b; }},
+        {"!=", [](Value a, Value b) -> Value { return a != b; }}}},
+      {{{"<=", [](Value a, Value b) -> Value { return a <= b; }},
+        {">=", [](Value a, Value b) -> Value { return a >= b; }},
+        {"<",  [](Value a, Value b) -> Value { return a < b; }},
+        {">",  [](Value a, Value b) -> Value { return a > b; }}}},
+      {{{"+",  [](Value a, Value b) { return a + b; }},
+        {"-",  [](Value a, Value b) { return a - b; }}}},
+      {{{"*",  [](Value a, Value b) { return a * b; }},
+        {"/",  [](Value a, Value b) { return b == 0 ? 0 : a / b; }},
+        {"%",  [](Value a, Value b) { return b == 0 ? 0 : a % b; }}}},
+  }};
+  // clang-format on
 
-  std::uint64_t equality() {
-    std::uint64_t value = relation();
+  // The operands of one level joined by its operators; those of the last level are unary.
+  std::uint64_t binary(std::size_t level) {
+    if (level == levels.size()) return unary();
+    std::uint64_t value = binary(level + 1);
     for (;;) {
-      if (take("==")) {
-        value = value == relation() ? 1 : 0;
-      } else if (take("!=")) {
-        value = value != relation() ? 1 : 0;
-      } else {
-        return value;
-      }
-    }
-  }
-
-  std::uint64_t relation() {
-    std::uint64_t value = sum();
-    for (;;) {
-      if (take("<=")) {
-        value = value <= sum() ? 1 : 0;
-      } else if (take(">=")) {
-        value = value >= sum() ? 1 : 0;
-      } else if (take("<")) {
-        value = value < sum() ? 1 : 0;
-      } else if (take(">")) {
-        value = value > sum() ? 1 : 0;
-      } else {
-        return value;
-      }
-    }
-  }
-
-  std::uint64_t sum() {
-    std::uint64_t value = product();
-    for (;;) {
-      if (take("+")) {
-        value += product();
-      } else if (take("-")) {
-        value -= product();
-      } else {
-        return value;
-      }
-    }
-  }
-
-  std::uint64_t product() {
-    std::uint64_t value = unary();
-    for (;;) {
-      if (take("*")) {
-        value *= unary();
-      } else if (take("/")) {
-        const std::uint64_t right = unary();
-        value = right == 0 ? 0 : value / right;
-      } else if (take("%")) {
-        const std::uint64_t right = unary();
-        value = right == 0 ? 0 : value % right;
-      } else {
-        return value;
-      }
+      const Operator* taken = nullptr;
+      for (const Operator& op : levels[level])
+        if (!op.token.empty() && take(op.token)) {
+          taken = &op;
+          break;
+        }
+      if (taken == nullptr) return value;
+      value = taken->apply(value, binary(level + 1));
     }
   }
 

@@ -60,40 +60,35 @@ TEST_F(TranslationTest, PluralRulesAsGettextsManualWritesThem) {
   struct Case {
     std::string rule;
     int forms;
-    std::uint64_t n;
-    int form;
+    std::vector<std::pair<std::uint64_t, int>> forms_of;  // n and the form it takes
   };
+  // clang-format off
   const std::vector<Case> cases = {
-      {russian, 3, 1, 0},
-      {russian, 3, 2, 1},
-      {russian, 3, 4, 1},
-      {russian, 3, 5, 2},
-      {russian, 3, 11, 2},
-      {russian, 3, 12, 2},
-      {russian, 3, 14, 2},
-      {russian, 3, 21, 0},
-      {russian, 3, 22, 1},
-      {russian, 3, 111, 2},
-      {russian, 3, 1001, 0},
-      {russian, 3, 0, 2},
-      {"n > 1", 2, 0, 0},
-      {"n > 1", 2, 1, 0},
-      {"n > 1", 2, 2, 1},  // French
-      {"n != 1", 2, 0, 1},
-      {"n != 1", 2, 1, 0},  // German, Spanish
-      {"0", 1, 7, 0},       // Japanese, Thai
-      {"!(n == 1)", 2, 1, 0},
-      {"n / 0 + n % 0", 2, 5, 0},
-      {"1 + 2 * 3 - 6", 2, 9, 1},
+      {russian, 3, {{1, 0}, {2, 1}, {4, 1}, {5, 2}, {11, 2}, {12, 2}, {14, 2}, {21, 0}, {22, 1},
+                    {111, 2}, {1001, 0}, {0, 2}}},
+      // Romanian, and Arabic as the common tables of plural rules write it.
+      {"n==1 ? 0 : (n==0 || (n%100 > 0 && n%100 < 20)) ? 1 : 2", 3,
+       {{1, 0}, {0, 1}, {2, 1}, {19, 1}, {20, 2}, {100, 2}, {101, 1}, {120, 2}}},
+      {"n==0 ? 0 : n==1 ? 1 : n==2 ? 2 : n%100>=3 && n%100<=10 ? 3 : n%100>=11 ? 4 : 5", 6,
+       {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {10, 3}, {11, 4}, {99, 4}, {100, 5}, {102, 5}, {103, 3}}},
+      {"n > 1", 2, {{0, 0}, {1, 0}, {2, 1}}},  // French
+      {"n != 1", 2, {{0, 1}, {1, 0}}},         // German, Spanish
+      {"0", 1, {{7, 0}}},                      // Japanese, Thai
+      {"!(n == 1)", 2, {{1, 0}}},
+      {"n / 0 + n % 0", 2, {{5, 0}}},
+      {"1 + 2 * 3 - 6", 2, {{9, 1}}},
+      {"n - 3 - 2", 10, {{9, 4}}},             // left to right, as C reads it
       // A rule that does not read, or gives a form the catalogue lacks, takes the first form.
-      {"n >", 2, 5, 0},
-      {"(n != 1", 2, 5, 0},
-      {"n ? 1", 2, 5, 0},
-      {"n + 5", 2, 1, 0},
-      {std::string(500, '('), 2, 3, 0},
+      {"n >", 2, {{5, 0}}},
+      {"(n != 1", 2, {{5, 0}}},
+      {"n ? 1", 2, {{5, 0}}},
+      {"n + 5", 2, {{1, 0}}},
+      {std::string(500, '('), 2, {{3, 0}}},
   };
+  // clang-format on
   for (const Case& c : cases)
-    EXPECT_EQ(plural_form(c.rule, c.forms, c.n), c.form) << c.rule << " for " << c.n;
+    for (const auto& [n, form] : c.forms_of)
+      EXPECT_EQ(plural_form(c.rule, c.forms, n), form) << c.rule << " for " << n;
 }
 
 TEST_F(TranslationTest, PluralFormsTakenFromTheCatalogue) {
