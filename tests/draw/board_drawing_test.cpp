@@ -2,6 +2,7 @@
 #include "draw/board_drawing.hpp"
 
 #include <algorithm>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -62,6 +63,17 @@ bool all_of_colour(int left, int top, int right, int bottom, int colour) {
     for (int x = left; x <= right; ++x)
       if (pixel_at(x, y) != colour) return false;
   return true;
+}
+
+// A pixel the layout names, and its colour.
+struct NamedPixel {
+  int x, y;
+  int colour;
+};
+
+void expect_pixels(std::initializer_list<NamedPixel> pixels) {
+  for (const NamedPixel& p : pixels)
+    EXPECT_EQ(pixel_at(p.x, p.y), p.colour) << "at " << p.x << "," << p.y;
 }
 
 TEST_F(BoardDrawingTest, ABoardPaintsOnlyItsRectangleAndItsLabels) {
@@ -142,11 +154,11 @@ TEST_F(BoardDrawingTest, ChessHasThirtyTwoLightSquaresWithA1Dark) {
     }
   }
   EXPECT_EQ(light, 32);
-  EXPECT_EQ(pixel_at(180, 380), board_colour);         // A1
-  EXPECT_EQ(pixel_at(460, 380), light_square_colour);  // H1
-  EXPECT_EQ(pixel_at(180, 100), light_square_colour);  // A8
-  EXPECT_EQ(pixel_at(200, 380), grid_colour);          // between A1 and B1
-  EXPECT_EQ(pixel_at(180, 360), grid_colour);          // between A1 and A2
+  expect_pixels({{180, 380, board_colour},         // A1
+                 {460, 380, light_square_colour},  // H1
+                 {180, 100, light_square_colour},  // A8
+                 {200, 380, grid_colour},          // between A1 and B1
+                 {180, 360, grid_colour}});        // between A1 and A2
 }
 
 TEST_F(BoardDrawingTest, MakrukAndShogiSquaresAllShowTheBoardColour) {
@@ -165,13 +177,25 @@ TEST_F(BoardDrawingTest, MakrukAndShogiSquaresAllShowTheBoardColour) {
 
 TEST_F(BoardDrawingTest, XiangqiHasTwoPalacesAndARiver) {
   draw_board(Variant::Xiangqi);
-  // The named pixels.
-  EXPECT_EQ(pixel_at(140, 240), grid_colour);
-  EXPECT_EQ(pixel_at(500, 240), grid_colour);
-  EXPECT_EQ(pixel_at(180, 240), river_colour);
-  EXPECT_EQ(pixel_at(300, 240), river_colour);
-  EXPECT_EQ(pixel_at(260, 40), grid_colour);
-  EXPECT_EQ(pixel_at(260, 440), grid_colour);
+  // The named pixels; just outside the palace bars the board colour, or the grid where a line
+  // passes; and the river is five rows high.
+  expect_pixels({{140, 240, grid_colour},
+                 {500, 240, grid_colour},
+                 {180, 240, river_colour},
+                 {300, 240, river_colour},
+                 {260, 40, grid_colour},
+                 {260, 440, grid_colour},
+                 {258, 100, board_colour},
+                 {262, 100, board_colour},
+                 {320, 158, board_colour},
+                 {320, 162, board_colour},
+                 {378, 380, board_colour},
+                 {382, 380, board_colour},
+                 {320, 318, board_colour},
+                 {320, 322, board_colour},
+                 {258, 120, grid_colour},  // the line y 120 outside the palace
+                 {190, 237, board_colour},
+                 {190, 243, board_colour}});
 
   // Each mark fills its rectangle, and no more: one pixel beyond a side is board or grid.
   struct Box {
@@ -198,19 +222,6 @@ TEST_F(BoardDrawingTest, XiangqiHasTwoPalacesAndARiver) {
       });
       EXPECT_TRUE(in_a_mark) << "colour " << colour << " at " << x << "," << y;
     }
-  // Just outside the palace bars: the board colour, or the grid where a line passes.
-  EXPECT_EQ(pixel_at(258, 100), board_colour);
-  EXPECT_EQ(pixel_at(262, 100), board_colour);
-  EXPECT_EQ(pixel_at(320, 158), board_colour);
-  EXPECT_EQ(pixel_at(320, 162), board_colour);
-  EXPECT_EQ(pixel_at(378, 380), board_colour);
-  EXPECT_EQ(pixel_at(382, 380), board_colour);
-  EXPECT_EQ(pixel_at(320, 318), board_colour);
-  EXPECT_EQ(pixel_at(320, 322), board_colour);
-  EXPECT_EQ(pixel_at(258, 120), grid_colour);  // the line y 120 outside the palace
-  // The river is five rows high.
-  EXPECT_EQ(pixel_at(190, 237), board_colour);
-  EXPECT_EQ(pixel_at(190, 243), board_colour);
   // Squares away from the marks keep the board colour.
   EXPECT_TRUE(all_of_colour(141, 41, 179, 79, board_colour));    // A10
   EXPECT_TRUE(all_of_colour(301, 201, 339, 237, board_colour));  // E6 above the river

@@ -108,6 +108,16 @@ TEST(PlayerDate, NeitherAChangeOfZoneNorAJourneyBreaksAStreak) {
     const char* today;
     int current;
   };
+  // West over the date line: the third day's daily played on a Tokyo morning, and in Hawaii it
+  // is the second day again.
+  const std::vector<Result> west = {daily(C, "2027-01-01", "2027-01-01T03:00:00Z", tokyo),
+                                    daily(C, "2027-01-02", "2027-01-02T03:00:00Z", tokyo),
+                                    daily(C, "2027-01-03", "2027-01-02T23:00:00Z", tokyo)};
+  std::vector<Result> west_then_hawaii = west;
+  // That daily, played again there, is a replay.
+  west_then_hawaii.push_back(
+      daily(C, "2027-01-03", "2027-01-03T22:00:00Z", hawaii, Outcome::Missed));
+  west_then_hawaii.push_back(daily(C, "2027-01-04", "2027-01-04T22:00:00Z", hawaii));
   const Case cases[] = {
       // Two evenings in Tokyo, then the system's zone set to Hawaii: 23:30 there each evening.
       {"a change of zone",
@@ -117,22 +127,8 @@ TEST(PlayerDate, NeitherAChangeOfZoneNorAJourneyBreaksAStreak) {
         daily(C, "2027-01-04", "2027-01-05T09:30:00Z", hawaii)},
        "2027-01-04",
        4},
-      // West over the date line: the third day's daily played on a Tokyo morning, and in
-      // Hawaii it is the second day again; that daily, played again there, is a replay.
-      {"a journey west",
-       {daily(C, "2027-01-01", "2027-01-01T03:00:00Z", tokyo),
-        daily(C, "2027-01-02", "2027-01-02T03:00:00Z", tokyo),
-        daily(C, "2027-01-03", "2027-01-02T23:00:00Z", tokyo)},
-       "2027-01-02",
-       3},
-      {"a journey west, the next days in Hawaii",
-       {daily(C, "2027-01-01", "2027-01-01T03:00:00Z", tokyo),
-        daily(C, "2027-01-02", "2027-01-02T03:00:00Z", tokyo),
-        daily(C, "2027-01-03", "2027-01-02T23:00:00Z", tokyo),
-        daily(C, "2027-01-03", "2027-01-03T22:00:00Z", hawaii, Outcome::Missed),
-        daily(C, "2027-01-04", "2027-01-04T22:00:00Z", hawaii)},
-       "2027-01-04",
-       4},
+      {"a journey west", west, "2027-01-02", 3},
+      {"a journey west, the next days in Hawaii", west_then_hawaii, "2027-01-04", 4},
       // East: an evening in Hawaii, the next day's daily on the plane by the Hawaii clock,
       // then a Tokyo morning.
       {"a journey east",

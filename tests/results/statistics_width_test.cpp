@@ -45,6 +45,23 @@ std::vector<std::size_t> field_ends(const std::string& line) {
   return ends;
 }
 
+// Rows first to last of a table under the heading row: each row is a name and a value under
+// each of the heading's last `values` runs (the names are the left column; the values align
+// right), and the heading has `heading_runs` runs.
+void expect_values_under_headings(const std::vector<std::string>& lines, std::size_t heading_row,
+                                  std::size_t heading_runs, std::size_t first, std::size_t last,
+                                  std::size_t values) {
+  const std::vector<std::size_t> heading = field_ends(lines[heading_row]);
+  ASSERT_EQ(heading.size(), heading_runs) << lines[heading_row];
+  for (std::size_t row = first; row <= last; ++row) {
+    const std::vector<std::size_t> ends = field_ends(lines[row]);
+    ASSERT_EQ(ends.size(), values + 1) << lines[row];
+    for (std::size_t value = 1; value <= values; ++value)
+      EXPECT_EQ(ends[value], heading[heading_runs - values - 1 + value]) << lines[row] << "\n"
+                                                                         << lines[heading_row];
+  }
+}
+
 TEST(StatisticsWidth, ColumnsLineUpInWideAndCombiningScripts) {
   std::ifstream file(TEST_CATALOGUE, std::ios::binary);
   ASSERT_TRUE(add_catalogue("ja", {std::istreambuf_iterator<char>(file), {}}));
@@ -62,24 +79,9 @@ TEST(StatisticsWidth, ColumnsLineUpInWideAndCombiningScripts) {
   ASSERT_GE(lines.size(), 14u);
   // The table of tallies: the heading, a row per game and the total, every value's right edge
   // under its heading's.
-  const std::vector<std::size_t> heading = field_ends(lines[0]);
-  ASSERT_EQ(heading.size(), 10u) << lines[0];
-  for (std::size_t row = 1; row <= 5; ++row) {
-    std::vector<std::size_t> ends = field_ends(lines[row]);
-    ASSERT_EQ(ends.size(), 10u) << lines[row];
-    // The names are the left column; the others align right.
-    for (std::size_t column = 1; column < 10; ++column)
-      EXPECT_EQ(ends[column], heading[column]) << lines[row] << "\n" << lines[0];
-  }
+  expect_values_under_headings(lines, 0, 10, 1, 5, 9);
   // The week: the dates' row, then a row per game and the solved counts.
-  const std::vector<std::size_t> dates = field_ends(lines[8]);
-  ASSERT_EQ(dates.size(), 7u) << lines[8];
-  for (std::size_t row = 9; row <= 13; ++row) {
-    std::vector<std::size_t> ends = field_ends(lines[row]);
-    ASSERT_EQ(ends.size(), 8u) << lines[row];
-    for (std::size_t day = 0; day < 7; ++day)
-      EXPECT_EQ(ends[day + 1], dates[day]) << lines[row] << "\n" << lines[8];
-  }
+  expect_values_under_headings(lines, 8, 7, 9, 13, 7);
 }
 
 }  // namespace
