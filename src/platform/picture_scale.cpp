@@ -7,9 +7,11 @@
 
 namespace kerval {
 
-int whole_scale(int width, int height) {
-  return std::max(1, std::min(width / screen_width, height / screen_height));
+int fitting_scale(int width, int height) {
+  return std::min(width / screen_width, height / screen_height);
 }
+
+int whole_scale(int width, int height) { return std::max(1, fitting_scale(width, height)); }
 
 OutputRect picture_rect(int width, int height) {
   int shown_width = screen_width;

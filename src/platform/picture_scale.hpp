@@ -1,5 +1,6 @@
 // Where the 640x480 picture stands in a window: at a whole scale, centred on black. Shared by
-// every backend with a window of its own size, so that all of them place it alike.
+// every backend with a window of its own size, so that all of them place it alike; the
+// terminal's scale is the same whole factor (platform/terminal_layout.hpp).
 #pragma once
 
 namespace kerval {
@@ -12,7 +13,11 @@ struct OutputRect {
   int height = 0;
 };
 
-// The largest whole factor by which the 640x480 picture fits into width x height, at least 1.
+// The largest whole factor by which the 640x480 picture fits into width x height; 0 where it
+// does not fit even at 1.
+int fitting_scale(int width, int height);
+
+// The same, at least 1.
 int whole_scale(int width, int height);
 
 // Where the 640x480 picture goes in an output of width x height, centred: at the largest whole

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "platform/picture_scale.hpp"
+
 namespace kerval {
 
 namespace {
@@ -20,8 +22,8 @@ PictureLayout picture_layout(const TerminalSize& size, int graphics_width, int g
   }
   const int cell_width = size.pixel_width / size.columns;
   const int cell_height = size.pixel_height / size.rows;
-  int scale = std::min({size.pixel_width / screen_width,
-                        (size.pixel_height - cell_height) / screen_height, largest_scale});
+  int scale =
+      std::min(fitting_scale(size.pixel_width, size.pixel_height - cell_height), largest_scale);
   if (graphics_width > 0) scale = std::min(scale, graphics_width / screen_width);
   if (graphics_height > 0) scale = std::min(scale, graphics_height / screen_height);
   layout.fits = scale >= 1 && cell_width > 0 && cell_height > 0;
