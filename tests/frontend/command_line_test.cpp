@@ -186,13 +186,19 @@ TEST(CommandLine, PuzzleOptionsCarryTheirPuzzleAndSeed) {
   EXPECT_EQ(parse({"--seed=18446744073709551615"}).seed, 18446744073709551615u);
   EXPECT_EQ(parse({"--seed", "0"}).seed, 0u);
   EXPECT_FALSE(parse({}).terminal);
-  EXPECT_TRUE(parse({"--terminal"}).terminal);
-  EXPECT_EQ(parse({"--terminal"}).terminal_way, TerminalWay::Ask);
-  EXPECT_EQ(parse({"--terminal=sixel"}).terminal_way, TerminalWay::Sixel);
-  EXPECT_EQ(parse({"--terminal=kitty"}).terminal_way, TerminalWay::Kitty);
-  EXPECT_EQ(parse({"--terminal=text"}).terminal_way, TerminalWay::Text);
-  EXPECT_EQ(parse({"--terminal", "text"}).terminal_way, TerminalWay::Text);
-  EXPECT_EQ(parse({"--terminal", "--seed", "1"}).terminal_way, TerminalWay::Ask);
+  const std::pair<std::vector<std::string_view>, TerminalWay> ways[] = {
+      {{"--terminal"}, TerminalWay::Ask},
+      {{"--terminal=sixel"}, TerminalWay::Sixel},
+      {{"--terminal=kitty"}, TerminalWay::Kitty},
+      {{"--terminal=text"}, TerminalWay::Text},
+      {{"--terminal", "text"}, TerminalWay::Text},
+      {{"--terminal", "--seed", "1"}, TerminalWay::Ask},
+  };
+  for (const auto& [arguments, way] : ways) {
+    const CommandLine line = parse(arguments);
+    EXPECT_TRUE(line.terminal) << arguments.back();
+    EXPECT_EQ(line.terminal_way, way) << arguments.back();
+  }
   EXPECT_FALSE(parse({"--terminal=bogus"}).terminal) << "a refused command line asks for nothing";
   const CommandLine refused = parse({"--puzzle", "X-ZVEBN63P9", "--bogus"});
   EXPECT_FALSE(refused.puzzle) << "a refused command line asks for nothing";
