@@ -31,6 +31,15 @@ Variant variant_of(const benchmark::State& state) {
 
 void name_game(benchmark::State& state) { state.SetLabel(variant_name(variant_of(state))); }
 
+// The attempts a generation made over the run: their mean per puzzle and the time of one, so
+// that the engine and the plain procedure read alike side by side; and the game's name.
+void report_attempts(benchmark::State& state, double attempts) {
+  state.counters["attempts"] = benchmark::Counter(attempts, benchmark::Counter::kAvgIterations);
+  state.counters["ns_per_attempt"] =
+      benchmark::Counter(attempts, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  name_game(state);
+}
+
 // The engine: xoshiro256**, table look-ups, nothing allocated.
 void BM_GeneratePuzzle(benchmark::State& state) {
   const Variant variant = variant_of(state);
@@ -42,10 +51,7 @@ void BM_GeneratePuzzle(benchmark::State& state) {
     attempts += static_cast<double>(generation_attempts);
     benchmark::DoNotOptimize(hidden_placement);
   }
-  state.counters["attempts"] = benchmark::Counter(attempts, benchmark::Counter::kAvgIterations);
-  state.counters["ns_per_attempt"] =
-      benchmark::Counter(attempts, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  name_game(state);
+  report_attempts(state, attempts);
 }
 BENCHMARK(BM_GeneratePuzzle)->DenseRange(0, last_game)->Unit(benchmark::kMicrosecond);
 
@@ -131,10 +137,7 @@ void BM_PlainGeneratePuzzle(benchmark::State& state) {
     attempts += static_cast<double>(made);
     benchmark::DoNotOptimize(placement);
   }
-  state.counters["attempts"] = benchmark::Counter(attempts, benchmark::Counter::kAvgIterations);
-  state.counters["ns_per_attempt"] =
-      benchmark::Counter(attempts, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  name_game(state);
+  report_attempts(state, attempts);
 }
 BENCHMARK(BM_PlainGeneratePuzzle)->DenseRange(0, last_game)->Unit(benchmark::kMicrosecond);
 
