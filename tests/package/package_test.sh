@@ -63,8 +63,10 @@ common_gpl=/usr/share/common-licenses/GPL-2
 [ ! -f "$common_gpl" ] || cmp -s "$copy/COPYING" "$common_gpl" || fail "COPYING is not the GPL-2"
 licences=$(sed -n 's/^License: //p' "$copy/debian/copyright" | sort -u)
 [ "$licences" = GPL-2+ ] || fail "debian/copyright names the licences: $licences"
-dpkg-deb --fsys-tarfile "$deb" | tar -xOf - "./usr/share/metainfo/$app.metainfo.xml" |
-  grep -q '<project_license>GPL-2.0-or-later</project_license>' ||
+# Read whole before it is searched: grep -q would stop reading at the match, and tar, still
+# writing, would die of the closed pipe.
+metainfo=$(dpkg-deb --fsys-tarfile "$deb" | tar -xOf - "./usr/share/metainfo/$app.metainfo.xml")
+[[ $metainfo == *'<project_license>GPL-2.0-or-later</project_license>'* ]] ||
   fail "the metainfo's project_license is not GPL-2.0-or-later"
 
 # Errors and warnings fail; informational tags are shown.
