@@ -1,11 +1,16 @@
 // Loads the page and a bare canvas page in turn and times each one's first picture; see
-// first_paint.sh.
-//   node first_paint.mjs SITE NODE_MODULES CHROMIUM LOADS
+// first_paint.sh. Further sites (another build of the page, say the one before a change) are
+// loaded in the same turns, each beside the same bare page.
+//   node first_paint.mjs SITE NODE_MODULES CHROMIUM LOADS [SITE...]
 import path from 'node:path';
 import { launch, serve } from '../tests/web/harness.mjs';
 
-const [site, node_modules, chromium_path, loads_text] = process.argv.slice(2);
+const [site, node_modules, chromium_path, loads_text, ...other_sites] = process.argv.slice(2);
 const loads = Number(loads_text);
+if (!(loads >= 1)) {
+  console.error(`first_paint.mjs: ${loads_text} is no number of loads`);
+  process.exit(2);
+}
 
 // The least a browser does to show a 640x480 picture: one canvas, drawn once.
 const bare_page = `<!doctype html><html lang="en"><title>bare</title><link rel="icon" href="data:,">
@@ -16,8 +21,17 @@ const context = document.getElementById('screen').getContext('2d', { alpha: fals
 context.putImageData(new ImageData(new Uint8ClampedArray(640 * 480 * 4).fill(170), 640, 480), 0, 0);
 </script>`;
 
-const server = await serve(path.resolve(site), { pages: { '/bare.html': bare_page } });
-const origin = `http://127.0.0.1:${server.address().port}`;
+// Each site on a server of its own, the bare page on the first's; a site is named by its
+// folder (and its place, where two share a name).
+const sites = [];
+for (const [index, folder] of [site, ...other_sites].entries()) {
+  const server = await serve(path.resolve(folder), index === 0 ? { pages: { '/bare.html': bare_page } } : {});
+  const base = path.basename(path.resolve(folder));
+  const name = [site, ...other_sites].filter((other) => path.basename(path.resolve(other)) === base).length > 1
+    ? `${base}#${index + 1}` : base;
+  sites.push({ name, server, origin: `http://127.0.0.1:${server.address().port}` });
+}
+const bare_address = sites[0].origin + '/bare.html';
 
 // Run in each page before its own scripts: the first putImageData on a canvas notes the time of
 // the next frame, the frame that shows it; both pages draw their picture that way (kerval's
@@ -42,7 +56,7 @@ async function load(address, program) {
   const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
   const page = await context.newPage();
   await page.addInitScript(note_first_picture);
-  await page.goto(origin + address);
+  await page.goto(address);
   await page.waitForFunction(() => typeof window.first_picture === 'number', null, { timeout: 20000 });
   if (program)
     await page.waitForFunction(() => typeof window.program_picture === 'number', null, { timeout: 20000 });
@@ -55,21 +69,23 @@ async function load(address, program) {
   return times;
 }
 
-const results = { bare: [], kerval: [] };
-await load('/bare.html');  // the browser's own start, paid by neither
+const pages = [{ name: 'bare', address: bare_address, program: false },
+  ...sites.map(({ name, origin }) => ({ name, address: origin + '/', program: true }))];
+const results = new Map(pages.map(({ name }) => [name, []]));
+await load(bare_address, false);  // the browser's own start, paid by none
 for (let i = 0; i < loads; ++i) {
-  // In turn, the first of each pair changing, so neither always follows the other.
-  const order = i % 2 ? ['kerval', 'bare'] : ['bare', 'kerval'];
-  for (const which of order) {
-    const times = await load(which === 'bare' ? '/bare.html' : '/', which === 'kerval');
-    results[which].push(times);
-    console.log(`load ${i + 1} ${which}: picture ${times.picture.toFixed(1)} ms, ` +
+  // In turn, the order turning by one each round, so that no page always follows another.
+  for (let j = 0; j < pages.length; ++j) {
+    const { name, address, program } = pages[(i + j) % pages.length];
+    const times = await load(address, program);
+    results.get(name).push(times);
+    console.log(`load ${i + 1} ${name}: picture ${times.picture.toFixed(1)} ms, ` +
                 `first paint ${times.paint.toFixed(1)} ms` +
-                (which === 'kerval' ? `, the program's own picture ${times.program.toFixed(1)} ms` : ''));
+                (program ? `, the program's own picture ${times.program.toFixed(1)} ms` : ''));
   }
 }
 await browser.close();
-server.close();
+for (const { server } of sites) server.close();
 
 // Over the loads that gave the figure: the browser may report no first paint for a load.
 const median = (values) => {
@@ -82,13 +98,17 @@ const range = (values) => {
   return `${Math.min(...known).toFixed(1)}-${Math.max(...known).toFixed(1)}`;
 };
 for (const what of ['picture', 'paint']) {
-  const bare = results.bare.map((t) => t[what]);
-  const kerval = results.kerval.map((t) => t[what]);
+  const bare = results.get('bare').map((t) => t[what]);
   console.log(`${what === 'picture' ? 'first frame with the canvas drawn' : "the browser's first paint"}` +
-              ` over ${loads} loads: kerval median ${median(kerval).toFixed(1)} ms (${range(kerval)}), ` +
-              `bare page median ${median(bare).toFixed(1)} ms (${range(bare)}), ` +
-              `ratio ${(median(kerval) / median(bare)).toFixed(2)}`);
+              ` over ${loads} loads: bare page median ${median(bare).toFixed(1)} ms (${range(bare)})`);
+  for (const { name } of sites) {
+    const kerval = results.get(name).map((t) => t[what]);
+    console.log(`  ${name}: median ${median(kerval).toFixed(1)} ms (${range(kerval)}), ` +
+                `ratio ${(median(kerval) / median(bare)).toFixed(2)}`);
+  }
 }
-const program = results.kerval.map((t) => t.program);
-console.log(`the program's own first picture over ${loads} loads: median ${median(program).toFixed(1)} ms ` +
-            `(${range(program)})`);
+for (const { name } of sites) {
+  const program = results.get(name).map((t) => t.program);
+  console.log(`${name}: the program's own first picture over ${loads} loads: ` +
+              `median ${median(program).toFixed(1)} ms (${range(program)})`);
+}

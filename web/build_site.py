@@ -11,8 +11,9 @@ module (as a classic script in its own scope) and the stylesheets are written in
 whose content policy then names their hashes. Beside each text file stand its gzip and brotli forms, for a host that serves them. The page's
 texts are marked for translation (page_texts.py), each language's catalogue (CATALOGUES/
 LANGUAGE/LC_MESSAGES/kerval.mo, as msgfmt compiled it for the program) is a file of the site,
-and the page's chooser of languages offers each, named in its own language; without them the
-page is English only.
+and the page's chooser of languages offers each, named in its own language (written into the
+chooser's template, which the page puts into the chooser); without them the page is English
+only.
 """
 import base64
 import gettext
@@ -140,11 +141,11 @@ def main():
 
     entry = rename(bundle('kerval_page.js', find))
     page = rename(page_texts.mark_source(read(os.path.join(sources, 'index.html')), 'index.html'))
-    chooser = '<option value="en" lang="en">English</option></select>'
-    if page.count(chooser) != 1:
-        fail(f'index.html: {chooser} is not there once')
-    page = page.replace(chooser, chooser.replace('</select>', '') +
-                        language_choices(catalogues, languages, files) + '</select>')
+    choices = '<template id="language-choices"></template>'
+    if page.count(choices) != 1:
+        fail(f'index.html: {choices} is not there once')
+    page = page.replace(choices, choices.replace('</template>', '') +
+                        language_choices(catalogues, languages, files) + '</template>')
     script_tag = '<script type="module" src="kerval_page.js"></script>'
     if page.count(script_tag) != 1:
         fail(f'index.html: {script_tag} is not there once')

@@ -28,9 +28,14 @@ const wasm_response = fetch(wasm_file, { credentials: 'same-origin' });
 
 // ---- the player's language ----
 
-// The chooser's languages (the build adds one for each catalogue), the one the player chose
-// kept in local storage; else the first of the browser's languages that one serves.
+// The chooser's languages (the build writes one for each catalogue into its template), the one
+// the player chose kept in local storage; else the first of the browser's languages that one
+// serves. All three wait until the first frame is drawn, for each held it up (a trace of the
+// load, bench/first_paint.sh): the first layout of a chooser (the browser's styles of form
+// controls), the names in their scripts' fonts (Thai, Chinese and Japanese looked up), and the
+// storage (opened on its first reading).
 const language_choice = document.getElementById('language');
+const language_choices = document.getElementById('language-choices').content;
 const language_key = 'kerval-language';
 
 function remembered_language() {
@@ -43,21 +48,32 @@ function remembered_language() {
 
 // The chosen catalogue ({ name, bytes, messages }), or null for English: fetched while the
 // program's files load, and handed to the program before it starts.
-const catalogue = (() => {
-  const available = [...language_choice.options].map((option) => option.value)
-    .filter((value) => value !== 'en');
+let language_chosen;
+const catalogue = new Promise((resolve) => { language_chosen = resolve; });
+
+// The chooser shown whole, on the language the page is in (its room is kept from the start,
+// kerval.css), and the catalogue of that language asked for.
+function offer_languages() {
+  const options = [...language_choices.children];
   const wanted = navigator.languages?.length ? navigator.languages : [navigator.language ?? ''];
-  const name = choose_catalogue(remembered_language(), wanted, available);
+  const name = choose_catalogue(remembered_language(), wanted,
+                                options.map((option) => option.value));
+  language_choice.append(language_choices);
   language_choice.value = name ?? 'en';
-  if (name === null) return Promise.resolve(null);
-  return fetch(language_choice.selectedOptions[0].dataset.file, { credentials: 'same-origin' })
+  language_choice.hidden = false;
+  if (name === null) {
+    language_chosen(null);
+    return;
+  }
+  const file = options.find((option) => option.value === name).dataset.file;
+  language_chosen(fetch(file, { credentials: 'same-origin' })
     .then((response) => (response.ok ? response.arrayBuffer() : null))
     .then((bytes) => {
       const messages = bytes && read_catalogue(bytes);
       return messages ? { name, bytes, messages } : null;
     })
-    .catch(() => null);  // offline before it was kept: the page stays English
-})();
+    .catch(() => null));  // offline before it was kept: the page stays English
+}
 
 // The page's own words in the chosen language, English until its catalogue is read.
 let tr = translator(null);
@@ -435,5 +451,9 @@ const when_read = () => {
   if (document.visibilityState === 'visible') requestAnimationFrame(load);
   else load();
 };
+// The chooser's languages once the first frame is drawn (a task queued by the frame's callback
+// runs after its layout and paint), or at once where no frame comes.
+if (document.visibilityState === 'visible') requestAnimationFrame(() => setTimeout(offer_languages));
+else offer_languages();
 if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', when_read, { once: true });
 else when_read();

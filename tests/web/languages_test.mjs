@@ -16,10 +16,11 @@ const require = createRequire(path.join(process.env.KERVAL_WEB_NODE_MODULES, 'x.
 const widths = [320, 390, 1280];
 const pictured = ['th', 'ja', 'zh_CN'];
 
-// The chooser's languages as the build wrote them into the page: catalogue name, language tag.
+// The chooser's languages as the build wrote them into the page: catalogue name, language tag
+// and the language's name in itself.
 const page_source = fs.readFileSync(path.join(site, 'index.html'), 'utf8');
-const languages = [...page_source.matchAll(/<option value="(\w+)" lang="([\w-]+)"/g)]
-  .map(([, name, tag]) => ({ name, tag }));
+const languages = [...page_source.matchAll(/<option value="(\w+)" lang="([\w-]+)"[^>]*>([^<]+)</g)]
+  .map(([, name, tag, own_name]) => ({ name, tag, own_name }));
 
 let browser;
 let server;
@@ -142,6 +143,29 @@ describe('every language', () => {
 });
 
 describe('the chooser', () => {
+  test('it offers every language, named in itself, to a screen reader and to the keys', async () => {
+    const page = await open_page('en-US', 'en', 1280);
+    // As a screen reader finds it: by its role and label, each language an option in its own
+    // language's voice, English chosen.
+    const chooser = page.getByRole('combobox', { name: 'Language' });
+    const options = await chooser.evaluate((select) => [...select.options].map((option) =>
+      ({ name: option.value, tag: option.lang, own_name: option.textContent })));
+    assert.deepEqual(options, languages);
+    assert.equal(await chooser.getByRole('option').count(), languages.length);
+    assert.equal(await chooser.inputValue(), 'en');
+    // By the keys: Tab from the link before it reaches it, and the arrow down chooses the next
+    // language, in which the page starts again.
+    await page.waitForFunction(() => document.querySelector('#daily-links a[href^="#C-"]'));
+    await page.locator('#daily-links a').last().focus();
+    await page.keyboard.press('Tab');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'language');
+    await Promise.all([page.waitForEvent('load'), page.keyboard.press('ArrowDown')]);
+    await page.waitForFunction((tag) => document.documentElement.lang === tag, languages[1].tag);
+    assert.equal(await page.evaluate(() => localStorage.getItem('kerval-language')), languages[1].name);
+    assert.deepEqual(page.errors, []);
+    await page.context().close();
+  });
+
   test('a browser in a language without a catalogue reads English; Chinese by its script', async () => {
     const cases = [['ko-KR', 'en'], ['pt-BR', 'en'], ['zh-HK', 'zh-TW'], ['zh-SG', 'zh-CN'],
       ['fr-CA', 'fr']];
