@@ -10,6 +10,7 @@
 #include "draw/glyphs.hpp"
 #include "draw/icons.hpp"
 #include "draw/pen.hpp"
+#include "drawn_count.hpp"
 #include "frontend/fresh_program.hpp"
 #include "frontend/play.hpp"
 #include "frontend/play_texts.hpp"
@@ -289,35 +290,14 @@ TEST_P(PlayTest, TwoFiguresOnOneSquareAreJudgedWrong) {
 TEST_P(PlayTest, EveryCountIsABlueDigitAndTheLabelsStayGrey) {
   const Variant variant = GetParam();
   play(variant, [&] {
-    // Compare each square with its digit drawn alone at origin + (15, 15) in blue.
+    // Each square shows its count, its digit drawn alone at origin + (15, 15) in blue.
     const CountGrid& grid = count_grid(variant);
     for (int column = 1; column <= grid.columns; ++column)
       for (int row = 1; row <= grid.rows; ++row) {
         const int count = grid.at(column, row);
         EXPECT_GE(count, 0);
         EXPECT_LE(count, board_shape(variant).figures);
-        const Pixel o = cell_origin(variant, column, row);
-        int blue = 0;
-        for (int y = o.y + 1; y <= o.y + 39; ++y)
-          for (int x = o.x + 1; x <= o.x + 39; ++x) blue += pixel_at(x, y) == 1;
-        EXPECT_GT(blue, 0) << column << "," << row;
-        const auto saved = screen;
-        fill_box(o.x + 1, o.y + 1, o.x + 39, o.y + 39, 0);
-        pen_x = o.x + 15;
-        pen_y = o.y + 15;
-        label_colour = 1;
-        draw_small_glyph(static_cast<char>('0' + count));
-        label_colour = 7;
-        int expected_blue = 0;
-        for (int y = o.y + 1; y <= o.y + 39; ++y)
-          for (int x = o.x + 1; x <= o.x + 39; ++x) {
-            if (pixel_at(x, y) == 1) {
-              ++expected_blue;
-              EXPECT_EQ(saved[y * 640 + x], 1) << x << "," << y;
-            }
-          }
-        screen = saved;
-        EXPECT_EQ(blue, expected_blue) << column << "," << row;
+        EXPECT_EQ(drawn_count(variant, {column, row}), count) << column << "," << row;
       }
     EXPECT_EQ(label_colour, 7);
     return std::vector<std::string>{esc};

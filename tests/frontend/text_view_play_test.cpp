@@ -10,6 +10,7 @@
 #include "board/board.hpp"
 #include "draw/glyphs.hpp"
 #include "draw/pen.hpp"
+#include "drawn_count.hpp"
 #include "frontend/fresh_program.hpp"
 #include "frontend/menu.hpp"
 #include "frontend/play_texts.hpp"
@@ -50,40 +51,6 @@ char row_key(int labelled_row) {
 std::string square_name(Variant variant, Square square) {
   return {static_cast<char>('A' + square.column - 1),
           row_key(grid_row_to_label_row(variant, square.row))};
-}
-
-// The blue pixels inside a square, where its count is drawn.
-std::vector<int> blue_inside(Variant variant, Square square) {
-  const Pixel o = cell_origin(variant, square.column, square.row);
-  std::vector<int> blue;
-  for (int y = o.y + 1; y <= o.y + 39; ++y)
-    for (int x = o.x + 1; x <= o.x + 39; ++x)
-      if (pixel_at(x, y) == 1) blue.push_back(y * screen_width + x);
-  return blue;
-}
-
-// The count digit drawn on a square, read from the screen: the digit whose blue small glyph
-// at the count's place gives exactly the square's blue pixels; -1 where none is drawn.
-int drawn_count(Variant variant, Square square) {
-  const std::vector<int> seen = blue_inside(variant, square);
-  if (seen.empty()) return -1;
-  const auto saved = screen;
-  const bool saved_changed = screen_changed;
-  const int saved_colour = label_colour;
-  const Pixel o = cell_origin(variant, square.column, square.row);
-  int found = -1;
-  for (int digit = 0; digit <= 9 && found < 0; ++digit) {
-    fill_box(o.x + 1, o.y + 1, o.x + 39, o.y + 39, 0);
-    pen_x = o.x + 15;
-    pen_y = o.y + 15;
-    label_colour = 1;
-    draw_small_glyph(static_cast<char>('0' + digit));
-    if (blue_inside(variant, square) == seen) found = digit;
-  }
-  screen = saved;
-  screen_changed = saved_changed;
-  label_colour = saved_colour;
-  return found;
 }
 
 const TextBlock* block(TextBlockKind kind) {
