@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/backend.hpp"
 #include "platform/keyboard.hpp"
+#include "window_keys.hpp"
 
 namespace kerval {
 namespace {
@@ -93,15 +96,40 @@ struct PressCase {
   Keys expected;
 };
 
+// The keys every window gives alike, pressed in this one.
+TEST_F(SdlKeysTest, EveryKeyGivesWhatEveryWindowGives) {
+  const std::map<std::string_view, Press> presses = {
+      {"a letter", a_key},
+      {"Shift and a letter", {SDLK_a, SDL_SCANCODE_A, KMOD_LSHIFT, "A"}},
+      {"Caps Lock and a letter", {SDLK_a, SDL_SCANCODE_A, KMOD_CAPS}},
+      {"Shift and a digit: the US keyboard's sign", {SDLK_1, SDL_SCANCODE_1, KMOD_LSHIFT}},
+      {"a keypad digit", {SDLK_KP_7, SDL_SCANCODE_KP_7, KMOD_NUM, "7"}},
+      {"Enter", enter},
+      {"the keypad's Enter", {SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER}},
+      {"Esc", escape},
+      {"Backspace", {SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE}},
+      {"Tab", {SDLK_TAB, SDL_SCANCODE_TAB}},
+      {"F1", {SDLK_F1, SDL_SCANCODE_F1}},
+      {"the up arrow", {SDLK_UP, SDL_SCANCODE_UP}},
+      {"Ctrl and a letter", {SDLK_a, SDL_SCANCODE_A, KMOD_LCTRL}},
+      {"Shift alone", {SDLK_LSHIFT, SDL_SCANCODE_LSHIFT}},
+  };
+  for (const WindowKeyCase& c : window_key_cases) {
+    const auto press = presses.find(c.what);
+    SCOPED_TRACE(c.what);
+    ASSERT_NE(press, presses.end()) << "no press for it";
+    post_press(press->second);
+    post_release(press->second);
+    EXPECT_EQ(queued_keys(), c.entries);
+  }
+}
+
 TEST_F(SdlKeysTest, EachPressGivesExactlyOneKey) {
   const PressCase cases[] = {
-      {"letter", a_key, {"a"}},
       {"shifted letter", {SDLK_b, SDL_SCANCODE_B, KMOD_LSHIFT, "B"}, {"B"}},
       {"letter with Caps Lock", {SDLK_b, SDL_SCANCODE_B, KMOD_CAPS}, {"B"}},
       {"shifted letter with Caps Lock", {SDLK_b, SDL_SCANCODE_B, KMOD_CAPS | KMOD_RSHIFT}, {"b"}},
       {"digit", {SDLK_1, SDL_SCANCODE_1, KMOD_NONE, "1"}, {"1"}},
-      // As a US keyboard types: Shift makes the digit key's sign, which no prompt takes.
-      {"shifted digit", {SDLK_1, SDL_SCANCODE_1, KMOD_LSHIFT}, {"!"}},
       {"shifted sign", {SDLK_SLASH, SDL_SCANCODE_SLASH, KMOD_LSHIFT}, {"?"}},
       // AZERTY: "&" unshifted on the 1 key, the digit with Shift; both are the digit's place.
       {"sign of another layout's digit key", {SDLK_AMPERSAND, SDL_SCANCODE_1}, {"1"}},
@@ -114,14 +142,7 @@ TEST_F(SdlKeysTest, EachPressGivesExactlyOneKey) {
       {"a key of no character", {SDLK_UNKNOWN, SDL_SCANCODE_W}, {"w"}},
       {"keypad digit with Num Lock", {SDLK_KP_5, SDL_SCANCODE_KP_5, KMOD_NUM, "5"}, {"5"}},
       {"space", {SDLK_SPACE, SDL_SCANCODE_SPACE, KMOD_NONE, " "}, {" "}},
-      {"Enter", enter, {"\r"}},
-      {"keypad Enter", {SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER}, {"\r"}},
-      {"Esc", escape, {"\x1b"}},
-      {"Backspace", {SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE}, {"\b"}},
-      {"Tab", {SDLK_TAB, SDL_SCANCODE_TAB}, {"\t"}},
-      {"F1", {SDLK_F1, SDL_SCANCODE_F1}, {key_code(59)}},
       {"F12", {SDLK_F12, SDL_SCANCODE_F12}, {key_code(134)}},
-      {"arrow up", {SDLK_UP, SDL_SCANCODE_UP}, {key_code(72)}},
       {"Delete", {SDLK_DELETE, SDL_SCANCODE_DELETE}, {key_code(83)}},
       {"keypad digit without Num Lock", {SDLK_KP_1, SDL_SCANCODE_KP_1}, {key_code(89)}},
       {"Ctrl+D, which types nothing", {SDLK_d, SDL_SCANCODE_D, KMOD_LCTRL}, {key_code(7)}},
@@ -129,7 +150,6 @@ TEST_F(SdlKeysTest, EachPressGivesExactlyOneKey) {
       {"a character outside ASCII at no US place",
        {0xE9, SDL_SCANCODE_NONUSBACKSLASH},
        {key_code(SDL_SCANCODE_NONUSBACKSLASH)}},
-      {"Shift alone", {SDLK_LSHIFT, SDL_SCANCODE_LSHIFT}, {}},
       {"Ctrl alone", {SDLK_RCTRL, SDL_SCANCODE_RCTRL}, {}},
       {"Alt alone", {SDLK_LALT, SDL_SCANCODE_LALT}, {}},
       {"Caps Lock", {SDLK_CAPSLOCK, SDL_SCANCODE_CAPSLOCK}, {}},

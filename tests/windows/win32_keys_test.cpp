@@ -4,12 +4,15 @@
 #include <windows.h>
 
 #include <array>
+#include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/keyboard.hpp"
 #include "platform/win32_keys.hpp"
 #include "queued_keys.hpp"
+#include "window_keys.hpp"
 
 namespace kerval {
 namespace {
@@ -30,103 +33,69 @@ void hold_modifiers(bool shift, bool control, bool caps) {
   SetKeyboardState(state.data());
 }
 
+// A key-down message, with the modifiers held as GetKeyState reads them.
 struct Press {
-  const char* what;
   unsigned message;
   WPARAM key;
   LPARAM flags;
-  bool shift, control, caps;
-  std::vector<std::string> expected;
+  bool shift = false, control = false, caps = false;
 };
 
 class Win32KeysTest : public ::testing::Test {
  protected:
   void SetUp() override { clear_key_queue(); }
   void TearDown() override { hold_modifiers(false, false, false); }
+
+  static std::vector<std::string> entries_of(const Press& press) {
+    hold_modifiers(press.shift, press.control, press.caps);
+    EXPECT_TRUE(take_key_message(press.message, press.key, press.flags));
+    return queued_keys();
+  }
 };
 
 // The US layout, as the tests' wine prefix has it.
-TEST_F(Win32KeysTest, EachPressIsOneEntry) {
-  const std::string none;
-  const std::vector<Press> presses = {
-      {"a letter", WM_KEYDOWN, 'A', key_flags(0x1E), false, false, false, {"a"}},
-      {"Shift and a letter", WM_KEYDOWN, 'A', key_flags(0x1E), true, false, false, {"A"}},
-      {"Caps Lock and a letter", WM_KEYDOWN, 'A', key_flags(0x1E), false, false, true, {"A"}},
-      {"Shift and a digit: the US keyboard's sign",
-       WM_KEYDOWN,
-       '1',
-       key_flags(0x02),
-       true,
-       false,
-       false,
-       {"!"}},
-      {"Enter", WM_KEYDOWN, VK_RETURN, key_flags(0x1C), false, false, false, {"\r"}},
-      {"the keypad's Enter",
-       WM_KEYDOWN,
-       VK_RETURN,
-       key_flags(0x1C, false, false, true),
-       false,
-       false,
-       false,
-       {"\r"}},
-      {"Esc", WM_KEYDOWN, VK_ESCAPE, key_flags(0x01), false, false, false, {"\x1b"}},
-      {"Backspace", WM_KEYDOWN, VK_BACK, key_flags(0x0E), false, false, false, {"\b"}},
-      {"Tab", WM_KEYDOWN, VK_TAB, key_flags(0x0F), false, false, false, {"\t"}},
-      {"a keypad digit", WM_KEYDOWN, VK_NUMPAD7, key_flags(0x47), false, false, false, {"7"}},
-      {"F1: 0 and its extended code",
-       WM_KEYDOWN,
-       VK_F1,
-       key_flags(0x3B),
-       false,
-       false,
-       false,
-       {std::string("\0;", 2)}},
-      {"F10 comes as a system key",
-       WM_SYSKEYDOWN,
-       VK_F10,
-       key_flags(0x44),
-       false,
-       false,
-       false,
-       {std::string("\0D", 2)}},
-      {"the up arrow",
-       WM_KEYDOWN,
-       VK_UP,
-       key_flags(0x48, false, false, true),
-       false,
-       false,
-       false,
-       {std::string("\0H", 2)}},
-      {"Ctrl and a letter: 0 and the letter's USB usage, as SDL's scancode",
-       WM_KEYDOWN,
-       'A',
-       key_flags(0x1E),
-       false,
-       true,
-       false,
-       {std::string("\0\x04", 2)}},
-      {"a held key's repeat: nothing",
-       WM_KEYDOWN,
-       'A',
-       key_flags(0x1E, false, true),
-       false,
-       false,
-       false,
-       {}},
-      {"Shift alone: nothing", WM_KEYDOWN, VK_SHIFT, key_flags(0x2A), true, false, false, {}},
-      {"Alt and a letter: the letter",
-       WM_SYSKEYDOWN,
-       'X',
-       key_flags(0x2D, true),
-       false,
-       false,
-       false,
-       {"x"}},
+TEST_F(Win32KeysTest, EveryKeyGivesWhatEveryWindowGives) {
+  const std::map<std::string_view, Press> presses = {
+      {"a letter", {WM_KEYDOWN, 'A', key_flags(0x1E)}},
+      {"Shift and a letter", {WM_KEYDOWN, 'A', key_flags(0x1E), true}},
+      {"Caps Lock and a letter", {WM_KEYDOWN, 'A', key_flags(0x1E), false, false, true}},
+      {"Shift and a digit: the US keyboard's sign", {WM_KEYDOWN, '1', key_flags(0x02), true}},
+      {"a keypad digit", {WM_KEYDOWN, VK_NUMPAD7, key_flags(0x47)}},
+      {"Enter", {WM_KEYDOWN, VK_RETURN, key_flags(0x1C)}},
+      {"the keypad's Enter", {WM_KEYDOWN, VK_RETURN, key_flags(0x1C, false, false, true)}},
+      {"Esc", {WM_KEYDOWN, VK_ESCAPE, key_flags(0x01)}},
+      {"Backspace", {WM_KEYDOWN, VK_BACK, key_flags(0x0E)}},
+      {"Tab", {WM_KEYDOWN, VK_TAB, key_flags(0x0F)}},
+      {"F1", {WM_KEYDOWN, VK_F1, key_flags(0x3B)}},
+      {"the up arrow", {WM_KEYDOWN, VK_UP, key_flags(0x48, false, false, true)}},
+      {"Ctrl and a letter", {WM_KEYDOWN, 'A', key_flags(0x1E), false, true}},
+      {"Shift alone", {WM_KEYDOWN, VK_SHIFT, key_flags(0x2A), true}},
   };
-  for (const Press& press : presses) {
-    hold_modifiers(press.shift, press.control, press.caps);
-    EXPECT_TRUE(take_key_message(press.message, press.key, press.flags)) << press.what;
-    EXPECT_EQ(queued_keys(), press.expected) << press.what;
+  for (const WindowKeyCase& c : window_key_cases) {
+    const auto press = presses.find(c.what);
+    SCOPED_TRACE(c.what);
+    ASSERT_NE(press, presses.end()) << "no press for it";
+    EXPECT_EQ(entries_of(press->second), c.entries);
+  }
+}
+
+// What only the Windows window meets: keys that come as system keys, and repeats.
+TEST_F(Win32KeysTest, SystemKeysAndRepeats) {
+  struct Case {
+    const char* what;
+    Press press;
+    std::vector<std::string> entries;
+  };
+  const Case cases[] = {
+      {"F10 comes as a system key",
+       {WM_SYSKEYDOWN, VK_F10, key_flags(0x44)},
+       {std::string("\0D", 2)}},
+      {"a held key's repeat: nothing", {WM_KEYDOWN, 'A', key_flags(0x1E, false, true)}, {}},
+      {"Alt and a letter: the letter", {WM_SYSKEYDOWN, 'X', key_flags(0x2D, true)}, {"x"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(entries_of(c.press), c.entries);
   }
 }
 
