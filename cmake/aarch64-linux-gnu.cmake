@@ -21,6 +21,11 @@ set(CMAKE_CXX_STANDARD_INCLUDE_DIRECTORIES ${kerval_arm64_libraries}/usr/include
 # symbols (the folder's library-folders names them). A variable over the cache's flags rather
 # than their first value: the folders are known only once the packages are there, maybe after
 # the first configure.
+get_property(kerval_in_try_compile GLOBAL PROPERTY IN_TRY_COMPILE)
+if(NOT EXISTS ${kerval_arm64_libraries}/library-folders AND NOT kerval_in_try_compile)
+  message(FATAL_ERROR "${kerval_arm64_libraries} holds no arm64 libraries: scripts/arm64.sh "
+                      "fetches them (scripts/arm64.sh --build-dir ${CMAKE_BINARY_DIR})")
+endif()
 if(EXISTS ${kerval_arm64_libraries}/library-folders)
   file(STRINGS ${kerval_arm64_libraries}/library-folders kerval_arm64_link_folders)
   list(TRANSFORM kerval_arm64_link_folders PREPEND ${kerval_arm64_libraries}/)
