@@ -1,12 +1,13 @@
 // The page's figures on a phone's slow link, side by side with a bare canvas page in the same
 // run: when the first key is taken (the board drawn, read from the canvas's pixels) under a
 // slow 4G link and a 4x slower CPU, and the bytes of a first visit against the bytes the page
-// itself needs; see page_figures.sh.
-//   node page_figures.mjs SITE NODE_MODULES CHROMIUM LOADS
+// itself needs; see page_figures.sh. With a REFERENCE_SITE (another build, say the last one)
+// its figures come beside them, its loads taking turns with the others.
+//   node page_figures.mjs SITE NODE_MODULES CHROMIUM LOADS [REFERENCE_SITE]
 import path from 'node:path';
 import { launch, new_context, serve } from '../tests/web/harness.mjs';
 
-const [site, node_modules, chromium_path, loads_text] = process.argv.slice(2);
+const [site, node_modules, chromium_path, loads_text, reference_site] = process.argv.slice(2);
 const loads = Number(loads_text);
 
 // DevTools' "Slow 4G": 562.5 ms of latency, 1.6 Mbit/s down and 750 kbit/s up, each at 90%.
@@ -55,6 +56,8 @@ function watch_canvas() {
 
 const server = await serve(path.resolve(site), { host: 'caching', pages: { '/bare.html': bare_page } });
 const origin = `http://127.0.0.1:${server.address().port}`;
+const reference_server = reference_site && await serve(path.resolve(reference_site), { host: 'caching' });
+const reference_origin = reference_server && `http://127.0.0.1:${reference_server.address().port}`;
 const browser = await launch(chromium_path, node_modules);
 
 async function slow_page(settings = {}) {
@@ -70,7 +73,7 @@ async function slow_page(settings = {}) {
 async function first_key(address) {
   const [context, page] = await slow_page();
   await page.addInitScript(watch_canvas);
-  await page.goto(origin + address, { waitUntil: 'commit' });
+  await page.goto(address, { waitUntil: 'commit' });
   await page.waitForFunction(() => window.first_picture !== null, null, { timeout: 120000 });
   await page.evaluate(() => { window.key_sent = performance.now(); });
   await page.keyboard.press('1');
@@ -82,11 +85,11 @@ async function first_key(address) {
 
 // The bytes of a visit, counted by the server: with the offline worker (a first visit as it
 // is) or without it (what the page needs to play).
-async function visit_bytes(service_workers) {
+async function visit_bytes(service_workers, counted = server, at = origin) {
   const context = await new_context(browser, { ...phone, serviceWorkers: service_workers });
   const page = await context.newPage();
-  server.served.splice(0);
-  await page.goto(origin + '/');
+  counted.served.splice(0);
+  await page.goto(at + '/');
   await page.waitForFunction(() => document.getElementById('screen').dataset.prompt === 'menu',
                              null, { timeout: 120000 });
   if (service_workers === 'allow') {
@@ -95,12 +98,12 @@ async function visit_bytes(service_workers) {
   }
   // Whatever is still on its way: the server stands still for a second.
   let count = -1;
-  while (count !== server.served.length) {
-    count = server.served.length;
+  while (count !== counted.served.length) {
+    count = counted.served.length;
     await page.waitForTimeout(1000);
   }
-  const bytes = server.served.reduce((sum, entry) => sum + entry.bytes, 0);
-  const requests = server.served.length;
+  const bytes = counted.served.reduce((sum, entry) => sum + entry.bytes, 0);
+  const requests = counted.served.length;
   await context.close();
   return { bytes, requests };
 }
@@ -111,28 +114,41 @@ const median = (values) => {
   return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
 };
 
-const results = { bare: [], kerval: [] };
+const addresses = { bare: origin + '/bare.html', kerval: origin + '/' };
+if (reference_origin) addresses.reference = reference_origin + '/';
+const names = Object.keys(addresses);
+const results = Object.fromEntries(names.map((name) => [name, []]));
 for (let i = 0; i < loads; ++i) {
-  const order = i % 2 ? ['kerval', 'bare'] : ['bare', 'kerval'];
+  // Each in turn first, so that none always comes after the same one.
+  const order = names.map((_, k) => names[(i + k) % names.length]);
   for (const which of order) {
-    const times = await first_key(which === 'bare' ? '/bare.html' : '/');
+    const times = await first_key(addresses[which]);
     results[which].push(times);
     console.log(`load ${i + 1} ${which}: first picture ${times.picture.toFixed(0)} ms, ` +
                 `first key taken ${times.taken.toFixed(0)} ms`);
   }
 }
-const bare = median(results.bare.map((t) => t.taken));
-const kerval = median(results.kerval.map((t) => t.taken));
-console.log(`first key taken under slow 4G and a 4x CPU over ${loads} loads: kerval median ` +
-            `${kerval.toFixed(0)} ms, bare canvas page median ${bare.toFixed(0)} ms, ` +
-            `ratio ${(kerval / bare).toFixed(2)}`);
-console.log(`first picture: kerval median ${median(results.kerval.map((t) => t.picture)).toFixed(0)} ms, ` +
-            `bare median ${median(results.bare.map((t) => t.picture)).toFixed(0)} ms`);
+const medians = (name) => ({ taken: median(results[name].map((t) => t.taken)),
+                             picture: median(results[name].map((t) => t.picture)) });
+const bare = medians('bare');
+for (const name of names.filter((name) => name !== 'bare')) {
+  const figures = medians(name);
+  console.log(`first key taken under slow 4G and a 4x CPU over ${loads} loads: ${name} median ` +
+              `${figures.taken.toFixed(0)} ms, bare canvas page median ${bare.taken.toFixed(0)} ms, ` +
+              `ratio ${(figures.taken / bare.taken).toFixed(2)}`);
+  console.log(`first picture: ${name} median ${figures.picture.toFixed(0)} ms, ` +
+              `bare median ${bare.picture.toFixed(0)} ms`);
+}
 
-const needed = await visit_bytes('block');
-const first = await visit_bytes('allow');
-console.log(`a first visit: ${first.bytes} bytes in ${first.requests} answers; the page needs ` +
-            `${needed.bytes} bytes in ${needed.requests}; ratio ${(first.bytes / needed.bytes).toFixed(2)}`);
+const visits = [['kerval', server, origin]];
+if (reference_server) visits.push(['reference', reference_server, reference_origin]);
+for (const [name, counted, at] of visits) {
+  const needed = await visit_bytes('block', counted, at);
+  const first = await visit_bytes('allow', counted, at);
+  console.log(`${name}, a first visit: ${first.bytes} bytes in ${first.requests} answers; the page ` +
+              `needs ${needed.bytes} bytes in ${needed.requests}; ratio ${(first.bytes / needed.bytes).toFixed(2)}`);
+}
 
 await browser.close();
 server.close();
+reference_server?.close();

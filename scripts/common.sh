@@ -90,7 +90,7 @@ arm64_packages=(g++-aarch64-linux-gnu qemu-user-static googletest)
 # What building and running every test needs besides.
 test_packages=(libgtest-dev libgmock-dev libsixel-dev libbenchmark-dev xvfb xdotool xclip openbox
                wmctrl x11-utils
-               imagemagick python3 emscripten brotli chromium desktop-file-utils appstream
+               imagemagick python3 emscripten brotli terser chromium desktop-file-utils appstream
                clang-14 libclang-rt-14-dev clang-format shellcheck unifont debhelper dpkg-dev
                lintian git weston libdecor-0-plugin-1-cairo
                xterm kitty mlterm foot tmux openssh-server openssh-client procps fonts-noto-cjk fonts-thai-tlwg

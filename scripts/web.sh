@@ -23,7 +23,7 @@ while [ $# -gt 0 ]; do
   esac
 done
 
-install_missing cmake ninja-build emscripten brotli python3
+install_missing cmake ninja-build emscripten brotli terser python3
 if [ -z "$icon_program" ]; then
   install_missing "${build_packages[@]}"
   configure game "$build/host"

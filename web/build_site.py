@@ -3,17 +3,19 @@
 
   build_site.py SOURCES PROGRAM_DIR MENU_JS SITE [CATALOGUES LANGUAGE...]
 
-Every module the page loads is written whole, with the pure modules it imports written into it
-(a pure module imports nothing and only declares what it exports). The program's files and the
-modules get names that change with their content (NAME.HASH.js), so a host may let browsers keep
-them for good; the page itself, the service worker and the manifest keep their names. The entry
-module (as a classic script in its own scope) and the stylesheets are written into the page,
-whose content policy then names their hashes. Beside each text file stand its gzip and brotli forms, for a host that serves them. The page's
-texts are marked for translation (page_texts.py), each language's catalogue (CATALOGUES/
-LANGUAGE/LC_MESSAGES/kerval.mo, as msgfmt compiled it for the program) is a file of the site,
-and the page's chooser of languages offers each, named in its own language (written into the
-chooser's template, which the page puts into the chooser); without them the page is English
-only.
+The page is one answer: its entry (a classic script in its own scope) and stylesheets in the
+page where they stand, and at its end the program, its runtime and the page's parts it drives
+as a second script, with the program's bytes in a data block before it. Every module is written
+whole into the script that imports it: a pure module (one that imports nothing and only
+declares what it exports) in the importer's own scope, any other in a scope of its own. The
+page's content policy names both scripts by their hashes. The page, the service worker and the
+manifest keep their names; the languages' catalogues get names that change with their content
+(NAME.HASH.mo), so a host may let browsers keep them for good. Beside each text file stand its
+gzip and brotli forms, for a host that serves them. The page's texts are marked for translation
+(page_texts.py), each language's catalogue (CATALOGUES/LANGUAGE/LC_MESSAGES/kerval.mo, as msgfmt
+compiled it for the program) is a file of the site, and the page's chooser of languages offers
+each, named in its own language (written into the chooser's template, which the page puts into
+the chooser); without them the page is English only.
 """
 import base64
 import gettext
@@ -31,10 +33,10 @@ import page_texts  # noqa: E402  (beside this script)
 
 IMPORT = re.compile(r"^import \{([^}]*)\}\s*from '\./([\w]+\.js)';\n", re.M)
 DYNAMIC = re.compile(r"import\('\./([\w]+\.js)'\)")
-# The page's modules beside the entry, loaded by it once the menu shows.
-MODULES = ['kerval_text_view.js', 'kerval_results.js', 'kerval_touch.js', 'kerval_offline.js']
 STYLES = ['kerval.css', 'kerval_results.css']
-COMPRESSED = ('.html', '.js', '.wasm', '.css', '.webmanifest', '.json')
+COMPRESSED = ('.html', '.js', '.css', '.webmanifest', '.json')
+# The program's bytes in the page: a data block, which the page does not run.
+WASM_TYPE = 'text/x-kerval-wasm'
 
 
 def fail(message):
@@ -46,28 +48,89 @@ def read(path):
         return file.read()
 
 
-def bundle(name, find, seen=None):
-    """The module's text with the pure modules it imports written in, each once."""
+def exported_names(name, body):
+    names = set(re.findall(r'^export (?:async )?(?:function|const|let) (\w+)', body, re.M))
+    body = re.sub(r'^export ', '', body, flags=re.M)
+    if re.search(r'^\s*export\b', body, re.M):
+        fail(f'{name}: an export of a form this build does not write in')
+    return names, body
+
+
+def bundle(name, source, seen=None):
+    """The module's text with the modules it imports written in, each once: a pure module's
+    declarations in this module's scope, any other module in a scope of its own that gives this
+    one the names it imports."""
     seen = set() if seen is None else seen
-    text = read(find(name))
+    text = source(name)
+    if DYNAMIC.search(text):
+        fail(f'{name} imports a module as it runs: this build writes every module in')
 
     def inline(match):
         wanted = {part.strip() for part in match.group(1).split(',') if part.strip()}
         dependency = match.group(2)
+        pure = not IMPORT.search(source(dependency))
         if dependency in seen:
-            return ''
+            if pure:
+                return ''
+            fail(f'{dependency} is imported twice: a module with imports is written in once')
         seen.add(dependency)
-        body = read(find(dependency))
-        if IMPORT.search(body) or DYNAMIC.search(body):
-            fail(f'{dependency} imports a module: a pure module imports nothing')
-        exported = set(re.findall(r'^export (?:async )?(?:function|const|let) (\w+)', body, re.M))
+        exported, body = exported_names(dependency, source(dependency) if pure
+                                        else bundle(dependency, source))
         if not wanted <= exported:
             fail(f'{name} imports {sorted(wanted - exported)}, which {dependency} does not export')
-        body = re.sub(r'^export ', '', body, flags=re.M)
-        if re.search(r'^\s*export\b', body, re.M):
-            fail(f'{dependency}: an export of a form this build does not write in')
-        return body
+        if pure:
+            return body
+        names = ', '.join(sorted(wanted))
+        return f'const {{ {names} }} = (() => {{\n{body}\nreturn {{ {names} }};\n}})();\n'
     return IMPORT.sub(inline, text)
+
+
+# Where Debian keeps the JavaScript modules its terser needs, which a node of another origin
+# does not look in by itself.
+DEBIAN_NODE_MODULES = '/usr/share/nodejs'
+
+
+def minified(text, what):
+    """The script as terser writes it: the same program in fewer bytes, its comments gone."""
+    env = dict(os.environ)
+    env['NODE_PATH'] = os.pathsep.join(filter(None, [DEBIAN_NODE_MODULES, env.get('NODE_PATH')]))
+    run = subprocess.run(['terser', '--compress', '--mangle', '--ecma', '2020'], input=text,
+                         capture_output=True, text=True, env=env, check=False)
+    if run.returncode != 0 or not run.stdout.strip():
+        fail(f'terser could not write {what} smaller: {run.stderr.strip()}')
+    return run.stdout
+
+
+def script(text, what):
+    """A script for the page in a scope of its own, minified: checked to keep no import or
+    export of its own, and to hold no end of script."""
+    if re.search(r'^(import|export)\b', text, re.M):
+        fail(f'{what} keeps an import or export of its own')
+    text = minified("(() => {\n'use strict';\n" + text + '})();\n', what)
+    if '</script' in text.lower():
+        fail(f'{what} holds </script, which would end it early in the page')
+    return text
+
+
+# The runtime Emscripten writes for a modular program: its function, and the lines that would
+# hand it to other module systems, which the page has none of.
+RUNTIME_START = 'var create_kerval = '
+RUNTIME_END = re.compile(r"\nif \(typeof exports === 'object' && typeof module === 'object'\)\n.*\Z", re.S)
+
+
+def runtime_module(path):
+    """The program's runtime as the text of a pure module that exports create_kerval."""
+    text = read(path)
+    if text.count('\n' + RUNTIME_START) != 1 or not RUNTIME_END.search(text):
+        fail(f'{path}: not the runtime of a modular program named create_kerval')
+    return RUNTIME_END.sub('\n', text.replace('\n' + RUNTIME_START, '\nexport const create_kerval = '))
+
+
+def program_text(wasm):
+    """The program's bytes as text a data block holds: byte b as the character 0x100 + b, one
+    that needs no escaping in a page, takes two bytes of UTF-8 and whose second byte carries
+    b's low bits, so the page's compression packs it nearly as well as the bytes."""
+    return ''.join(chr(0x100 + byte) for byte in wasm)
 
 
 def hashed_name(name, content):
@@ -116,39 +179,24 @@ def main():
     sources, program_dir, menu, site = sys.argv[1:5]
     catalogues = sys.argv[5] if len(sys.argv) > 5 else None
     languages = sys.argv[6:]
-    if shutil.which('brotli') is None:
-        fail('brotli is not installed (Debian package brotli)')
+    for tool in ['brotli', 'terser']:
+        if shutil.which(tool) is None:
+            fail(f'{tool} is not installed (Debian package {tool})')
 
-    def find(name):
-        return menu if name == os.path.basename(menu) else os.path.join(sources, name)
+    runtime = runtime_module(os.path.join(program_dir, 'kerval.js'))
 
-    names = {}  # file as the sources name it -> its name in the site
+    def source(name):
+        if name == 'kerval.js':
+            return runtime
+        return read(menu if name == os.path.basename(menu) else os.path.join(sources, name))
+
     files = {}  # name in the site -> content
-    for name in ['kerval.wasm', 'kerval.js']:
-        with open(os.path.join(program_dir, name), 'rb') as file:
-            content = file.read()
-        names[name] = hashed_name(name, content)
-        files[names[name]] = content
-    for name in MODULES:
-        content = bundle(name, find).encode()
-        names[name] = hashed_name(name, content)
-        files[names[name]] = content
-
-    def rename(text):
-        for old, new in names.items():
-            text = text.replace(f"'./{old}'", f"'./{new}'").replace(f'href="{old}"', f'href="{new}"')
-        return text
-
-    entry = rename(bundle('kerval_page.js', find))
-    page = rename(page_texts.mark_source(read(os.path.join(sources, 'index.html')), 'index.html'))
+    page = page_texts.mark_source(read(os.path.join(sources, 'index.html')), 'index.html')
     choices = '<template id="language-choices"></template>'
     if page.count(choices) != 1:
         fail(f'index.html: {choices} is not there once')
     page = page.replace(choices, choices.replace('</template>', '') +
                         language_choices(catalogues, languages, files) + '</template>')
-    script_tag = '<script type="module" src="kerval_page.js"></script>'
-    if page.count(script_tag) != 1:
-        fail(f'index.html: {script_tag} is not there once')
     inline_sources = {'script': [], 'style': []}
     for style in STYLES:
         tag = f'<link rel="stylesheet" href="{style}">'
@@ -159,17 +207,23 @@ def main():
             fail(f'{style} holds </style, which would end it early in the page')
         page = page.replace(tag, f'<style>{text}</style>')
         inline_sources['style'].append(text)
-    if '</script' in entry.lower():
-        fail('the entry holds </script, which would end it early in the page')
-    # The entry runs as a classic script in its place in the page, its own scope in a function:
-    # a module would wait until the whole page is read, and the menu's first picture came
-    # over twice as late (bench/first_paint.sh). Its imports are written in, and what it loads
-    # later it loads as modules.
-    if re.search(r'^(import|export)\b', entry, re.M):
-        fail('the entry keeps an import or export of its own')
-    entry = "\n(() => {\n'use strict';\n" + entry + '})();\n'
-    page = page.replace(script_tag, f'<script>{entry}</script>')
-    inline_sources['script'].append(entry)
+
+    def put_script(name, before=''):
+        nonlocal page
+        tag = f'<script type="module" src="{name}"></script>'
+        if page.count(tag) != 1:
+            fail(f'index.html: {tag} is not there once')
+        text = script(bundle(name, source), name)
+        page = page.replace(tag, f'{before}<script>{text}</script>')
+        inline_sources['script'].append(text)
+    # The entry runs as a classic script in its place in the page: a module would wait until the
+    # whole page is read, and the menu's first picture came over twice as late
+    # (bench/first_paint.sh).
+    put_script('kerval_page.js')
+    with open(os.path.join(program_dir, 'kerval.wasm'), 'rb') as file:
+        wasm = file.read()
+    put_script('kerval_program.js', f'<script type="{WASM_TYPE}" id="kerval-wasm">'
+                                    f'{program_text(wasm)}</script>\n')
     policy = content_security_policy(inline_sources)
     if page.count('@CONTENT_SECURITY_POLICY@') != 1:
         fail('index.html: the content policy\'s place is not there once')
@@ -179,8 +233,7 @@ def main():
     files['content_security_policy.txt'] = (policy + '\n').encode()
 
     # The offline worker keeps what the first screen needs; the rest as it is fetched.
-    precached = (['./', 'kerval.webmanifest', 'icons/192x192.png'] +
-                 [names[name] for name in ['kerval.js', 'kerval.wasm'] + MODULES])
+    precached = ['./', 'kerval.webmanifest', 'icons/192x192.png']
     def content(name):
         name = 'index.html' if name == './' else name
         if name in files:

@@ -1,7 +1,7 @@
 // The page's entry: paints the program's menu while the program loads, keeps the keys and taps
 // made meanwhile in order, lays the canvas out, and then starts the program with the page's
-// other parts. The build writes it into the page with the pure modules it imports
-// (web/build_site.py), and gives the other modules' names as their content makes them.
+// other parts, which the program's script at the page's end hands over (kerval_program.js). The
+// build writes both into the page with the pure modules they import (web/build_site.py).
 import { browser_keeps, key_press, key_string } from './kerval_keys.js';
 import { address_refusal, arguments_of_address, link_of } from './kerval_address.js';
 import { canvas_fit, screen_height, screen_width, shrunk } from './kerval_fit.js';
@@ -21,10 +21,9 @@ const copy_state = document.getElementById('copy-state');
 const address_notice = document.getElementById('address-notice');
 const daily_links = document.getElementById('daily-links');
 
-// The program's files, requested from the page's first bytes (the page's head preloads them).
-const program_file = './kerval.js';
-const wasm_file = './kerval.wasm';
-const wasm_response = fetch(wasm_file, { credentials: 'same-origin' });
+// The program, compiling, its runtime and the page's parts it drives, from the page's last
+// script (kerval_program.js).
+let program_parts = null;
 
 // ---- the player's language ----
 
@@ -361,19 +360,18 @@ async function copy_link() {
 // The program and the page's other parts; the runtime's settings name the page's parts its
 // calls reach. A browser that cannot run the program gets a notice, not a broken page.
 async function start_program() {
-  const [{ default: create_program }, text_view, results, touch, offline] = await Promise.all([
-    import(program_file), import('./kerval_text_view.js'), import('./kerval_results.js'),
-    import('./kerval_touch.js'), import('./kerval_offline.js')]);
-  offline.keep_offline();
+  const parts = program_parts;
+  if (parts === null) throw new Error('the program is not in the page');
+  parts.keep_offline();
   const chosen = await catalogue;
-  const journal = results.start_results((message, values) => tr(message, values));
+  const journal = parts.start_results((message, values) => tr(message, values));
   const settings = {
     arguments: arguments_of_address(location.hash),
-    page, text_view: text_view.start_text_view(page), results: journal,
+    page, text_view: parts.start_text_view(page), results: journal,
     instantiateWasm(imports, done) {
-      wasm_response
-        .then((response) => WebAssembly.instantiateStreaming(response, imports))
-        .then((made) => done(made.instance, made.module))
+      parts.compiled
+        .then((module) => WebAssembly.instantiate(module, imports)
+          .then((instance) => done(instance, module)))
         .catch(stopped);
       return {};
     },
@@ -394,11 +392,21 @@ async function start_program() {
       if (chosen) hand_over_catalogue(settings, chosen);
     },
   };
-  const program = await create_program(settings);
-  touch.start_touch(program);
+  const program = await parts.create_kerval(settings);
+  // What the program has drawn (its menu, or the board of a key typed while it loaded) is
+  // painted before the rest of the page's start, which it does not wait for.
+  await after_next_paint();
+  parts.start_touch(program);
   journal.program_ready(program);
-  // The links come after the menu's first picture, which does not wait for them.
-  setTimeout(() => offer_daily_links(program));
+  offer_daily_links(program);
+}
+
+// A task after the next frame; at once for a page out of sight, which draws no frame.
+function after_next_paint() {
+  return new Promise((resolve) => {
+    if (document.visibilityState === 'visible') requestAnimationFrame(() => setTimeout(resolve));
+    else setTimeout(resolve);
+  });
 }
 
 // The program's own words in the page's language: the catalogue's bytes copied into its memory
@@ -442,18 +450,24 @@ document.getElementById('copy-link').addEventListener('click', (event) => {
 });
 fit();
 if (arguments_of_address(location.hash).length === 0) paint_menu(menu_picture);
-// The rest once the menu is on the screen and the whole page is read (this script stands in
-// its middle, and a slow link brings the rest later): nothing it fetches or compiles holds up
-// the first picture, and the page's other parts find every element they hold. A page opened
-// out of sight draws no frame until it is shown: it loads at once.
-const load = () => start_program().catch(stopped);
-const when_read = () => {
-  if (document.visibilityState === 'visible') requestAnimationFrame(load);
-  else load();
-};
+// The rest once the menu is on the screen (a frame has begun since it was painted, or the page
+// is out of sight and draws none) and the program's script at the page's end has run, when the
+// page's other parts find every element they hold: nothing the program does holds up the
+// first picture. A page that ends without that script (cut short) says so once it is read.
+const menu_shown = new Promise((resolve) => {
+  if (document.visibilityState !== 'visible') resolve();
+  document.addEventListener('visibilitychange', resolve, { once: true });
+  requestAnimationFrame(() => requestAnimationFrame(resolve));
+});
+const load = () => menu_shown.then(start_program).catch(stopped);
+document.addEventListener('kerval-program', (event) => {
+  program_parts = event.detail;
+  load();
+}, { once: true });
+document.addEventListener('DOMContentLoaded', () => {
+  if (program_parts === null) load();
+}, { once: true });
 // The chooser's languages once the first frame is drawn (a task queued by the frame's callback
 // runs after its layout and paint), or at once where no frame comes.
 if (document.visibilityState === 'visible') requestAnimationFrame(() => setTimeout(offer_languages));
 else offer_languages();
-if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', when_read, { once: true });
-else when_read();

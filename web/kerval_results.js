@@ -284,15 +284,17 @@ export function start_results(tr) {
     if (daily_date.value) location.hash = 'daily-' + daily_date.value;
   });
   document.addEventListener('visibilitychange', tell_next_daily);
-  tell_next_daily();
   storage();
 
   return {
     append, read_bytes, read_done, warn, share, journal_text, import_from,
-    // Once the program runs, the panel shows its figures.
+    // Once the program runs, the panel shows its figures and when the next daily puzzles come
+    // (the page's own words stand there until then: the browser's first dates take it a while,
+    // which the program's start does not wait for).
     program_ready(running) {
       program = running;
       refresh();
+      tell_next_daily();
     },
   };
 }

@@ -46,8 +46,8 @@ export const content_types = {
   '.txt': 'text/plain; charset=utf-8',
 };
 
-// A name that changes with its content (NAME.HASH.js), which a host may let browsers keep.
-export const immutable_name = /\.[0-9a-f]{10}\.(js|wasm)$/;
+// A name that changes with its content (NAME.HASH.mo, say), which a host may let browsers keep.
+export const immutable_name = /\.[0-9a-f]{10}\.[a-z]+$/;
 
 // A server for the folder on a free port of the loopback. folder may be a function giving it,
 // so that a test can put a new build in its place; pages maps further paths to HTML the test
@@ -105,6 +105,28 @@ export function serve(folder_or_function, { pages = {}, host = 'plain' } = {}) {
   server.served = served;
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
+
+// The built page sent in two parts, as a slow link brings it: up to cut(page text), and the
+// rest only once release() is called (at once for a request after that). answer is the server's
+// handler of the page, for serve's pages.
+export function page_in_two_parts(site_folder, cut) {
+  let release;
+  const released = new Promise((resolve) => { release = resolve; });
+  const answer = (request, response) => {
+    const page = fs.readFileSync(path.join(site_folder, 'index.html'), 'utf8');
+    const at = cut(page);
+    assert.ok(at > 0 && at < page.length, `the page's cut at ${at} of ${page.length}`);
+    response.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8' });
+    response.write(page.slice(0, at));
+    released.then(() => response.end(page.slice(at)));
+  };
+  return { answer, release: () => release() };
+}
+
+// Where the page's first script ends, and where the program's part begins (its bytes, its
+// runtime and the page's parts it drives).
+export const after_first_script = (page) => page.indexOf('</script>') + '</script>'.length;
+export const before_program = (page) => page.lastIndexOf('<script', page.indexOf(' id="kerval-wasm"'));
 
 // Reads (read()) until what it read passes the check, every few milliseconds (ms) within the
 // shared deadline, and returns it; after the deadline, failure(what it read last) says what

@@ -9,8 +9,8 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { describe, test } from 'node:test';
 import {
-  deadline_ms, expect_screen, fixed_seconds, journal_in_storage, reference, start_suite,
-  wait_for,
+  after_first_script, before_program, deadline_ms, expect_screen, fixed_seconds,
+  journal_in_storage, page_in_two_parts, reference, start_suite, wait_for,
 } from './harness.mjs';
 
 const site = path.resolve(process.env.KERVAL_WEB_SITE);
@@ -58,17 +58,19 @@ const overlap = (a, b) => a.left < b.right - 0.5 && b.left < a.right - 0.5 &&
 
 // The page sent in two parts: up to the end of its first script, and the rest only once the
 // test lets it, as a slow link brings it.
-let send_the_rest = null;
-const page_in_two_parts = (request, response) => {
+const slow_page = page_in_two_parts(site, after_first_script);
+// The page whole but for the program's part, held until the test lets it come.
+const held_page = page_in_two_parts(site, before_program);
+
+// The page cut short before the program's part, as a link that breaks off leaves it.
+const cut_page = (request, response) => {
   const page = fs.readFileSync(path.join(site, 'index.html'), 'utf8');
-  const cut = page.indexOf('</script>') + '</script>'.length;
-  response.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8' });
-  response.write(page.slice(0, cut));
-  new Promise((resolve) => { send_the_rest = resolve; }).then(() => response.end(page.slice(cut)));
+  response.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8' }).end(page.slice(0, before_program(page)));
 };
 
 describe('the first screen', () => {
-  const suite = start_suite({ pages: { '/slow.html': page_in_two_parts } });
+  const suite = start_suite({ pages: { '/slow.html': slow_page.answer, '/held.html': held_page.answer,
+                                       '/cut.html': cut_page } });
 
   test('nothing moves as the page loads, at a phone and at a desk; the page says what it is', async () => {
     // [viewport, device pixels a CSS pixel, touch]
@@ -105,7 +107,7 @@ describe('the first screen', () => {
     await expect_screen(page, reference('menu'), 'the menu from the first half of the page');
     // The first picture came before the rest of the page: the program's part still waits.
     assert.equal(await page.locator('#results').count(), 0, 'the rest of the page is not there yet');
-    send_the_rest();
+    slow_page.release();
     await prompt_is(page, 'menu');
     await page.waitForFunction(() =>
       !document.getElementById('results-figures').textContent.startsWith('Your results'));
@@ -114,16 +116,24 @@ describe('the first screen', () => {
     suite.expect_only_this_server();
   });
 
+  test('a page cut short before the program, or a browser without WebAssembly, says it cannot run', async () => {
+    // [address, run before the page's scripts]
+    const cases = [['/cut.html', () => {}], ['/', () => { delete window.WebAssembly; }]];
+    for (const [address, before_scripts] of cases) {
+      const [context, page] = await suite.open({ viewport: { width: 390, height: 844 } }, address,
+                                               { held: (opened) => opened.addInitScript(before_scripts) });
+      await page.locator('#ended').waitFor({ state: 'visible' });
+      assert.match(await page.locator('#ended-text').innerText(), /this browser could not run it/, address);
+      await context.close();
+    }
+    // What stopped it is told on the console, as an error.
+    suite.page_errors.splice(0);
+  });
+
   test('a tap while the program loads plays, in order with the keys', async () => {
-    let release;
-    const held = new Promise((resolve) => { release = resolve; });
     const [context, page] = await suite.open(
       { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
-      '/', { watch: 'page', wait_until: 'commit', held: (opened) =>
-        opened.route(/\/kerval\.[0-9a-f]{10}\.js$/, async (route) => {
-          await held;
-          await route.continue();
-        }) });
+      '/held.html', { wait_until: 'commit' });
     try {
       await expect_screen(page, reference('menu'), 'the menu painted while the program loads');
       // The Chess panel tapped, then figure 2 and column A typed, before the program is there.
@@ -133,7 +143,7 @@ describe('the first screen', () => {
       assert.equal(await page.evaluate(() => document.getElementById('screen').dataset.prompt),
                    undefined, 'the program is still held');
     } finally {
-      release();
+      held_page.release();
     }
     await expect_screen(page, reference('play', String(fixed_seconds), '1', '2', 'a'),
                         'the row prompt after the tap and the keys made while the program loaded');

@@ -10,7 +10,7 @@ import { fileURLToPath } from 'node:url';
 import { after, before, describe, test } from 'node:test';
 import zlib from 'node:zlib';
 import {
-  deadline_ms, launch, new_context, serve, wait_for, width, height, palette, blue, green, cyan, brown, light_grey, fixed_seconds, reference_file, reference, keep_to_origin, note_errors, start_suite, read_canvas, differences, describe_differences, expect_screen, settled_canvas, at,
+  deadline_ms, launch, new_context, serve, wait_for, width, height, palette, blue, green, cyan, brown, light_grey, fixed_seconds, reference_file, reference, keep_to_origin, note_errors, start_suite, read_canvas, differences, describe_differences, expect_screen, settled_canvas, at, before_program, page_in_two_parts,
 } from './harness.mjs';
 
 const site = process.env.KERVAL_WEB_SITE;
@@ -390,8 +390,9 @@ describe('kerval in the browser', () => {
     assert.ok(reference.page < 0.5, `the reference is busy ${reference.page} of the time`);
   });
 
-  test('the page reached only this server', () => {
-    assert.ok(requests.some((url) => /\/kerval\.[0-9a-f]{10}\.wasm$/.test(url)));
+  test('the page reached only this server, and brought the program in its own answer', () => {
+    // No script or program of its own to fetch: a round trip each on a slow link.
+    assert.deepEqual(requests.filter((url) => /\.(js|wasm)$/.test(url) && !url.endsWith('/service_worker.js')), []);
     suite.expect_only_this_server();
   });
 });
@@ -400,23 +401,17 @@ describe('kerval in the browser', () => {
 // from the page's own site, opened by the keyboard without giving the game a key, and the
 // game's keys still reach the game while it is open.
 // The page paints the menu as the program draws it before the program has loaded; held here
-// until the test lets the program's script through.
+// until the test lets the program's part of the page through.
 describe('the menu before the program has loaded', () => {
   let page;
-  let release_program;
+  const held = page_in_two_parts(path.resolve(site), before_program);
   // Declared before the suite's, so that this runs before its browser closes.
-  after(() => release_program?.());
-  const suite = start_suite();
+  after(() => held.release());
+  const suite = start_suite({ pages: { '/held.html': held.answer } });
 
   before(async () => {
-    const program_held = new Promise((resolve) => { release_program = resolve; });
-    const hold_program = (opened) => opened.route(/\/kerval\.[0-9a-f]{10}\.js$/, async (route) => {
-      await program_held;
-      await route.continue();
-    });
-    // The page's own scripts run before the program's, which holds the rest of the load.
-    [, page] = await suite.open({ viewport: { width: 1280, height: 800 } }, '/',
-                                { watch: 'page', held: hold_program, wait_until: 'commit' });
+    [, page] = await suite.open({ viewport: { width: 1280, height: 800 } }, '/held.html',
+                                { wait_until: 'commit' });
   });
 
   test("the page shows the program's menu, in its place, and keys typed meanwhile reach the program in order", async () => {
@@ -427,7 +422,7 @@ describe('the menu before the program has loaded', () => {
     // Chess, figure 2, column A: a key lost, or one out of turn, leaves another screen.
     const typed = ['1', '2', 'a'];
     for (const key of typed) await page.keyboard.press(key);
-    release_program();
+    held.release();
     await expect_screen(page, reference('play', String(fixed_seconds), ...typed),
                         'the row prompt after the keys typed while the program loaded');
     // Row 1 places the figure; Esc at the next figure prompt goes back to the menu.

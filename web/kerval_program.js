@@ -1,0 +1,30 @@
+// The program and the page's parts it drives, handed to the page's entry (kerval_page.js). The
+// build writes this into the page after everything the page shows, with the program's runtime
+// and the modules it imports, and the program's own bytes in the data block before it (web/
+// build_site.py): so they come in the page's own answer, with no round trip of their own, and
+// the menu's picture does not wait for them.
+import { create_kerval } from './kerval.js';
+import { start_text_view } from './kerval_text_view.js';
+import { start_results } from './kerval_results.js';
+import { start_touch } from './kerval_touch.js';
+import { keep_offline } from './kerval_offline.js';
+
+// The bytes stand one a character, byte b as the character 0x100 + b: every one is a letter to
+// the page's parser, and each takes two bytes of UTF-8 whose second carries the byte's low bits,
+// which the page's compression packs nearly as well as the bytes themselves.
+function program_bytes() {
+  const block = document.getElementById('kerval-wasm');
+  const text = block.text;
+  block.remove();
+  const bytes = new Uint8Array(text.length);
+  for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i) - 0x100;
+  return bytes;
+}
+
+// Compiled off the page's thread while the page finishes loading; a browser that cannot compile
+// it (or has no WebAssembly) gets the page's notice when the program starts.
+const compiled = (async () => WebAssembly.compile(program_bytes()))();
+compiled.catch(() => {});
+document.dispatchEvent(new CustomEvent('kerval-program', {
+  detail: { create_kerval, compiled, start_text_view, start_results, start_touch, keep_offline },
+}));
