@@ -72,7 +72,8 @@ for (const [setting, config] of [['phone', undefined], ['desk', desktop_config]]
                        'cumulative-layout-shift', 'speed-index']
         .map((id) => `${id} ${lhr.audits[id].displayValue} (${lhr.audits[id].score})`).join(', ') +
         // The largest paint's element, and the long tasks that make the blocking time.
-        `; largest paint ${lhr.audits['largest-contentful-paint-element']?.details?.items?.[0]?.items?.[0]?.node?.snippet ?? '?'}` +
+        `; largest paint ${/"snippet":"((?:[^"\\]|\\.)*)"/.exec(
+          JSON.stringify(lhr.audits['largest-contentful-paint-element']?.details ?? {}))?.[1] ?? 'none'}` +
         `; long tasks ${(lhr.audits['long-tasks']?.details?.items ?? [])
           .map((task) => `${Math.round(task.startTime)}+${Math.round(task.duration)}`).join(' ')}`;
       const failed = Object.values(lhr.audits)

@@ -30,6 +30,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import page_texts  # noqa: E402  (beside this script)
+from byte_text import text_of_bytes  # noqa: E402
 
 IMPORT = re.compile(r"^import \{([^}]*)\}\s*from '\./([\w]+\.js)';\n", re.M)
 DYNAMIC = re.compile(r"import\('\./([\w]+\.js)'\)")
@@ -126,13 +127,6 @@ def runtime_module(path):
     return RUNTIME_END.sub('\n', text.replace('\n' + RUNTIME_START, '\nexport const create_kerval = '))
 
 
-def program_text(wasm):
-    """The program's bytes as text a data block holds: byte b as the character 0x100 + b, one
-    that needs no escaping in a page, takes two bytes of UTF-8 and whose second byte carries
-    b's low bits, so the page's compression packs it nearly as well as the bytes."""
-    return ''.join(chr(0x100 + byte) for byte in wasm)
-
-
 def hashed_name(name, content):
     stem, extension = os.path.splitext(name)
     return f'{stem}.{hashlib.sha256(content).hexdigest()[:10]}{extension}'
@@ -222,8 +216,11 @@ def main():
     put_script('kerval_page.js')
     with open(os.path.join(program_dir, 'kerval.wasm'), 'rb') as file:
         wasm = file.read()
+    wasm_text = text_of_bytes(wasm)
+    if '</script' in wasm_text.lower():
+        fail("the program's bytes hold </script as text, which would end them early in the page")
     put_script('kerval_program.js', f'<script type="{WASM_TYPE}" id="kerval-wasm">'
-                                    f'{program_text(wasm)}</script>\n')
+                                    f'{wasm_text}</script>\n')
     policy = content_security_policy(inline_sources)
     if page.count('@CONTENT_SECURITY_POLICY@') != 1:
         fail('index.html: the content policy\'s place is not there once')

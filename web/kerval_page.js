@@ -6,6 +6,7 @@ import { browser_keeps, key_press, key_string } from './kerval_keys.js';
 import { address_refusal, arguments_of_address, link_of } from './kerval_address.js';
 import { canvas_fit, screen_height, screen_width, shrunk } from './kerval_fit.js';
 import { menu_picture } from './kerval_menu.js';
+import { bytes_of_text } from './kerval_byte_text.js';
 import { choose_catalogue, language_tag, read_catalogue, translate_page, translator }
   from './kerval_language.js';
 
@@ -260,13 +261,13 @@ function paint_menu(picture) {
     const bytes = new Uint8Array([colour >> 16, (colour >> 8) & 255, colour & 255, 255]);
     return new Uint32Array(bytes.buffer)[0];
   });
-  const runs = atob(picture.runs);
+  const runs = bytes_of_text(picture.runs);
   for (let i = 0, pixel = 0; i < runs.length; ) {
-    const run = runs.charCodeAt(i++);
+    const run = runs[i++];
     let length = (run >> 4) + 1;
     if (length === 16) {
       for (let shift = 0, more = 128; more; shift += 7) {
-        const next = runs.charCodeAt(i++);
+        const next = runs[i++];
         length += (next & 127) << shift;
         more = next & 128;
       }

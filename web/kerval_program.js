@@ -8,16 +8,13 @@ import { start_text_view } from './kerval_text_view.js';
 import { start_results } from './kerval_results.js';
 import { start_touch } from './kerval_touch.js';
 import { keep_offline } from './kerval_offline.js';
+import { bytes_of_text } from './kerval_byte_text.js';
 
-// The bytes stand one a character, byte b as the character 0x100 + b: every one is a letter to
-// the page's parser, and each takes two bytes of UTF-8 whose second carries the byte's low bits,
-// which the page's compression packs nearly as well as the bytes themselves.
+// The program's bytes, as the build writes them into the data block before this script.
 function program_bytes() {
   const block = document.getElementById('kerval-wasm');
-  const text = block.text;
+  const bytes = bytes_of_text(block.text);
   block.remove();
-  const bytes = new Uint8Array(text.length);
-  for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i) - 0x100;
   return bytes;
 }
 

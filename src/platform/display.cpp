@@ -1,6 +1,8 @@
 // Screen modes and program exit, on top of whichever backend is linked.
 #include "platform/display.hpp"
 
+#include <cstring>
+
 #include "platform/backend.hpp"
 #include "platform/screen.hpp"
 #include "platform/text.hpp"
@@ -12,8 +14,16 @@ void set_graphics_mode() {
   reset_screen_and_text();
 }
 
+namespace {
+
+// The screen filled with one colour as a memset: std::array::fill takes its value by reference
+// and, built for size (the page), rereads it for each of the 307,200 bytes.
+void fill_screen(std::uint8_t colour) { std::memset(screen.data(), colour, screen.size()); }
+
+}  // namespace
+
 void reset_screen_and_text() {
-  screen.fill(0);
+  fill_screen(0);
   screen_changed = true;
   clear_text_shadow();
   cursor_row = 1;
@@ -23,7 +33,7 @@ void reset_screen_and_text() {
 }
 
 void clear_screen() {
-  screen.fill(static_cast<std::uint8_t>(text_background & 15));
+  fill_screen(static_cast<std::uint8_t>(text_background & 15));
   screen_changed = true;
   clear_text_shadow();
   cursor_row = 1;

@@ -1,8 +1,13 @@
-// The page's pure modules without a browser: key strings, addresses, the canvas's fit, and what
-// the Results panel makes of lines and answers. Oracles: the PC keyboard's extended codes and
-// the USB HID usage tables for keys; the page's own rules for the rest.
+// The page's pure modules without a browser: key strings, addresses, the canvas's fit, what the
+// Results panel makes of lines and answers, and bytes read back from the text the build writes.
+// Oracles: the PC keyboard's extended codes and the USB HID usage tables for keys; the build's
+// own writer of the bytes (web/byte_text.py) for those; the page's own rules for the rest.
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import path from 'node:path';
 import { describe, test } from 'node:test';
+import { fileURLToPath } from 'node:url';
+import { bytes_of_text } from '../../../web/kerval_byte_text.js';
 import { browser_keeps, key_press, key_string } from '../../../web/kerval_keys.js';
 import { address_refusal, arguments_of_address, link_of } from '../../../web/kerval_address.js';
 import { canvas_fit, shrunk } from '../../../web/kerval_fit.js';
@@ -212,3 +217,18 @@ describe('results', () => {
                  'The next daily puzzles come Friday 1 January at 00:00, your time (midnight).');
   });
 });
+
+describe('bytes in the page', () => {
+  test("every byte comes back from the build's text of it, which holds nothing that ends a script or a string", () => {
+    const web = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../../web');
+    // Every value, and the runs a program holds (zeros, a value repeated).
+    const bytes = [...Array(256).keys(), 0, 0, 0, 255, 255, 0x1c, 0x1c];
+    const text = execFileSync('python3', ['-c',
+      'import sys, byte_text; sys.stdout.buffer.write(byte_text.text_of_bytes(bytes(map(int, sys.argv[1:]))).encode())',
+      ...bytes.map(String)], { cwd: web, encoding: 'utf8' });
+    assert.equal(text.length, bytes.length);
+    assert.deepEqual([...bytes_of_text(text)], bytes);
+    assert.doesNotMatch(text, /[<'"\\\x00-\x1f\x7f]/);
+  });
+});
+
