@@ -2,15 +2,10 @@
 // first_paint.sh. Further sites (another build of the page, say the one before a change) are
 // loaded in the same turns, each beside the same bare page.
 //   node first_paint.mjs SITE NODE_MODULES CHROMIUM LOADS [SITE...]
-import path from 'node:path';
-import { launch, serve } from '../tests/web/harness.mjs';
+import { launch } from '../tests/web/harness.mjs';
+import { median, note_first_picture, read_arguments, serve_sites } from './first_paint_sites.mjs';
 
-const [site, node_modules, chromium_path, loads_text, ...other_sites] = process.argv.slice(2);
-const loads = Number(loads_text);
-if (!(loads >= 1)) {
-  console.error(`first_paint.mjs: ${loads_text} is no number of loads`);
-  process.exit(2);
-}
+const { folders, node_modules, chromium_path, loads } = read_arguments();
 
 // The least a browser does to show a 640x480 picture: one canvas, drawn once.
 const bare_page = `<!doctype html><html lang="en"><title>bare</title><link rel="icon" href="data:,">
@@ -21,35 +16,8 @@ const context = document.getElementById('screen').getContext('2d', { alpha: fals
 context.putImageData(new ImageData(new Uint8ClampedArray(640 * 480 * 4).fill(170), 640, 480), 0, 0);
 </script>`;
 
-// Each site on a server of its own, the bare page on the first's; a site is named by its
-// folder (and its place, where two share a name).
-const sites = [];
-for (const [index, folder] of [site, ...other_sites].entries()) {
-  const server = await serve(path.resolve(folder), index === 0 ? { pages: { '/bare.html': bare_page } } : {});
-  const base = path.basename(path.resolve(folder));
-  const name = [site, ...other_sites].filter((other) => path.basename(path.resolve(other)) === base).length > 1
-    ? `${base}#${index + 1}` : base;
-  sites.push({ name, server, origin: `http://127.0.0.1:${server.address().port}` });
-}
+const sites = await serve_sites(folders, { '/bare.html': bare_page });
 const bare_address = sites[0].origin + '/bare.html';
-
-// Run in each page before its own scripts: the first putImageData on a canvas notes the time of
-// the next frame, the frame that shows it; both pages draw their picture that way (kerval's
-// page paints the program's menu picture while the program loads). The time of the second
-// putImageData is kerval's program presenting its own first picture, the same menu.
-function note_first_picture() {
-  const put = CanvasRenderingContext2D.prototype.putImageData;
-  let puts = 0;
-  CanvasRenderingContext2D.prototype.putImageData = function (...args) {
-    put.apply(this, args);
-    if (++puts === 1) {
-      window.first_picture = null;
-      requestAnimationFrame(() => { window.first_picture = performance.now(); });
-    } else if (puts === 2) {
-      window.program_picture = performance.now();
-    }
-  };
-}
 
 const browser = await launch(chromium_path, node_modules);
 async function load(address, program) {
@@ -87,12 +55,6 @@ for (let i = 0; i < loads; ++i) {
 await browser.close();
 for (const { server } of sites) server.close();
 
-// Over the loads that gave the figure: the browser may report no first paint for a load.
-const median = (values) => {
-  const sorted = values.filter(Number.isFinite).sort((a, b) => a - b);
-  const middle = sorted.length >> 1;
-  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
-};
 const range = (values) => {
   const known = values.filter(Number.isFinite);
   return `${Math.min(...known).toFixed(1)}-${Math.max(...known).toFixed(1)}`;

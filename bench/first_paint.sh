@@ -6,7 +6,9 @@
 # the menu's pixels were put on the canvas, and the browser's own first paint; for kerval also
 # when its program presented its own first picture. Prints each load, the medians and kerval's
 # ratio to the bare page's. Further sites (say the page as built before a change, copied
-# aside) are loaded in the same rounds, each with its own medians and ratio.
+# aside) are loaded in the same rounds, each with its own medians and ratio. Where the machine
+# is loaded, bench/first_paint_trace.mjs (the arguments of first_paint.mjs) reads each load's
+# main-thread work before the first frame from a trace, as thread time.
 #   bench/first_paint.sh [WORK] [LOADS] [SITE...]
 #   (defaults: build-test/tests/web/work, where the browser test (ctest -L web) builds the page
 #   and installs its driver; 15 loads of each page)
