@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test, the real window included:
 # a bounded fuzz run and the whole suite under the sanitizers, and the suite in build-test,
-# built at -O3 as the release build is, whose optimiser warns of what -O2 does not see. Each of
+# whose program is built at -O3 as the release build is, whose optimiser warns of what -O2 does
+# not see (the test programs' own sources at -O1, where their checks are the same). Each of
 # these builds stops at a warning, as the developer's does. Beside them the Windows build's
 # suites run under wine and the arm64 build's under qemu; once build-test is there, the Windows
 # zip is played under wine and arm64's screens are held against build-test's.
