@@ -71,9 +71,8 @@ for (const [setting, config] of [['phone', undefined], ['desk', desktop_config]]
       const metrics = ['first-contentful-paint', 'largest-contentful-paint', 'total-blocking-time',
                        'cumulative-layout-shift', 'speed-index']
         .map((id) => `${id} ${lhr.audits[id].displayValue} (${lhr.audits[id].score})`).join(', ') +
-        // The largest paint's element, and the long tasks that make the blocking time.
-        `; largest paint ${/"snippet":"((?:[^"\\]|\\.)*)"/.exec(
-          JSON.stringify(lhr.audits['largest-contentful-paint-element']?.details ?? {}))?.[1] ?? 'none'}` +
+        // The long tasks that make the blocking time (start+duration, ms). (The largest paint's
+        // element is not told: with Debian's newer Chromium its gatherer fails.)
         `; long tasks ${(lhr.audits['long-tasks']?.details?.items ?? [])
           .map((task) => `${Math.round(task.startTime)}+${Math.round(task.duration)}`).join(' ')}`;
       const failed = Object.values(lhr.audits)

@@ -399,7 +399,8 @@ async function start_program() {
   await after_next_paint();
   parts.start_touch(program);
   journal.program_ready(program);
-  offer_daily_links(program);
+  // Each in a task of its own, so that no one task holds a tap or a key long.
+  setTimeout(() => offer_daily_links(program));
 }
 
 // A task after the next frame; at once for a page out of sight, which draws no frame.

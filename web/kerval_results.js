@@ -288,13 +288,13 @@ export function start_results(tr) {
 
   return {
     append, read_bytes, read_done, warn, share, journal_text, import_from,
-    // Once the program runs, the panel shows its figures and when the next daily puzzles come
-    // (the page's own words stand there until then: the browser's first dates take it a while,
-    // which the program's start does not wait for).
+    // Once the program runs, the panel shows its figures, and then, in a task of its own, when
+    // the next daily puzzles come (the page's own words stand there until then: the browser's
+    // first dates take it a while, which neither the program's start nor the figures wait for).
     program_ready(running) {
       program = running;
       refresh();
-      tell_next_daily();
+      setTimeout(tell_next_daily);
     },
   };
 }
