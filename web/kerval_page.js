@@ -75,13 +75,19 @@ function offer_languages() {
     .catch(() => null));  // offline before it was kept: the page stays English
 }
 
-// The page's own words in the chosen language, English until its catalogue is read.
+// The page's own words in the chosen language, English until its catalogue is read and the
+// browser has read the whole page (the program's script at its end has run, or the page has
+// ended without it): the catalogue can come while the page is still being read, and the texts
+// not read by then would stay English, one read halfway be marked English.
 let tr = translator(null);
-catalogue.then((chosen) => {
-  if (chosen === null) return;
-  tr = translator(chosen.messages);
-  translate_page(document, chosen.messages, language_tag(chosen.name));
-});
+let page_read;
+const translated = Promise.all([catalogue, new Promise((resolve) => { page_read = resolve; })])
+  .then(([chosen]) => {
+    if (chosen === null) return null;
+    tr = translator(chosen.messages);
+    translate_page(document, chosen.messages, language_tag(chosen.name));
+    return chosen;
+  });
 
 // Another choice is kept and the page starts again in it.
 language_choice.addEventListener('change', () => {
@@ -364,7 +370,7 @@ async function start_program() {
   const parts = program_parts;
   if (parts === null) throw new Error('the program is not in the page');
   parts.keep_offline();
-  const chosen = await catalogue;
+  const chosen = await translated;
   const journal = parts.start_results((message, values) => tr(message, values));
   const settings = {
     arguments: arguments_of_address(location.hash),
@@ -464,9 +470,11 @@ const menu_shown = new Promise((resolve) => {
 const load = () => menu_shown.then(start_program).catch(stopped);
 document.addEventListener('kerval-program', (event) => {
   program_parts = event.detail;
+  page_read();
   load();
 }, { once: true });
 document.addEventListener('DOMContentLoaded', () => {
+  page_read();
   if (program_parts === null) load();
 }, { once: true });
 // The chooser's languages once the first frame is drawn (a task queued by the frame's callback

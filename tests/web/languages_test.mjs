@@ -1,14 +1,16 @@
 // The page in every language of its chooser, in headless Chromium: the browser's language
 // picks the catalogue, every text the build marked is translated and lang names each one's
-// language, the chooser's choice is kept; at 320, 390 and 1280 px the page never scrolls
-// sideways and no word is cut across lines; axe finds nothing. Screenshots of Thai, Japanese
-// and Chinese at 390 px are left in the work folder.
+// language, also where the catalogue comes before the rest of the page, the chooser's choice
+// is kept; at 320, 390 and 1280 px the page never scrolls sideways and no word is cut across
+// lines; axe finds nothing. Screenshots of Thai, Japanese and Chinese at 390 px are left in the
+// work folder.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import { createRequire } from 'node:module';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { launch, new_context, serve } from './harness.mjs';
+import { launch, new_context, page_in_two_parts, serve } from './harness.mjs';
+import { read_catalogue } from '../../web/kerval_language.js';
 
 const site = path.resolve(process.env.KERVAL_WEB_SITE);
 const work = process.env.KERVAL_WEB_WORK;
@@ -22,29 +24,37 @@ const page_source = fs.readFileSync(path.join(site, 'index.html'), 'utf8');
 const languages = [...page_source.matchAll(/<option value="(\w+)" lang="([\w-]+)"[^>]*>([^<]+)</g)]
   .map(([, name, tag, own_name]) => ({ name, tag, own_name }));
 
+// The page as a slow link brings it: the rest held from the middle of a text near its end (the
+// past day's button) until the test lets it through.
+const held = page_in_two_parts(site, (page) =>
+  page.indexOf('>', page.indexOf('<button', page.indexOf('<form id="past-day">'))) + 5);
+
 let browser;
 let server;
 let origin;
 
 before(async () => {
   browser = await launch();
-  server = await serve(site);
+  server = await serve(site, { pages: { '/held.html': held.answer } });
   origin = `http://127.0.0.1:${server.address().port}`;
 });
 
 after(async () => {
+  held.release();
   await browser?.close();
   server?.close();
 });
 
 // A page of a fresh browser whose language is `locale`, once the page is in the language `tag`
 // and the program has described its menu; every panel open. Errors of the page fail the test.
-async function open_page(locale, tag, width) {
+// meanwhile(page) runs as soon as the page's address has answered, before that wait.
+async function open_page(locale, tag, width, { address = '/', meanwhile = null } = {}) {
   const context = await new_context(browser, { locale, viewport: { width, height: 800 } });
   const page = await context.newPage();
   page.errors = [];
   page.on('pageerror', (error) => page.errors.push(String(error)));
-  await page.goto(origin + '/');
+  await page.goto(origin + address, { waitUntil: meanwhile ? 'commit' : 'load' });
+  await meanwhile?.(page);
   try {
     await page.waitForFunction((wanted) => document.documentElement.lang === wanted &&
       document.querySelector('#text-blocks section[data-kind="games"] li') !== null, tag);
@@ -89,10 +99,34 @@ function layout_faults() {
   return faults;
 }
 
-// Run in the page: the marked texts it left English (translate_page marks them lang="en").
-function untranslated() {
-  return [...document.querySelectorAll('[data-l10n][lang="en"]')]
+// The catalogue of the language `name` as the page is served it: its file and messages.
+function catalogue(name) {
+  const file = new RegExp(`<option value="${name}"[^>]*data-file="([^"]+)"`).exec(page_source)[1];
+  const bytes = fs.readFileSync(path.join(site, file));
+  const buffer = bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.length);
+  return { file, messages: read_catalogue(buffer) };
+}
+
+// The messages that the language `name` writes as English does (a game's name, say).
+function same_in(name) {
+  return [...catalogue(name).messages].filter(([key, text]) => key.split('\u0004').pop() === text)
+    .map(([, text]) => text);
+}
+
+// Run in the page: the marked texts it shows in English: those translate_page marked lang="en",
+// and any it never reached, in the English words of a text of the page as served and unmarked,
+// save those the language writes as English does.
+function untranslated({ source, same }) {
+  const words = (element) => element.innerHTML.replace(/\s+/g, ' ').trim();
+  const english = new Set([...new DOMParser().parseFromString(source, 'text/html')
+    .querySelectorAll('[data-l10n]')].map(words));
+  return [...document.querySelectorAll('[data-l10n]')].filter((element) => element.lang === 'en' ||
+    (english.has(words(element)) && !same.includes(words(element))))
     .map((element) => element.textContent.trim().slice(0, 60));
+}
+
+function left_english(page, name) {
+  return page.evaluate(untranslated, { source: page_source, same: same_in(name) });
 }
 
 describe('every language', () => {
@@ -109,7 +143,7 @@ describe('every language', () => {
         const page = await open_page(tag, tag, width);
         const what = `${name} at ${width} px`;
         if (name !== 'en') {
-          assert.deepEqual(await page.evaluate(untranslated), [], `${what}: texts left English`);
+          assert.deepEqual(await left_english(page, name), [], `${what}: texts left English`);
           assert.notEqual(await page.title(), 'Kerval generator', `${what}: the title`);
         }
         // The fixed screen's rows are said in English, the rest in the page's language.
@@ -140,6 +174,25 @@ describe('every language', () => {
       }
     });
   }
+});
+
+describe('a page that comes slowly', () => {
+  test('its catalogue read before the page has all come, every text is translated', async () => {
+    // The rest held until the catalogue has come and a frame and a task have passed since (the
+    // page reads it meanwhile), then let through.
+    const { file } = catalogue('ru');
+    const catalogue_read = async (page) => {
+      await page.waitForFunction((file) => performance.getEntriesByType('resource')
+        .some((entry) => entry.name.endsWith('/' + file) && entry.responseEnd > 0), file);
+      await page.evaluate(() => new Promise((resolve) =>
+        requestAnimationFrame(() => setTimeout(resolve))));
+      held.release();
+    };
+    const page = await open_page('ru', 'ru', 1280, { address: '/held.html', meanwhile: catalogue_read });
+    assert.deepEqual(await left_english(page, 'ru'), [], 'texts left English');
+    assert.deepEqual(page.errors, []);
+    await page.context().close();
+  });
 });
 
 describe('the chooser', () => {
