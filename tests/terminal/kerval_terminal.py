@@ -1079,7 +1079,10 @@ def kitty_scale_and_resize(run):
     _, screens = reference_screens(run, CODES["Chess"], "\x1b")
     menu = screens[1]
     run.start_x()
-    run.start_terminal("kitty", local_command(run, []), size=(1340, 1040))
+    # The way named, as a player whose terminal answers slowly does: a kitty this large, busy
+    # drawing its first frames in software, was seen to answer the queries only after the
+    # second they are given (the game then shown as text), on a loaded machine.
+    run.start_terminal("kitty", run.wrapper(["--terminal=kitty"]), size=(1340, 1040))
     wait_for_screen(run, menu, "the menu twice as large", exact=True, scale=2)
     subprocess.run(["xdotool", "windowsize", "--sync", run.window(), "700", "540"], env=run.env,
                    timeout=20)
