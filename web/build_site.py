@@ -4,8 +4,9 @@
   build_site.py SOURCES PROGRAM_DIR MENU_JS SITE [CATALOGUES LANGUAGE...]
 
 The page is one answer: its entry (a classic script in its own scope) and stylesheets in the
-page where they stand, and at its end the program, its runtime and the page's parts it drives
-as a second script, with the program's bytes in a data block before it. Every module is written
+page where they stand, then the program, its runtime and the page's parts it drives
+as a second script after all the first screen shows, with the program's bytes in a data block
+before it, and the Results panel's script after the panel. Every module is written
 whole into the script that imports it: a pure module (one that imports nothing and only
 declares what it exports) in the importer's own scope, any other in a scope of its own. The
 page's content policy names both scripts by their hashes. The page, the service worker and the
@@ -221,6 +222,7 @@ def main():
         fail("the program's bytes hold </script as text, which would end them early in the page")
     put_script('kerval_program.js', f'<script type="{WASM_TYPE}" id="kerval-wasm">'
                                     f'{wasm_text}</script>\n')
+    put_script('kerval_results_panel.js')
     policy = content_security_policy(inline_sources)
     if page.count('@CONTENT_SECURITY_POLICY@') != 1:
         fail('index.html: the content policy\'s place is not there once')

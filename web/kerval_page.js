@@ -1,7 +1,8 @@
 // The page's entry: paints the program's menu while the program loads, keeps the keys and taps
 // made meanwhile in order, lays the canvas out, and then starts the program with the page's
-// other parts, which the program's script at the page's end hands over (kerval_program.js). The
-// build writes both into the page with the pure modules they import (web/build_site.py).
+// other parts, which the program's script after the first screen hands over (kerval_program.js),
+// and the Results panel (kerval_results_panel.js). The build writes them into the page with the
+// pure modules they import (web/build_site.py).
 import { browser_keeps, key_press, key_string } from './kerval_keys.js';
 import { address_refusal, arguments_of_address, link_of } from './kerval_address.js';
 import { canvas_fit, screen_height, screen_width, shrunk } from './kerval_fit.js';
@@ -22,9 +23,18 @@ const copy_state = document.getElementById('copy-state');
 const address_notice = document.getElementById('address-notice');
 const daily_links = document.getElementById('daily-links');
 
-// The program, compiling, its runtime and the page's parts it drives, from the page's last
-// script (kerval_program.js).
+// The program, compiling, its runtime and the page's parts it drives, from the program's script
+// (kerval_program.js); the Results panel's start from the panel's script after it
+// (kerval_results_panel.js), or null where the page ended without it.
 let program_parts = null;
+const results_start = new Promise((resolve) => {
+  document.addEventListener('kerval-results', (event) => resolve(event.detail), { once: true });
+  document.addEventListener('DOMContentLoaded', () => resolve(null), { once: true });
+});
+// The whole page read: the panels below the program's script are there.
+const page_read = new Promise((resolve) => {
+  document.addEventListener('DOMContentLoaded', resolve, { once: true });
+});
 
 // ---- the player's language ----
 
@@ -76,18 +86,15 @@ function offer_languages() {
 }
 
 // The page's own words in the chosen language, English until its catalogue is read and the
-// browser has read the whole page (the program's script at its end has run, or the page has
-// ended without it): the catalogue can come while the page is still being read, and the texts
+// browser has read the whole page (the panels after the program's script too): the catalogue can come while the page is still being read, and the texts
 // not read by then would stay English, one read halfway be marked English.
 let tr = translator(null);
-let page_read;
-const translated = Promise.all([catalogue, new Promise((resolve) => { page_read = resolve; })])
-  .then(([chosen]) => {
-    if (chosen === null) return null;
-    tr = translator(chosen.messages);
-    translate_page(document, chosen.messages, language_tag(chosen.name));
-    return chosen;
-  });
+const translated = Promise.all([catalogue, page_read]).then(([chosen]) => {
+  if (chosen === null) return null;
+  tr = translator(chosen.messages);
+  translate_page(document, chosen.messages, language_tag(chosen.name));
+  return chosen;
+});
 
 // Another choice is kept and the page starts again in it.
 language_choice.addEventListener('change', () => {
@@ -370,8 +377,10 @@ async function start_program() {
   const parts = program_parts;
   if (parts === null) throw new Error('the program is not in the page');
   parts.keep_offline();
-  const chosen = await translated;
-  const journal = parts.start_results((message, values) => tr(message, values));
+  // English starts at once; a page in another language once it is translated whole.
+  const chosen = (await catalogue) && await translated;
+  const page_tr = (message, values) => tr(message, values);
+  const journal = parts.open_journal(page_tr);
   const settings = {
     arguments: arguments_of_address(location.hash),
     page, text_view: parts.start_text_view(page), results: journal,
@@ -404,7 +413,10 @@ async function start_program() {
   // painted before the rest of the page's start, which it does not wait for.
   await after_next_paint();
   parts.start_touch(program);
-  journal.program_ready(program);
+  // The Results panel once its script at the page's end has run (a page cut short before it
+  // plays on without the panel; the journal keeps the results all the same).
+  const start_results = await results_start;
+  if (start_results !== null) start_results(page_tr, journal).program_ready(program);
   // Each in a task of its own, so that no one task holds a tap or a key long.
   setTimeout(() => offer_daily_links(program));
 }
@@ -459,8 +471,8 @@ document.getElementById('copy-link').addEventListener('click', (event) => {
 fit();
 if (arguments_of_address(location.hash).length === 0) paint_menu(menu_picture);
 // The rest once the menu is on the screen (a frame has begun since it was painted, or the page
-// is out of sight and draws none) and the program's script at the page's end has run, when the
-// page's other parts find every element they hold: nothing the program does holds up the
+// is out of sight and draws none) and the program's script after the first screen has run, when
+// the parts it drives find every element they hold: nothing the program does holds up the
 // first picture. A page that ends without that script (cut short) says so once it is read.
 const menu_shown = new Promise((resolve) => {
   if (document.visibilityState !== 'visible') resolve();
@@ -470,11 +482,9 @@ const menu_shown = new Promise((resolve) => {
 const load = () => menu_shown.then(start_program).catch(stopped);
 document.addEventListener('kerval-program', (event) => {
   program_parts = event.detail;
-  page_read();
   load();
 }, { once: true });
 document.addEventListener('DOMContentLoaded', () => {
-  page_read();
   if (program_parts === null) load();
 }, { once: true });
 // The chooser's languages once the first frame is drawn (a task queued by the frame's callback

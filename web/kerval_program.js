@@ -1,12 +1,12 @@
 // The program and the page's parts it drives, handed to the page's entry (kerval_page.js). The
-// build writes this into the page after everything the page shows, with the program's runtime
+// build writes this into the page after all the first screen shows, with the program's runtime
 // and the modules it imports, and the program's own bytes in the data block before it (web/
 // build_site.py): so they come in the page's own answer, with no round trip of their own, and
 // the menu's picture does not wait for them.
 import { create_kerval } from './kerval.js';
 import { start_text_view } from './kerval_text_view.js';
-import { start_results } from './kerval_results.js';
 import { start_touch } from './kerval_touch.js';
+import { open_journal } from './kerval_journal.js';
 import { keep_offline } from './kerval_offline.js';
 import { bytes_of_text } from './kerval_byte_text.js';
 
@@ -23,5 +23,5 @@ function program_bytes() {
 const compiled = (async () => WebAssembly.compile(program_bytes()))();
 compiled.catch(() => {});
 document.dispatchEvent(new CustomEvent('kerval-program', {
-  detail: { create_kerval, compiled, start_text_view, start_results, start_touch, keep_offline },
+  detail: { create_kerval, compiled, start_text_view, start_touch, keep_offline, open_journal },
 }));

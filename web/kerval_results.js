@@ -1,18 +1,18 @@
-// The player's results on the page: the journal's lines in local storage, the Results panel
-// (figures computed by the program itself), export and import, the Share button after a daily
-// puzzle, past days' puzzles and when the next daily puzzles come. Text from outside (imported
+// The Results panel of the page, over the player's journal (kerval_journal.js): the figures
+// (computed by the program itself), export and import, the Share button after a daily puzzle,
+// past days' puzzles and when the next daily puzzles come. Text from outside (imported
 // lines, the journal, the address) is only ever shown as text.
 import {
-  figure_lines, import_sentence, key_prefix, line_key, local_date, next_daily_text, next_midnight,
-  read_import_answer,
+  figure_lines, import_sentence, local_date, next_daily_text, next_midnight, read_import_answer,
 } from './kerval_results_format.js';
 
 // The largest text an import reads, as the desktop's --import-results: a lifetime of results
 // is far less, and more would only take the page's memory.
 export const import_byte_cap = 64 * 1024 * 1024;
 
-// tr gives the page's words in the player's language (kerval_language.js's translator).
-export function start_results(tr) {
+// tr gives the page's words in the player's language (kerval_language.js's translator); the
+// journal is the one the program keeps (open_journal).
+export function start_results(tr, journal) {
   const section = document.getElementById('results');
   const notice = document.getElementById('results-notice');
   const share_box = document.getElementById('share');
@@ -30,74 +30,12 @@ export function start_results(tr) {
   const past_day = document.getElementById('past-day');
   const daily_date = document.getElementById('daily-date');
 
-  let bytes = null;      // the journal as UTF-8, between the program's two calls that read it
   let program = null;    // the running program, once it runs
   let refresh_due = false;
-  const kept_here = [];  // this visit's lines that storage could not keep
 
   function show_notice(text) {
     notice.textContent = text;
     notice.hidden = false;
-  }
-
-  // The page's local storage, or null (storage disabled, or refused to this page).
-  function storage() {
-    try {
-      const store = window.localStorage;
-      store.length;  // some browsers refuse only on use
-      return store;
-    } catch {
-      show_notice(tr('Your results cannot be kept: this browser gives the page no storage. ' +
-                     'The game plays on.'));
-      return null;
-    }
-  }
-
-  function journal_lines() {
-    const store = storage();
-    const keys = [];
-    if (store) {
-      for (let i = 0; i < store.length; ++i) {
-        const key = store.key(i);
-        if (key !== null && key.startsWith(key_prefix)) keys.push(key);
-      }
-    }
-    keys.sort();
-    return keys.map((key) => store.getItem(key) ?? '').concat(kept_here);
-  }
-
-  function journal_text() {
-    const lines = journal_lines();
-    return lines.length ? lines.join('\n') + '\n' : '';
-  }
-
-  function append(line) {
-    const store = storage();
-    let kept = false;
-    if (store) {
-      try {
-        store.setItem(line_key(line), line);
-        kept = true;
-      } catch {
-        show_notice("Your results cannot be kept: the page's storage is full. The game plays on.");
-      }
-    }
-    if (!kept) kept_here.push(line);
-    schedule_refresh();
-    return kept;
-  }
-
-  function read_bytes() {
-    if (bytes === null) bytes = new TextEncoder().encode(journal_text());
-    return bytes;
-  }
-
-  function read_done() {
-    bytes = null;
-  }
-
-  function warn(text) {
-    show_notice(tr('Results: %s', [text]));
   }
 
   function share(text) {
@@ -183,7 +121,7 @@ export function start_results(tr) {
   function refresh() {
     if (!program) return;
     try {
-      show_figures(ask_program('_kerval_results_statistics', journal_text()));
+      show_figures(ask_program('_kerval_results_statistics', journal.journal_text()));
     } catch {
       figures.textContent = tr('Your results are kept, but this browser gave too little memory ' +
                                'to work out their figures.');
@@ -204,7 +142,7 @@ export function start_results(tr) {
   }
 
   function show_export() {
-    const text = journal_text();
+    const text = journal.journal_text();
     export_text.value = text;
     const link = document.getElementById('export-download');
     if (link.href) URL.revokeObjectURL(link.href);
@@ -244,7 +182,7 @@ export function start_results(tr) {
     }
     let plan;
     try {
-      plan = read_import_answer(ask_program('_kerval_results_import', journal_text(), text));
+      plan = read_import_answer(ask_program('_kerval_results_import', journal.journal_text(), text));
     } catch {
       refuse(tr('this browser gave too little memory to read it; your results are as they were'));
       return;
@@ -254,7 +192,7 @@ export function start_results(tr) {
       return;
     }
     let kept = 0;
-    for (const line of plan.new_lines) if (append(line)) ++kept;
+    for (const line of plan.new_lines) if (journal.append(line)) ++kept;
     for (const why of plan.refusals) {
       const item = document.createElement('li');
       item.textContent = why;
@@ -284,10 +222,9 @@ export function start_results(tr) {
     if (daily_date.value) location.hash = 'daily-' + daily_date.value;
   });
   document.addEventListener('visibilitychange', tell_next_daily);
-  storage();
+  journal.attach({ notice: show_notice, share, changed: schedule_refresh });
 
   return {
-    append, read_bytes, read_done, warn, share, journal_text, import_from,
     // Once the program runs, the panel shows its figures, and then, in a task of its own, when
     // the next daily puzzles come (the page's own words stand there until then: the browser's
     // first dates take it a while, which neither the program's start nor the figures wait for).

@@ -43,9 +43,11 @@ std::string escaped_text(std::string_view text) {
     if (c >= ' ' && c < 127 && c != '\\') {
       escaped += c;
     } else {
-      char code[5];
-      std::snprintf(code, sizeof code, "\\x%02X", static_cast<unsigned char>(c));
-      escaped += code;
+      constexpr char hex_digits[] = "0123456789ABCDEF";
+      const auto byte = static_cast<unsigned char>(c);
+      escaped += "\\x";
+      escaped += hex_digits[byte >> 4];
+      escaped += hex_digits[byte & 0xF];
     }
   }
   return escaped;

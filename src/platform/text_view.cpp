@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 
 #include "platform/font_cp437.hpp"
 #include "platform/screen.hpp"
@@ -111,9 +110,10 @@ void append_json_string(std::string& out, std::string_view text) {
       out += '\\';
       out += static_cast<char>(c);
     } else if (c < 0x20 || c == 0x7F || c == '<' || c == '>' || c == '&') {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-      out += escaped;
+      constexpr char hex_digits[] = "0123456789abcdef";
+      out += "\\u00";
+      out += hex_digits[c >> 4];
+      out += hex_digits[c & 0xF];
     } else {
       out += static_cast<char>(c);
     }

@@ -1,7 +1,8 @@
 // Calendar arithmetic on day numbers, by the usual era-of-400-years method.
 #include "results/dates.hpp"
 
-#include <cstdio>
+#include <charconv>
+#include <cstdint>
 
 namespace kerval {
 
@@ -12,6 +13,21 @@ bool is_leap_year(int year) { return (year % 4 == 0 && year % 100 != 0) || year 
 int month_length(int year, int month) {
   constexpr int lengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   return month == 2 && is_leap_year(year) ? 29 : lengths[month - 1];
+}
+
+// The value in decimal, zero-padded to `width` characters, the sign counted, as printf's "%0*d"
+// writes it (printf would bring the float formatting along for integers alone).
+void append_padded(std::string& out, std::int64_t value, int width) {
+  char text[24];
+  const std::uint64_t magnitude =
+      value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+  const char* const end = std::to_chars(text, text + sizeof text, magnitude).ptr;
+  if (value < 0) {
+    out += '-';
+    --width;
+  }
+  if (width > end - text) out.append(static_cast<std::size_t>(width - (end - text)), '0');
+  out.append(text, static_cast<std::size_t>(end - text));
 }
 
 // The value of exactly `count` decimal digits at `text`, or -1.
@@ -61,18 +77,27 @@ CivilDate civil_from_days(std::int64_t days) {
 
 std::string format_date(std::int64_t day) {
   const CivilDate date = civil_from_days(day);
-  char text[32];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
+  std::string text;
+  append_padded(text, date.year, 4);
+  text += '-';
+  append_padded(text, date.month, 2);
+  text += '-';
+  append_padded(text, date.day, 2);
   return text;
 }
 
 std::string format_moment(std::int64_t seconds) {
   const std::int64_t day = floor_divide(seconds, seconds_per_day);
   const std::int64_t in_day = seconds - day * seconds_per_day;
-  char text[16];
-  std::snprintf(text, sizeof text, "T%02d:%02d:%02dZ", static_cast<int>(in_day / 3600),
-                static_cast<int>(in_day / 60 % 60), static_cast<int>(in_day % 60));
-  return format_date(day) + text;
+  std::string text = format_date(day);
+  text += 'T';
+  append_padded(text, in_day / 3600, 2);
+  text += ':';
+  append_padded(text, in_day / 60 % 60, 2);
+  text += ':';
+  append_padded(text, in_day % 60, 2);
+  text += 'Z';
+  return text;
 }
 
 std::optional<std::int64_t> parse_date(std::string_view text) {
@@ -103,9 +128,10 @@ std::int64_t player_day(ClockReading now) {
 
 std::string format_utc_offset(std::int32_t seconds) {
   const std::int32_t minutes = (seconds < 0 ? -seconds : seconds) / 60;
-  char text[16];
-  std::snprintf(text, sizeof text, "%c%02d:%02d", seconds < 0 ? '-' : '+',
-                static_cast<int>(minutes / 60), static_cast<int>(minutes % 60));
+  std::string text(1, seconds < 0 ? '-' : '+');
+  append_padded(text, minutes / 60, 2);
+  text += ':';
+  append_padded(text, minutes % 60, 2);
   return text;
 }
 
@@ -120,13 +146,16 @@ std::optional<std::int32_t> parse_utc_offset(std::string_view text) {
 }
 
 std::string format_duration(std::int64_t seconds) {
-  char text[32];
-  if (seconds >= 3600)
-    std::snprintf(text, sizeof text, "%lld:%02d:%02d", static_cast<long long>(seconds / 3600),
-                  static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60));
-  else
-    std::snprintf(text, sizeof text, "%d:%02d", static_cast<int>(seconds / 60),
-                  static_cast<int>(seconds % 60));
+  std::string text;
+  if (seconds >= 3600) {
+    append_padded(text, seconds / 3600, 1);
+    text += ':';
+    append_padded(text, seconds / 60 % 60, 2);
+  } else {
+    append_padded(text, seconds / 60, 1);
+  }
+  text += ':';
+  append_padded(text, seconds % 60, 2);
   return text;
 }
 
