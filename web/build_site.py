@@ -31,7 +31,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import page_texts  # noqa: E402  (beside this script)
-from byte_text import text_of_bytes  # noqa: E402
+from byte_text import ranked_text_of_bytes  # noqa: E402
 
 IMPORT = re.compile(r"^import \{([^}]*)\}\s*from '\./([\w]+\.js)';\n", re.M)
 DYNAMIC = re.compile(r"import\('\./([\w]+\.js)'\)")
@@ -217,7 +217,7 @@ def main():
     put_script('kerval_page.js')
     with open(os.path.join(program_dir, 'kerval.wasm'), 'rb') as file:
         wasm = file.read()
-    wasm_text = text_of_bytes(wasm)
+    wasm_text = ranked_text_of_bytes(wasm)
     if '</script' in wasm_text.lower():
         fail("the program's bytes hold </script as text, which would end them early in the page")
     put_script('kerval_program.js', f'<script type="{WASM_TYPE}" id="kerval-wasm">'

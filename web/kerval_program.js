@@ -8,12 +8,12 @@ import { start_text_view } from './kerval_text_view.js';
 import { start_touch } from './kerval_touch.js';
 import { open_journal } from './kerval_journal.js';
 import { keep_offline } from './kerval_offline.js';
-import { bytes_of_text } from './kerval_byte_text.js';
+import { bytes_of_ranked_text } from './kerval_byte_text.js';
 
 // The program's bytes, as the build writes them into the data block before this script.
 function program_bytes() {
   const block = document.getElementById('kerval-wasm');
-  const bytes = bytes_of_text(block.text);
+  const bytes = bytes_of_ranked_text(block.text);
   block.remove();
   return bytes;
 }

@@ -7,7 +7,7 @@ import { execFileSync } from 'node:child_process';
 import path from 'node:path';
 import { describe, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
-import { bytes_of_text } from '../../../web/kerval_byte_text.js';
+import { bytes_of_ranked_text, bytes_of_text } from '../../../web/kerval_byte_text.js';
 import { browser_keeps, key_press, key_string } from '../../../web/kerval_keys.js';
 import { address_refusal, arguments_of_address, link_of } from '../../../web/kerval_address.js';
 import { canvas_fit, shrunk } from '../../../web/kerval_fit.js';
@@ -223,12 +223,16 @@ describe('bytes in the page', () => {
     const web = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../../web');
     // Every value, and the runs a program holds (zeros, a value repeated).
     const bytes = [...Array(256).keys(), 0, 0, 0, 255, 255, 0x1c, 0x1c];
-    const text = execFileSync('python3', ['-c',
-      'import sys, byte_text; sys.stdout.buffer.write(byte_text.text_of_bytes(bytes(map(int, sys.argv[1:]))).encode())',
-      ...bytes.map(String)], { cwd: web, encoding: 'utf8' });
-    assert.equal(text.length, bytes.length);
-    assert.deepEqual([...bytes_of_text(text)], bytes);
-    assert.doesNotMatch(text, /[<'"\\\x00-\x1f\x7f]/);
+    // [writer, reader, characters before the bytes (the ranked text's key)]
+    const forms = [['text_of_bytes', bytes_of_text, 0], ['ranked_text_of_bytes', bytes_of_ranked_text, 256]];
+    for (const [writer, reader, key] of forms) {
+      const text = execFileSync('python3', ['-c',
+        `import sys, byte_text; sys.stdout.buffer.write(byte_text.${writer}(bytes(map(int, sys.argv[1:]))).encode())`,
+        ...bytes.map(String)], { cwd: web, encoding: 'utf8' });
+      assert.equal(text.length, key + bytes.length, writer);
+      assert.deepEqual([...reader(text)], bytes, writer);
+      assert.doesNotMatch(text, /[<'"\\\x00-\x1f\x7f]/, writer);
+    }
   });
 });
 
