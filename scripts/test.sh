@@ -103,13 +103,21 @@ await() {
   wait "$pid"
 }
 
+# On a machine of few cores, the phases that no other waits for long (the arm64 build and its
+# suites, the fuzz run) take only the time that the rest leaves: the sanitizer build, whose
+# suite comes after it, and build-test, whose suite and browser tests wait on windows and
+# browsers more than they compute, end sooner, and the cores stay busy while those wait.
+low=()
+[ "$cores" -ge 8 ] || low=(nice -n 10)
+
 build="$kerval_root/build-test"
 # The cross builds need nothing of the others.
 CMAKE_BUILD_PARALLEL_LEVEL=$side_jobs beside windows "Windows build, its suites under wine" check \
   "$kerval_root/scripts/windows.sh" suites
 CMAKE_BUILD_PARALLEL_LEVEL=$side_jobs beside arm64 "arm64 build, its suites under qemu" check \
-  "$kerval_root/scripts/arm64.sh" suites
-CMAKE_BUILD_PARALLEL_LEVEL=$side_jobs beside fuzz "bounded fuzz run" check "$kerval_root/scripts/fuzz.sh"
+  "${low[@]}" "$kerval_root/scripts/arm64.sh" suites
+CMAKE_BUILD_PARALLEL_LEVEL=$side_jobs beside fuzz "bounded fuzz run" check \
+  "${low[@]}" "$kerval_root/scripts/fuzz.sh"
 beside sanitize "suite under the sanitizers" check "$kerval_root/scripts/sanitize.sh"
 # The browser tests (label web) need of build-test only the reference screens and the icon
 # program; their Emscripten build, the longest chain of the run, starts as soon as those are
