@@ -35,7 +35,10 @@ namespace kerval {
 namespace {
 
 // How long the terminal has to answer the queries; one that says nothing by then shows text.
-constexpr int query_milliseconds = 1000;
+// The wait ends as soon as the device attributes come back, which every answering terminal
+// sends at once; the bound is for one that never answers, and leaves room for a terminal on a
+// loaded machine or at the end of a slow link.
+constexpr int query_milliseconds = 3000;
 
 // After a lone Esc, how long a following byte may take to make it the start of a sequence:
 // long enough for a sequence split over a slow link (an Esc taken for a key leaves a puzzle or
