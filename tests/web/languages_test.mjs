@@ -146,7 +146,6 @@ describe('every language', () => {
           assert.deepEqual(await left_english(page, name), [], `${what}: texts left English`);
           assert.notEqual(await page.title(), 'Kerval generator', `${what}: the title`);
         }
-        // The fixed screen's rows are said in English, the rest in the page's language.
         // The fixed screen's rows (and what quotes them) are said in English, the games in the
         // page's language; every list names its language.
         const said = Object.fromEntries(await page.evaluate(() => [...document.querySelectorAll(
