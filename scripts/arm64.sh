@@ -64,11 +64,11 @@ fetch_arm64_libraries() {
                 awk '/^Package: / {p = $2} /^Version: / {v = $2} /^Architecture: / {a = $2}
                      /^SHA256: / {f = v; gsub(":", "%3a", f); print p "=" v, p "_" f "_" a ".deb", $2}') ||
     die "apt has no description of the arm64 packages"
-  local spec file sum missing=()
-  while read -r spec file sum; do
+  local pinned file sum missing=()
+  while read -r pinned file sum; do
     if ! echo "$sum  $apt_folder/debs/$file" | sha256sum -c --status 2>/dev/null; then
       rm -f "$apt_folder/debs/$file"
-      missing+=("$spec")
+      missing+=("$pinned")
     fi
   done <<<"$described"
   if [ ${#missing[@]} -gt 0 ]; then
@@ -83,7 +83,7 @@ fetch_arm64_libraries() {
   done
   rm -rf "$folder"
   mkdir -p "$folder"
-  while read -r spec file sum; do
+  while read -r pinned file sum; do
     echo "$sum  $apt_folder/debs/$file" | sha256sum -c --status ||
       die "$file does not match the SHA-256 of Debian's signed package list"
     dpkg -x "$apt_folder/debs/$file" "$folder"
