@@ -86,8 +86,9 @@ function offer_languages() {
 }
 
 // The page's own words in the chosen language, English until its catalogue is read and the
-// browser has read the whole page (the panels after the program's script too): the catalogue can come while the page is still being read, and the texts
-// not read by then would stay English, one read halfway be marked English.
+// browser has read the whole page (the panels after the program's script too): the catalogue
+// can come while the page is still being read, and the texts not read by then would stay
+// English, one read halfway be marked English.
 let tr = translator(null);
 const translated = Promise.all([catalogue, page_read]).then(([chosen]) => {
   if (chosen === null) return null;
